@@ -1,0 +1,188 @@
+// testdriver.h - driving the window system without a person: scripted answers, records of
+// what was shown, a log of drawing calls, window images, simulated input and the QV_SCRIPT
+// runner.
+//
+// Tests run the real layer with QT_QPA_PLATFORM=offscreen. While the driver is active
+// (TdActivate, or QV_SCRIPT set when WinInitialize starts the layer), every dialog and message
+// box is recorded when it opens and answered from the queue of scripted answers; one without
+// an answer is closed at once as Esc would close it (a message box with its first button), so
+// a test never hangs on a modal loop. Main thread only.
+//
+// QV_SCRIPT names a plain-text file of steps, one a line ('#' starts a comment). Each step runs
+// when the main queue is idle (no message queued, nothing left to paint):
+//   key Alt+Down            a key press on the active window (Ctrl+, Alt+, Shift+ and a key
+//                           name: Enter, PadEnter, Esc, Tab, Up, Down, Left, Right, PageUp,
+//                           PageDown, Home, End, F1-F12, Space, or one character)
+//   click ROW COL           a click at the text cell ROW, COL (from 0 at the top left) of
+//   dblclick ROW COL        the active window's client, in the cell size of its current font
+//   menu ID                 the menu command ID, as chosen with the mouse: WM_INITMENU first;
+//                           a disabled or missing item does nothing
+//   answer type ID TEXT     for the next dialog: type TEXT into entry field ID
+//   answer choose ID N      for the next dialog: select item N (from 0) of list box ID
+//   answer check ID         for the next dialog: click radio button ID
+//   answer press ID         press button ID (DID_OK = 1, DID_CANCEL = 2, MBID_* for message
+//                           boxes, or a button text such as OK); ends this answer
+//   resize CX CY            sets the active frame's client size in pels
+//   idle                    waits until the queue is idle (every step does so anyway)
+//   snapshot FILE.png       saves the active frame as shown on the screen
+//   state FILE              writes the state lines (below)
+// The script ends the program (WM_QUIT) when it runs out. Errors in a line are written to
+// standard error and the line is skipped.
+//
+// State lines: for each frame, in creation order, "window N title TEXT", then the lines the
+// state hook adds for it; then "messagebox N caption TEXT" and "messagebox N text TEXT" (line
+// ends shown as \n) for every message box shown so far, and "dialog N id ID title TEXT" for
+// every dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pm/gpi.h"
+#include "platform/pm/pm.h"
+
+namespace pmtest {
+
+// ---- activation -------------------------------------------------------------------------
+
+// Turns the driver on (recording, answering, drawing log off) and clears its records.
+void TdActivate();
+// Turns it off: dialogs and message boxes wait for real input again.
+void TdDeactivate();
+bool TdIsActive();
+
+// ---- scripted answers -------------------------------------------------------------------
+
+struct AnswerStep {
+  enum Kind { Type, Choose, Check, Press };
+  Kind kind;                      // what to do
+  ULONG id;                       // item id (Press: button id or MBID_*; 0 with text: by text)
+  std::string text;               // Type: the text; Press: a button text when id is 0
+  LONG index;                     // Choose: list item from 0
+};
+
+// Appends one answer (steps applied in order once the box has opened; the last should be a
+// Press) for the next dialog or message box that opens.
+void TdQueueAnswer(const std::vector<AnswerStep> &steps);
+// Shorthands: press a button / type into a field then press, as one answer each.
+void TdAnswerPress(ULONG id);
+void TdAnswerTypeAndPress(ULONG idField, const std::string &text, ULONG idButton);
+// Answers not yet used.
+size_t TdPendingAnswers();
+void TdClearAnswers();
+
+// ---- what was shown ---------------------------------------------------------------------
+
+struct ShownItem {
+  ULONG id;                       // item id
+  USHORT kind;                    // DLGC_*
+  std::string text;               // caption or field text ("" for a hidden entry field)
+  bool enabled;                   // enabled when the answer was applied
+  bool checked;                   // radio button state
+  std::vector<std::string> items; // list box items
+  LONG selection;                 // list box selection (-1 none)
+};
+
+struct ShownBox {
+  bool isMessageBox;              // true: WinMessageBox; false: a dialog
+  ULONG dialogId;                 // dialog template id (0 for a message box)
+  std::string caption;            // title bar / caption
+  std::string text;               // message box text
+  ULONG style;                    // message box style (MB_*)
+  HWND owner;                     // owner window
+  bool ownerDisabled;             // the owner was disabled while it was open
+  std::vector<ShownItem> items;   // dialog items as they were after WM_INITDLG
+  ULONG result;                   // the value it ended with
+  bool answered;                  // true: a scripted answer was used
+};
+
+// Every box opened since TdActivate / TdClearShown, in order.
+const std::vector<ShownBox> &TdShown();
+void TdClearShown();
+
+// ---- drawing log ------------------------------------------------------------------------
+
+struct DrawCall {
+  enum Op { Text, Fill, Box, Scroll };
+  Op op;                          // what was drawn
+  HWND hwnd;                      // window drawn in
+  std::string text;               // Text: the characters, as UTF-8
+  LONG x, y;                      // Text: baseline start; Box: first corner; Fill, Scroll: 0
+  LONG row, col;                  // Text: cell from the top left in the current font's cell size
+  LONG cells;                     // Text: characters drawn
+  LONG fg, bg, mix;               // colour indices and background mix in force
+  RECTL rect;                     // Fill: the rectangle; Box: both corners; Scroll: the area
+  LONG control, hround, vround;   // Box: DRO_* and corner rounding; Scroll: dx in hround, dy in vround
+  bool inPaint;                   // drawn between WinBeginPaint and WinEndPaint
+};
+
+// Starts (clearing) or stops the log of drawing calls of every window.
+void TdStartDrawLog();
+void TdStopDrawLog();
+// Takes the calls logged so far (the log is emptied).
+std::vector<DrawCall> TdTakeDrawLog();
+
+// ---- images -----------------------------------------------------------------------------
+
+// Saves the window's backing image (a client window) or, for a frame, the frame as shown on
+// the screen, as PNG. Returns false when the window is unknown or the file cannot be written.
+bool TdSaveWindowImage(HWND hwnd, const std::string &pngPath);
+// The colour (0xRRGGBB) of the client pel (x, y), PM coordinates; 0xFF000000 when outside.
+ULONG TdPixel(HWND hwnd, LONG x, LONG y);
+
+// ---- input ------------------------------------------------------------------------------
+
+// A key press (and release) on hwnd's top-level window as Qt would deliver it ("Alt+S",
+// "Enter", "Ctrl+PageDown", "a"); returns false for a key name that is not known.
+bool TdKey(HWND hwnd, const std::string &keyName);
+// Mouse clicks on a client window at PM pel (x, y), or at a text cell (row, col from the top
+// left) in the cell size of the window's current font.
+bool TdClick(HWND hwndClient, LONG x, LONG y, bool doubleClick = false, bool rightButton = false);
+bool TdClickCell(HWND hwndClient, LONG row, LONG col, bool doubleClick = false);
+// A menu choice as the mouse makes it: WM_INITMENU for its submenu, then WM_COMMAND when the
+// item exists and is enabled. hwnd is the frame or its client. Returns false otherwise.
+bool TdMenu(HWND hwnd, USHORT idItem);
+// The text, existence and enabled state of a menu item of a frame.
+bool TdMenuItemExists(HWND hwndFrame, USHORT idItem);
+bool TdMenuItemEnabled(HWND hwndFrame, USHORT idItem);
+std::string TdMenuItemText(HWND hwndFrame, USHORT idItem);
+// Scroll bar use as the mouse makes it: a click on an arrow or the page area (SB_LINE* /
+// SB_PAGE*), or a drag of the slider through positions to a release at the last one.
+bool TdScrollBarAction(HWND hwndScrollBar, USHORT sbCommand);
+bool TdScrollBarDrag(HWND hwndScrollBar, const std::vector<LONG> &positions);
+// Position and range of a scroll bar, as set by the program.
+LONG TdScrollBarPos(HWND hwndScrollBar);
+void TdScrollBarRange(HWND hwndScrollBar, LONG *pFirst, LONG *pLast, LONG *pVisible, LONG *pTotal);
+// The close box of a frame (WM_CLOSE to its client).
+bool TdCloseFrame(HWND hwndFrame);
+// Sets the client size of a frame in pels (WM_SIZE follows).
+bool TdResizeClient(HWND hwndFrame, LONG cx, LONG cy);
+
+// ---- running ----------------------------------------------------------------------------
+
+// Dispatches messages and Qt events of the main thread until the queue is idle (nothing
+// queued, nothing to paint) or maxMs milliseconds have passed; returns false on the timeout.
+// WM_QUIT stays queued for the program's own loop and ends the wait.
+bool TdRunUntilIdle(int maxMs = 5000);
+// Frames that exist, in creation order.
+std::vector<HWND> TdFrames();
+
+// ---- state and scripts ------------------------------------------------------------------
+
+// Lines a program adds to "state" for one frame (shown node, back stack ...).
+using StateHook = std::function<void(HWND hwndFrame, std::vector<std::string> &lines)>;
+void TdSetStateHook(StateHook hook);
+// The state lines now / written to a file; false when it cannot be written.
+std::vector<std::string> TdStateLines();
+bool TdWriteState(const std::string &path);
+
+// Runs script steps (the QV_SCRIPT language) inside the program's own message loop: they are
+// taken one by one whenever the main queue is idle; WM_QUIT is posted after the last one.
+// Returns false when the file cannot be read.
+bool TdRunScriptFile(const std::string &path);
+void TdRunScriptText(const std::string &text);
+// Whether script steps are still waiting.
+bool TdScriptRunning();
+
+}  // namespace pmtest
