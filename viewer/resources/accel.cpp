@@ -1,0 +1,20 @@
+// accel.cpp - the viewer's accelerators; character keys match upper and lower case alike.
+#include "viewer/resources/qvres.h"
+
+#include "viewer/window/menuids.h"
+
+namespace {
+
+const ACCELDEF Accels[] = {
+    {AF_CHAR | AF_ALT, 'x', IDM_EXIT},
+    {AF_CHAR | AF_ALT, 'e', IDM_EDIT},
+    {AF_CHAR | AF_CONTROL, 'f', IDM_FIRST},
+    {AF_CHAR | AF_CONTROL, 'b', IDM_BOTTOM},
+    {AF_CHAR | AF_CONTROL, 't', IDM_TOP},
+    {AF_CHAR | AF_ALT, 's', IDM_SEARCH},
+    {AF_CHAR | AF_ALT, 'n', IDM_NEXT},
+};
+
+}  // namespace
+
+const ACCELTABLEDEF QvpmAccelTable = {ID_QVPM, Accels, sizeof(Accels) / sizeof(Accels[0])};

@@ -1,0 +1,42 @@
+// menu.cpp - the viewer's menu bar: every item with its id, mnemonic and accelerator hint.
+#include "viewer/resources/qvres.h"
+
+#include "viewer/window/menuids.h"
+
+namespace {
+
+const MENUITEMDEF MenuItems[] = {
+    {IDM_FILE, 0, "~File", nullptr, 0},
+    {IDM_LASTUPDATE, IDM_FILE, "~Last Update", nullptr, 0},
+    {IDM_EDIT, IDM_FILE, "~Edit", "Atl+E", 0},
+    {IDM_EXIT, IDM_FILE, "E~xit", "Alt+X", 0},
+    {IDM_CLOSEALL, IDM_FILE, "Close ~All", nullptr, 0},
+    {IDM_SETTINGS, 0, "Se~ttings", nullptr, 0},
+    {IDM_FONTS, IDM_SETTINGS, "~Fonts...", nullptr, 0},
+    {IDM_PRINTSET, IDM_SETTINGS, "~Print...", nullptr, 0},
+    {IDM_SAVESET, IDM_SETTINGS, "~Save Settings", nullptr, 0},
+    {IDM_SECTIONS, 0, "Se~ctions", nullptr, 0},
+    {IDM_LIST, IDM_SECTIONS, "~List ", nullptr, 0},
+    {IDM_INDEX, IDM_SECTIONS, "~Index", nullptr, 0},
+    {IDM_TOC, IDM_SECTIONS, "~Table of contents", nullptr, 0},
+    {IDM_PRINT, 0, "~Print", nullptr, 0},
+    {IDM_PRINTTOP, IDM_PRINT, "Print ~Top", nullptr, 0},
+    {IDM_PRINTLIST, IDM_PRINT, "Print ~List", nullptr, 0},
+    {IDM_PRINTALL, IDM_PRINT, "Print ~All", nullptr, 0},
+    {IDM_OPTIONS, 0, "~Options", nullptr, 0},
+    {IDM_CLONE, IDM_OPTIONS, "~Clone        ", nullptr, 0},
+    {IDM_FIRST, IDM_OPTIONS, "~First ", "Ctl+F", 0},
+    {IDM_TOP, IDM_OPTIONS, "~Top", "Ctl+T", 0},
+    {IDM_BOTTOM, IDM_OPTIONS, "~Bottom", "Ctl+B", 0},
+    {IDM_PREVIOUS, IDM_OPTIONS, "~Previous", nullptr, 0},
+    {IDM_SEARCHMENU, 0, "~Search", nullptr, 0},
+    {IDM_SEARCH, IDM_SEARCHMENU, "~Search...", "Alt+S", 0},
+    {IDM_NEXT, IDM_SEARCHMENU, "~Next", "Alt+N  ", 0},
+    {IDM_HELPMENU, 0, "~Help", nullptr, 0},
+    {IDM_USING, IDM_HELPMENU, "~Using", nullptr, 0},
+    {IDM_PRODINFO, IDM_HELPMENU, "~Product Information", nullptr, 0},
+};
+
+}  // namespace
+
+const MENUDEF QvpmMenu = {ID_QVPM, MenuItems, sizeof(MenuItems) / sizeof(MenuItems[0])};

@@ -1,0 +1,10 @@
+// register.cpp - hands the viewer's resource tables to the window system.
+#include "viewer/resources/qvres.h"
+
+BOOL RegisterViewerResources(void) {
+  BOOL Ok = PmRegisterMenu(&QvpmMenu);
+  Ok = PmRegisterAccelTable(&QvpmAccelTable) && Ok;
+  Ok = PmRegisterIcon(&QvpmIcon) && Ok;
+  Ok = PmRegisterDialog(&ProdInfoTemplate) && Ok;
+  return Ok;
+}

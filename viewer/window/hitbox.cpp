@@ -1,0 +1,34 @@
+// hitbox.cpp - outlining a search hit and wiping a box off a row again.
+#include "viewer/window/hitbox.h"
+
+#include "viewer/window/disptext.h"
+
+void FixPrevHit(HWND hwnd, WindowData *pWinData, ULONG Row, USHORT Col, USHORT Len) {
+  NODEOBJECT *pNodeObj = pWinData ? pWinData->pCurNodeObj : nullptr;
+  if (!pNodeObj || !pWinData->pPWN)
+    return;
+  RECTL Client = {};
+  WinQueryWindowRect(hwnd, &Client);
+  const LONG y = RowBaseline(pWinData, Client.yTop, Row);
+  const LONG x = ColumnLeft(pWinData, Client.xLeft, Col);
+  RECTL rc = {x, y - pWinData->Ch.lMaxDesc, x + pWinData->Ch.xChar * (Len + 1),
+              y + pWinData->Ch.yChar - pWinData->Ch.lMaxDesc};
+  WinFillRect(pWinData->hps, &rc, pNodeObj->NOA.RegBgClr);
+  rc.yBottom = rc.yBottom + 1;
+  rc.yTop = rc.yBottom;
+  DisplayText(pWinData->hps, hwnd, rc, pWinData, pNodeObj);
+}
+
+void ShowSearchHit(HWND hwnd, WindowData *pWinData, USHORT Col, ULONG Row, USHORT Len) {
+  if (!pWinData || !pWinData->pCurNodeObj || !pWinData->pPWN)
+    return;
+  RECTL Client = {};
+  WinQueryWindowRect(hwnd, &Client);
+  const LONG y = RowBaseline(pWinData, Client.yTop, Row);
+  const LONG x = ColumnLeft(pWinData, Client.xLeft, Col);
+  POINTL From = {x, y - pWinData->Ch.lMaxDesc};
+  POINTL To = {x + pWinData->Ch.xChar * Len, y - 2 * pWinData->Ch.lMaxDesc + pWinData->Ch.yChar};
+  GpiMove(pWinData->hps, &From);
+  GpiSetColor(pWinData->hps, CLR_WHITE);
+  GpiBox(pWinData->hps, DRO_OUTLINE, &To, 10, 10);
+}

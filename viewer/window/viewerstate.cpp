@@ -1,0 +1,71 @@
+// viewerstate.cpp - state lines of a viewer window, for scripted runs and their checks.
+//
+// Lines, each after the window's own "window N title ..." line:
+//   node NAME | node none        the shown node's full name
+//   file DIRFILE                 where the shown node came from
+//   back N                       nodes on the back stack, then "back K NAME" from the newest
+//   top ROW COL                  line and column in the window's top left corner
+//   cursor ROW COL TEXT | cursor none   the link under the hotspot cursor (row from 1)
+//   search ROW COL WORD | search none   the search hit (row from 0)
+//   font FAMILY WIDTH HEIGHT     the font in force, rows ROWS cols COLS
+#include "viewer/window/viewerstate.h"
+
+#include "platform/pm/testdriver.h"
+
+namespace {
+
+const char *FamilyName(BYTE Font) {
+  switch (Font) {
+    case 1: return "mono";
+    case 2: return "vio";
+    case 3: return "courier";
+    default: return "auto";
+  }
+}
+
+std::string NodeName(const NODEOBJECT *pNodeObj) {
+  return pNodeObj ? std::string(pNodeObj->FullNodeName) : std::string("none");
+}
+
+void PositionLines(const WindowData *pWinData, std::vector<std::string> &Lines) {
+  const PositionWithinNode *pPWN = pWinData->pPWN;
+  if (!pPWN)
+    return;
+  Lines.push_back("top " + std::to_string(pPWN->CurRow) + " " + std::to_string(pPWN->CurCol));
+  if (pPWN->pHS)
+    Lines.push_back("cursor " + std::to_string(pPWN->pHS->Row) + " " + std::to_string(pPWN->pHS->Col) + " " +
+                    pPWN->pHS->HotSpot);
+  else
+    Lines.push_back("cursor none");
+  if (pPWN->SearchWord)
+    Lines.push_back("search " + std::to_string(pPWN->SearchWordRow) + " " + std::to_string(pPWN->SearchWordCol) +
+                    " " + pPWN->SearchWord);
+  else
+    Lines.push_back("search none");
+}
+
+}  // namespace
+
+void ViewerStateLines(HWND hwndFrame, std::vector<std::string> &Lines) {
+  HWND hwndClient = WinWindowFromID(hwndFrame, FID_CLIENT);
+  auto *pWinData = static_cast<const WindowData *>(WinQueryWindowPtr(hwndClient, 0));
+  if (!pWinData)
+    return;
+  const NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
+  Lines.push_back("node " + NodeName(pNodeObj));
+  if (pNodeObj && pNodeObj->DirObj && pNodeObj->FileObj)
+    Lines.push_back(std::string("file ") + pNodeObj->DirObj->DirName + pNodeObj->FileObj->FileName);
+  const ULONG Back = ListSize(pWinData->hNodeObjects);
+  Lines.push_back("back " + std::to_string(Back));
+  for (ULONG k = 1; k <= Back; k++)
+    Lines.push_back("back " + std::to_string(k) + " " +
+                    NodeName(static_cast<const NODEOBJECT *>(GetElement(pWinData->hNodeObjects, k))));
+  PositionLines(pWinData, Lines);
+  const LONG Width = pWinData->pfm ? pWinData->pfm->lAveCharWidth : 0;
+  const LONG Height = pWinData->pfm ? pWinData->pfm->lMaxBaselineExt : 0;
+  Lines.push_back(std::string("font ") + FamilyName(pWinData->Font) + " " + std::to_string(Width) + " " +
+                  std::to_string(Height) + " rows " + std::to_string(pWinData->NumScreenRows) + " cols " +
+                  std::to_string(pWinData->NumScreenCols));
+}
+
+void InstallViewerStateHook(void) { pmtest::TdSetStateHook(ViewerStateLines); }
