@@ -22,6 +22,9 @@ using PBYTE = std::uint8_t *;
 using PULONG = ULONG *;
 using APIRET = ULONG;             // 0 = success, otherwise a small error code
 using HFILE = ULONG;              // an open file (a POSIX descriptor)
+using PHFILE = HFILE *;
+using PID = ULONG;                // a process id
+using TID = ULONG;                // a thread id
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;

@@ -1,0 +1,186 @@
+// filebuff.cpp - the buffered line reader.
+//
+// One buffer of at most MyMaxSize bytes per open file. A file that fits is read with one read;
+// a larger one in chunks, each fill moving only the incomplete last line to the buffer's start.
+// The one place that decides what ends a line is NextLineStart: CR LF, LF or CR.
+//
+// Two cases at a chunk's end need care:
+//  - a CR as the chunk's last byte may be the first half of a CR LF; it stays with the
+//    incomplete line and is carried into the next fill, so the pair is seen whole;
+//  - a chunk without any line end (a line longer than the buffer) is handed out whole as one
+//    line, and the rest of that line comes out as the next line(s). Should such a piece end
+//    in a CR, an LF opening the next chunk is skipped as its partner: CurrLinePos is then left
+//    one past LastLinePos to say so.
+#include "common/filebuff.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/os/os.h"
+
+namespace {
+
+constexpr BYTE kCtrlZ = 0x1A;  // end-of-file mark of old editors
+
+bool IsLineEnd(BYTE b) { return b == '\n' || b == '\r'; }
+
+// Offset of the first CR or LF in [from, to), or to when there is none. Eight bytes are tested
+// at a time: this scan is where the reader spends its time.
+ULONG FindLineEnd(const BYTE *buf, ULONG from, ULONG to) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  ULONG i = from;
+  while (to - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, buf + i, sizeof word);
+    std::uint64_t lf = word ^ (kOnes * '\n');
+    std::uint64_t cr = word ^ (kOnes * '\r');
+    if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs) break;  // a CR or LF is here
+    i += 8;
+  }
+  while (i < to && !IsLineEnd(buf[i])) ++i;
+  return i;
+}
+
+// Offset just past the last line end in the first `end` bytes of a chunk that is not the
+// file's last. A CR as the very last byte does not count (its LF may open the next chunk). A
+// chunk without a line end gives `end`: it is handed out whole.
+ULONG LastCompleteLineEnd(const BYTE *buf, ULONG end) {
+  ULONG limit = (end > 0 && buf[end - 1] == '\r') ? end - 1 : end;
+  for (ULONG i = limit; i > 0; --i) {
+    if (IsLineEnd(buf[i - 1])) return i;
+  }
+  return end;
+}
+
+// Reads until want bytes have come, the file ends or a read fails.
+APIRET ReadFully(HFILE hf, BYTE *into, ULONG want, ULONG *pGot) {
+  *pGot = 0;
+  while (*pGot < want) {
+    ULONG n = 0;
+    APIRET rc = DosRead(hf, into + *pGot, want - *pGot, &n);
+    if (rc != NO_ERROR) return rc;
+    if (n == 0) break;
+    *pGot += n;
+  }
+  return NO_ERROR;
+}
+
+// Where the line after the one ending at `stop` begins.
+ULONG NextLineStart(const FileBufferInfoStruct *f, ULONG stop) {
+  const BYTE *buf = f->pFileBuffer;
+  if (stop >= f->LastLinePos) return f->LastLinePos;  // no line end: the rest, or a cut piece
+  if (buf[stop] == '\n') return stop + 1;
+  if (stop + 1 < f->LastLinePos) return buf[stop + 1] == '\n' ? stop + 2 : stop + 1;
+  // A CR just before LastLinePos. Only a piece of an over-long line can end so at the very end
+  // of a chunk; then its LF partner, if any, opens the next chunk.
+  bool chunkEnd = !f->fl.bReadItAll && f->LastLinePos == f->BufferSize;
+  return chunkEnd ? stop + 2 : stop + 1;
+}
+
+void FreeReader(PFILEBUFFERINFO f) {
+  std::free(f->pFileBuffer);
+  std::free(f);
+}
+
+}  // namespace
+
+APIRET ReadMore(PFILEBUFFERINFO f) {
+  if (f == nullptr || f->pFileBuffer == nullptr) return ERROR_INVALID_PARAMETER;
+  if (f->fl.bReadItAll) return NO_ERROR;  // nothing more to read
+  BYTE *buf = f->pFileBuffer;
+  ULONG carry = f->BufferSize - f->LastLinePos;
+  if (carry > 0) std::memmove(buf, buf + f->LastLinePos, carry);
+  ULONG want = f->BufferSize - carry;
+  ULONG got = 0;
+  APIRET rc = ReadFully(f->CurrentFhd, buf + carry, want, &got);
+  buf[carry + got] = '\0';
+  f->AmountRead += got;
+  bool ended = rc != NO_ERROR || got < want || f->AmountRead >= f->FileSize;
+  if (!ended) {
+    f->LastLinePos = LastCompleteLineEnd(buf, carry + got);
+    return NO_ERROR;
+  }
+  // The file's end, or all of it that can be had (it shrank or a read failed): what is held
+  // is the rest of the file.
+  f->fl.bReadItAll = 1;
+  f->LastLinePos = carry + got;
+  if (rc == NO_ERROR && f->LastLinePos > 0 && buf[f->LastLinePos - 1] == kCtrlZ) {
+    buf[--f->LastLinePos] = '\0';
+  }
+  return rc;
+}
+
+PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile) {
+  auto *f = static_cast<PFILEBUFFERINFO>(std::calloc(1, sizeof(FileBufferInfoStruct)));
+  if (f == nullptr) return nullptr;
+  HFILE hf = QV_INVALID_HFILE;
+  ULONG action = 0, size = 0, start = 0;
+  if (DosOpen(pszFile, &hf, &action, 0, FILE_NORMAL,
+              OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+              OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
+    std::free(f);
+    return nullptr;
+  }
+  f->CurrentFhd = hf;
+  if (DosSetFilePtr(hf, 0, FILE_END, &size) != NO_ERROR ||
+      DosSetFilePtr(hf, 0, FILE_BEGIN, &start) != NO_ERROR) {
+    DosClose(hf);
+    std::free(f);
+    return nullptr;
+  }
+  f->FileSize = size;
+  f->BufferSize = size < MyMaxSize ? size : MyMaxSize;
+  f->pFileBuffer = static_cast<PBYTE>(std::malloc(f->BufferSize + 1));
+  if (f->pFileBuffer == nullptr) {
+    DosClose(hf);
+    FreeReader(f);
+    return nullptr;
+  }
+  f->pFileBuffer[0] = '\0';
+  f->pFileBuffer[f->BufferSize] = '\0';
+  f->AmountRead = 0;
+  f->LastLinePos = f->BufferSize;
+  f->CurrLinePos = 0;
+  if (ReadMore(f) != NO_ERROR) {
+    DosClose(hf);
+    FreeReader(f);
+    return nullptr;
+  }
+  return f;
+}
+
+PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
+  if (f == nullptr || f->pFileBuffer == nullptr || f->fl.bCompleted) return nullptr;
+  if (f->CurrLinePos >= f->LastLinePos) {
+    bool partnerMayFollow = f->CurrLinePos > f->LastLinePos;
+    ReadMore(f);  // a failed fill has ended the file at what is held
+    f->CurrLinePos = 0;
+    if (partnerMayFollow && f->LastLinePos > 0 && f->pFileBuffer[0] == '\n') f->CurrLinePos = 1;
+    // Nothing came (the file ended on the previous line's end): there is no further line. A
+    // file of zero bytes still gives its one empty line.
+    if (f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos && f->AmountRead > 0) {
+      f->fl.bCompleted = 1;
+      return nullptr;
+    }
+  }
+  ULONG start = f->CurrLinePos;
+  ULONG stop = FindLineEnd(f->pFileBuffer, start, f->LastLinePos);
+  ULONG length = stop - start;
+  PSZ line = WhereToPutIt != nullptr ? WhereToPutIt : static_cast<PSZ>(std::malloc(length + 1));
+  if (line != nullptr) {
+    std::memcpy(line, f->pFileBuffer + start, length);
+    line[length] = '\0';
+  }
+  f->CurrLinePos = NextLineStart(f, stop);
+  f->fl.bCompleted = f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos;
+  return line;
+}
+
+BOOL FBDone(PFILEBUFFERINFO f) { return f == nullptr || f->fl.bCompleted ? TRUE : FALSE; }
+
+void FBClose(PFILEBUFFERINFO f) {
+  if (f == nullptr) return;
+  DosClose(f->CurrentFhd);
+  FreeReader(f);
+}

@@ -1,0 +1,54 @@
+// filebuff.h - the buffered line reader through which every text file is read.
+//
+// A file is handed out one line at a time, without its line end, while at most one buffer of
+// MyMaxSize bytes of it is held in memory. CR LF, a lone LF and a lone CR each end a line
+// (a CR LF split across two fills is still one line end). A Ctrl-Z as the very last byte of
+// the file is an end-of-file mark and not part of the text. A line longer than the buffer is
+// handed out in pieces of at most MyMaxSize bytes, each piece as one line: no byte is lost or
+// repeated. A file of zero bytes gives one empty line.
+#pragma once
+
+#include "platform/os/ostypes.h"
+
+inline constexpr ULONG MyMaxSize = 65000;  // the largest buffer, and the size of one read
+
+struct FileBufferFlags {
+  BYTE bReadItAll : 1;  // the last byte of the file is in the buffer
+  BYTE bCompleted : 1;  // the last line has been handed out
+  BYTE bReserved : 6;   // zero
+};
+
+struct FileBufferInfoStruct {
+  HFILE CurrentFhd;     // the open file
+  ULONG FileSize;       // size of the file in bytes, taken when it was opened
+  ULONG AmountRead;     // bytes read from the file so far
+  ULONG CurrLinePos;    // offset in the buffer where the next line begins
+  ULONG LastLinePos;    // just past the last complete line; once all is read, the data's end
+  ULONG BufferSize;     // capacity of the buffer, not counting the byte for a final NUL
+  PBYTE pFileBuffer;    // the buffer, BufferSize + 1 bytes
+  FileBufferFlags fl;   // read-all and completed flags
+};
+using FILEBUFFERINFO = FileBufferInfoStruct;
+using PFILEBUFFERINFO = FileBufferInfoStruct *;
+
+// Opens the file (`\` or `/` separators, letter case matched when needed) and makes the first
+// fill. Returns the new reader, or null when the file cannot be opened, its size cannot be
+// taken, memory runs out or the first read fails; then nothing is left open. Shows nothing.
+PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile);
+
+// The next line as a NUL-terminated string, or null once the file is completed. With
+// WhereToPutIt null the line is a new malloc'd string the caller frees; otherwise it is copied
+// into WhereToPutIt (which must hold the line and its NUL) and that is returned. When memory
+// for the copy runs out, null is returned for that line and the reader still moves past it.
+PSZ GetNextLine(PFILEBUFFERINFO pFBI, PSZ WhereToPutIt);
+
+// TRUE once the last line has been handed out (and for a null reader).
+BOOL FBDone(PFILEBUFFERINFO pFBI);
+
+// Closes the file and frees the buffer and the record. Null is accepted and does nothing.
+void FBClose(PFILEBUFFERINFO pFBI);
+
+// The fill step: moves the incomplete last line to the start of the buffer and reads after it.
+// Returns the read's return code (0 = success). A read that fails or brings nothing before the
+// whole file is read ends the file at the data already held.
+APIRET ReadMore(PFILEBUFFERINFO pFBI);

@@ -1,0 +1,96 @@
+// general.cpp - blank scanning, tag parameters, per-node tag strings and tag recognition.
+#include "common/general.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "common/tags.h"
+#include "platform/os/chartext.h"
+
+namespace {
+
+bool EndsWord(char c) { return c == ' ' || c == '\r' || c == '\0'; }
+
+// True when line starts with the whole of prefix, ASCII letter case ignored.
+bool StartsWithNoCase(const char *line, PCSZ prefix, std::size_t prefixLen) {
+  return QvAsciiNCaseCmp(line, prefix, prefixLen) == 0;
+}
+
+}  // namespace
+
+char *pSkipBlankCharNStr(char *pc) {
+  return const_cast<char *>(pSkipBlankCharNStr(static_cast<const char *>(pc)));
+}
+
+const char *pSkipBlankCharNStr(const char *pc) {
+  if (pc == nullptr) return nullptr;
+  while (*pc == ' ') ++pc;
+  return pc;
+}
+
+ULONG iSkipBlankCharNStr(PCSZ pc) {
+  return pc == nullptr ? 0 : static_cast<ULONG>(pSkipBlankCharNStr(pc) - pc);
+}
+
+char *pLocateBlankCharNStr(char *pc) {
+  return const_cast<char *>(pLocateBlankCharNStr(static_cast<const char *>(pc)));
+}
+
+const char *pLocateBlankCharNStr(const char *pc) {
+  if (pc == nullptr) return nullptr;
+  while (!EndsWord(*pc)) ++pc;
+  return pc;
+}
+
+ULONG iLocateBlankCharNStr(PCSZ pc) {
+  return pc == nullptr ? 0 : static_cast<ULONG>(pLocateBlankCharNStr(pc) - pc);
+}
+
+PSZ TagParmOnly(PCSZ pEndOfTag) {
+  if (pEndOfTag == nullptr) return nullptr;
+  return strdup(pSkipBlankCharNStr(pEndOfTag));
+}
+
+PSZ *CreateTagsFrom(const PCSZ *pTable, ULONG NumTags, PCSZ FullNodeId) {
+  if (pTable == nullptr || NumTags == 0) return nullptr;
+  if (FullNodeId == nullptr) FullNodeId = "";
+  std::size_t nameLen = std::strlen(FullNodeId);
+  PSZ *tags = static_cast<PSZ *>(std::calloc(NumTags, sizeof(PSZ)));
+  if (tags == nullptr) return nullptr;
+  for (ULONG k = 0; k < NumTags; ++k) {
+    // ";title()" becomes ";title(" + name + ")": all but the closing parenthesis, the name,
+    // then the parenthesis.
+    std::size_t keyLen = std::strlen(pTable[k]);
+    std::size_t head = keyLen > 0 ? keyLen - 1 : 0;
+    tags[k] = static_cast<PSZ>(std::malloc(keyLen + nameLen + 1));
+    if (tags[k] == nullptr) {
+      FreeTags(tags, NumTags);
+      return nullptr;
+    }
+    std::memcpy(tags[k], pTable[k], head);
+    std::memcpy(tags[k] + head, FullNodeId, nameLen);
+    std::memcpy(tags[k] + head + nameLen, pTable[k] + head, keyLen - head + 1);
+  }
+  return tags;
+}
+
+PSZ *CreateTags(PCSZ FullNodeId) {
+  return CreateTagsFrom(ViewerTags::TagStrings, ViewerTags::NUM_TAGS, FullNodeId);
+}
+
+void FreeTags(PSZ *pTags, ULONG NumTags) {
+  if (pTags == nullptr) return;
+  for (ULONG k = 0; k < NumTags; ++k) std::free(pTags[k]);
+  std::free(pTags);
+}
+
+const char *QualifiedTagFound(const char *pLine, PCSZ pQualified) {
+  if (pLine == nullptr || pQualified == nullptr) return nullptr;
+  std::size_t len = std::strlen(pQualified);
+  return StartsWithNoCase(pLine, pQualified, len) ? pLine + len : nullptr;
+}
+
+const char *TagFound(const char *pLine, PCSZ pKeyword, PCSZ pQualified) {
+  if (const char *param = QualifiedTagFound(pLine, pQualified)) return param;
+  return QualifiedTagFound(pLine, pKeyword);
+}

@@ -1,0 +1,162 @@
+// ospath.cpp - separators, letter-case fallback for names, and the program's own path.
+//
+// A name is first tried as written; only a miss pays for the fallback, which lists each
+// directory once and keeps the listing until the directory's modification time changes. The
+// cache is shared by all threads (the print thread opens files too), so it is locked.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/os/chartext.h"
+#include "platform/os/os.h"
+
+namespace {
+
+struct DirListing {
+  struct timespec mtime;
+  ino_t inode;
+  std::vector<std::string> names;  // sorted by bytes
+};
+
+constexpr std::size_t kMaxCachedDirs = 256;  // beyond this the cache starts afresh
+
+std::mutex gCacheLock;
+std::map<std::string, DirListing> gCache;
+
+bool Exists(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool SameTime(const struct timespec &a, const struct timespec &b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+std::vector<std::string> ReadDirectory(const std::string &dir) {
+  std::vector<std::string> names;
+  DIR *d = opendir(dir.c_str());
+  if (d == nullptr) return names;
+  while (struct dirent *e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+      names.emplace_back(e->d_name);
+    }
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The name in directory dir that equals name without regard to ASCII case; "" when none.
+std::string MatchInDirectory(const std::string &dir, const std::string &name) {
+  std::string key = dir.empty() ? "." : dir;
+  struct stat st;
+  if (stat(key.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  std::lock_guard<std::mutex> hold(gCacheLock);
+  auto it = gCache.find(key);
+  if (it == gCache.end() || !SameTime(it->second.mtime, st.st_mtim) ||
+      it->second.inode != st.st_ino) {
+    if (gCache.size() >= kMaxCachedDirs) gCache.clear();
+    DirListing listing{st.st_mtim, st.st_ino, ReadDirectory(key)};
+    it = gCache.insert_or_assign(key, std::move(listing)).first;
+  }
+  for (const std::string &candidate : it->second.names) {
+    if (candidate.size() == name.size() && QvAsciiCaseCmp(candidate.c_str(), name.c_str()) == 0) {
+      return candidate;
+    }
+  }
+  return {};
+}
+
+std::string Join(const std::string &dir, const std::string &name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::vector<std::string> Components(const std::string &path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+PSZ Duplicate(const std::string &s) { return strdup(s.c_str()); }
+
+// Walks the components of path (already with `/` only), matching each without regard to case
+// when it does not exist as written.
+PSZ ResolveByComponents(const std::string &path, bool lastMayBeNew) {
+  std::vector<std::string> parts = Components(path);
+  std::string current = path[0] == '/' ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string &part = parts[i];
+    bool last = i + 1 == parts.size();
+    std::string exact = Join(current, part);
+    if (Exists(exact)) {
+      current = exact;
+      continue;
+    }
+    std::string match = (part == "." || part == "..") ? std::string() : MatchInDirectory(current, part);
+    if (!match.empty()) {
+      current = Join(current, match);
+    } else if (last && lastMayBeNew) {
+      current = exact;
+    } else {
+      return nullptr;
+    }
+  }
+  if (path.size() > 1 && path.back() == '/' && current.back() != '/') current += '/';
+  return Duplicate(current);
+}
+
+}  // namespace
+
+BOOL QvIsSeparator(char c) { return c == '/' || c == '\\'; }
+
+void QvNormalizeSeparators(PSZ path) {
+  if (path == nullptr) return;
+  for (char *p = path; *p != '\0'; ++p) {
+    if (*p == '\\') *p = '/';
+  }
+}
+
+PSZ QvResolvePath(PCSZ path, BOOL bLastMayBeNew) {
+  if (path == nullptr || *path == '\0') return nullptr;
+  std::string normal(path);
+  std::replace(normal.begin(), normal.end(), '\\', '/');
+  if (Exists(normal)) return Duplicate(normal);
+  return ResolveByComponents(normal, bLastMayBeNew != FALSE);
+}
+
+void QvForgetDirectoryCache() {
+  std::lock_guard<std::mutex> hold(gCacheLock);
+  gCache.clear();
+}
+
+PSZ QvProgramPath(PCSZ argv0) {
+  if (argv0 != nullptr && *argv0 != '\0') {
+    if (std::strchr(argv0, '/') != nullptr) return strdup(argv0);
+    char found[PATH_MAX];
+    if (DosSearchPath(SEARCH_ENVIRONMENT, "PATH", argv0, found, sizeof found) == NO_ERROR) {
+      return strdup(found);
+    }
+  }
+  char self[PATH_MAX];
+  ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (len <= 0) return nullptr;
+  self[len] = '\0';
+  return strdup(self);
+}
