@@ -73,7 +73,10 @@ bool ParseEntry(Reader &reader, EntryMap &out) {
   EntryKey name{std::string(reinterpret_cast<const char *>(app), appLen),
                 std::string(reinterpret_cast<const char *>(key), keyLen)};
   if (!IsValidName(name.first) || !IsValidName(name.second)) return false;
-  return out.emplace(std::move(name), Bytes(value, value + valueLen)).second;
+  // Entries come in ascending order, as the writer puts them; this also rules out duplicates.
+  if (!out.empty() && !(out.rbegin()->first < name)) return false;
+  out.emplace_hint(out.end(), std::move(name), Bytes(value, value + valueLen));
+  return true;
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 //   count       number of entries
 //   count times: app length, key length, value length, then the app, key and value bytes
 //   checksum    CRC-32 (IEEE) of every byte before it
-// Names are 1 to PRF_MAX_NAME bytes without a NUL; a pair (app, key) occurs once.
+// Names are 1 to PRF_MAX_NAME bytes without a NUL; entries are in strictly ascending order of
+// (app, key), bytes compared unsigned, so each pair occurs once and an image has one form.
 // Nothing else is accepted: a file that differs in any way is damaged.
 #pragma once
 

@@ -132,6 +132,10 @@ TEST(PrfFile, StructuralFaultsAreRefusedEvenWithAGoodChecksum) {
   duplicate[prf::kHeaderSize + prf::kEntryHeadSize + 3 + prf::kEntryHeadSize] = 'a';
   Reseal(duplicate);
 
+  Bytes outOfOrder = prf::SerializeProfile({{{"a", "k"}, {1}}, {{"b", "k"}, {2}}});
+  outOfOrder[prf::kHeaderSize + prf::kEntryHeadSize] = 'c'; // first entry "c" before "b"
+  Reseal(outOfOrder);
+
   const Case cases[] = {
       {"bad magic", badMagic},
       {"unknown version", badVersion},
@@ -146,6 +150,7 @@ TEST(PrfFile, StructuralFaultsAreRefusedEvenWithAGoodChecksum) {
       {"NUL inside a name", ImageOf(std::string("a\0b", 3), "k", {1})},
       {"name over the limit", ImageOf(std::string(PRF_MAX_NAME + 1, 'n'), "k", {1})},
       {"the same application and key twice", duplicate},
+      {"entries out of order", outOfOrder},
   };
   for (const Case &c : cases) EXPECT_FALSE(Parses(c.image)) << c.what;
   EXPECT_TRUE(Parses(ImageOf("a", "k", {1}))) << "the unaltered image is sound";
