@@ -423,6 +423,20 @@ PVOID RetrieveEnd(ULONG hList) {
     return pList ? ObjectOf(pList->pTail) : nullptr;
 }
 
+PVOID WalkList(ULONG hList, PVOID *pWalk) {
+    ListHandle *pList = ListOf(hList);
+    if (!pList || !pWalk)
+        return nullptr;
+    auto *pDone = static_cast<NodeElement *>(*pWalk);
+    NodeElement *pElement = pDone ? pDone->pNext : pList->pHead;
+    if (pDone && pDone == pList->pTail)
+        pElement = nullptr; // a shadow's view ends at its own last element
+    if (!pElement)
+        return nullptr;
+    *pWalk = pElement;
+    return pElement->pObject;
+}
+
 ULONG ListSize(ULONG hList) {
     ListHandle *pList = ListOf(hList);
     return pList ? pList->usNumOfItems : 0;

@@ -165,6 +165,12 @@ PVOID GetElement(ULONG hList, ULONG ElementNumber);
 // The object of the last element, cursor untouched; null when empty.
 PVOID RetrieveEnd(ULONG hList);
 
+// Reads a list from the front without touching any cursor or count, so that several threads
+// may read a list that nobody changes meanwhile (the search path, the lookup table). Start with
+// *pWalk = nullptr; each call returns the next object and advances *pWalk; null after the
+// last. *pWalk is only valid while the list is not changed.
+PVOID WalkList(ULONG hList, PVOID *pWalk);
+
 // The number of elements (a shadow: as at its creation or last Reset).
 ULONG ListSize(ULONG hList);
 

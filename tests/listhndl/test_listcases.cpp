@@ -53,6 +53,25 @@ TEST(ListWalk, PositionalReadsTreatZeroAsOne) {
     DeleteCompleteList(h);
 }
 
+TEST(ListWalk, WalkListLeavesCursorAlone) {
+    ULONG h = MakeList({"a", "b", "c"});
+    ResetToPos(h, 2);
+    Strings seen;
+    PVOID walk = nullptr;
+    for (PVOID p = WalkList(h, &walk); p; p = WalkList(h, &walk))
+        seen.emplace_back(Text(p));
+    EXPECT_EQ(seen, (Strings{"a", "b", "c"}));
+    EXPECT_EQ(ElementNumber(h), 2u);
+    EXPECT_EQ(WalkList(h, &walk), nullptr); // stays at the end
+    walk = nullptr;
+    ULONG empty = CreateList();
+    EXPECT_EQ(WalkList(empty, &walk), nullptr);
+    EXPECT_EQ(WalkList(0, &walk), nullptr);
+    EXPECT_EQ(WalkList(h, nullptr), nullptr);
+    DeleteCompleteList(empty);
+    DeleteCompleteList(h);
+}
+
 TEST(ListAdd, AddToFrontKeepsCurrentObject) {
     ULONG h = MakeList({"a", "b"});
     Reset(h);

@@ -1,0 +1,44 @@
+// locfile.cpp - locating a source file, and the current directory in the system's form.
+#include "common/locfile.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/qvpath.h"
+#include "platform/os/os.h"
+
+APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath) {
+    if (!pActualPath)
+        return 1;
+    pActualPath[0] = '\0';
+    if (!pFileName)
+        return 1;
+    std::string directory = pDirName ? pDirName : "";
+    std::string path = directory + pFileName;
+    // The caller appends the file name to what it gets back, so the directory is handed back as
+    // given (separators made `/`): directory + name is exactly what was opened.
+    if (path.size() <= QvMaxPath && QvFileCanBeOpened(path.c_str())) {
+        std::memcpy(pActualPath, directory.c_str(), directory.size() + 1);
+        QvNormalizeSeparators(pActualPath);
+        return 0;
+    }
+    return QVPathScan(pFileName, pActualPath);
+}
+
+void getcwd(PSZ Dest, ULONG MaxLen) {
+    if (!Dest || MaxLen == 0)
+        return;
+    Dest[0] = '\0';
+    if (MaxLen == 1)
+        return;
+    // The text is "/" and the directory part after it.
+    ULONG room = MaxLen - 1;
+    APIRET rc = DosQueryCurrentDir(0, Dest + 1, &room);
+    if (rc == NO_ERROR) {
+        Dest[0] = '/';
+        return;
+    }
+    // Longer than the buffer (or unreadable): "." names the current directory all the same,
+    // where a cut path would name some other directory.
+    std::memcpy(Dest, ".", 2);
+}

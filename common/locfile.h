@@ -1,0 +1,16 @@
+// locfile.h - finding a source file: in the caller's directory first, then along the search
+// path; and the current directory.
+#pragma once
+
+#include "platform/os/ostypes.h"
+
+// 0 when pFileName is found: pActualPath (QvPathBufferSize bytes) then holds the directory it
+// was found under, such that pActualPath + pFileName opens it: pDirName itself ("" when null)
+// when the file is there, else the search path entry (see QVPathScan). Nonzero when it is
+// nowhere; pActualPath is then "". A directory plus name longer than QvMaxPath is not tried.
+APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath);
+
+// Writes the current directory as POSIX gives it ("/home/ann/docs"; the root is "/"), without
+// a trailing separator except for the root, into Dest of MaxLen bytes (NUL included). When it
+// does not fit, Dest is "." (which still names it). MaxLen is a ULONG: pass one.
+void getcwd(PSZ Dest, ULONG MaxLen);

@@ -1,0 +1,86 @@
+// qvpath.cpp - loading the search path file and searching along it.
+#include "common/qvpath.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/linelist.h"
+#include "common/tags.h"
+#include "listhndl/listhndl.h"
+#include "platform/os/os.h"
+
+PCSZ pQVPathFile = nullptr;
+ULONG hQVPath = 0;
+
+namespace {
+
+// The directory part of pPath: up to and including its last separator; "" when it has none.
+std::string DirectoryPart(PCSZ pPath) {
+    std::string path = pPath ? pPath : "";
+    std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// Copies text (at most QvMaxPath bytes, checked by the caller) into a caller path buffer.
+void CopyPath(PSZ pDest, const std::string &text) {
+    std::memcpy(pDest, text.c_str(), text.size() + 1);
+}
+
+void NormalizeEveryLine(ULONG hList) {
+    PVOID walk = nullptr;
+    while (PVOID pLine = WalkList(hList, &walk))
+        QvNormalizeSeparators(static_cast<PSZ>(pLine));
+}
+
+} // namespace
+
+BOOL QvFileCanBeOpened(PCSZ pPath) {
+    if (!pPath || !*pPath)
+        return FALSE;
+    HFILE hf = QV_INVALID_HFILE;
+    ULONG action = 0;
+    APIRET rc = DosOpen(pPath, &hf, &action, 0, FILE_NORMAL,
+                        OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                        OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE, nullptr);
+    if (rc != NO_ERROR)
+        return FALSE;
+    DosClose(hf);
+    return TRUE;
+}
+
+void LoadQVPath(PCSZ pPgmLocation) {
+    if (!pQVPathFile)
+        pQVPathFile = DefaultQVPathFile;
+    // An absolute name from the "/p=" option stands on its own.
+    std::string name = QvIsSeparator(pQVPathFile[0]) ? std::string()
+                                                     : DirectoryPart(pPgmLocation);
+    name += pQVPathFile;
+    if (name.size() > QvMaxPath)
+        return;
+    ULONG hList = LoadLinesToList(name.c_str(), FALSE);
+    if (!hList)
+        return;
+    NormalizeEveryLine(hList);
+    hQVPath = hList;
+}
+
+APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound) {
+    if (!pWhereFound)
+        return 1;
+    pWhereFound[0] = '\0';
+    if (!pFileToAccess)
+        return 1;
+    const std::size_t nameLength = std::strlen(pFileToAccess);
+    PVOID walk = nullptr; // a cursor-free walk: the print thread searches at the same time
+    while (PCSZ pEntry = static_cast<PCSZ>(WalkList(hQVPath, &walk))) {
+        std::string path = pEntry;
+        if (path.size() + nameLength > QvMaxPath)
+            continue;
+        path += pFileToAccess;
+        if (QvFileCanBeOpened(path.c_str())) {
+            CopyPath(pWhereFound, pEntry);
+            return 0;
+        }
+    }
+    return ERROR_FILE_NOT_FOUND;
+}

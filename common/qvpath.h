@@ -1,0 +1,35 @@
+// qvpath.h - the search path file: the directories where bare source file names are looked for.
+//
+// The search path file ("QVPATH.PTH" unless the "/p=" option names another) is a text file of
+// directory prefixes, one a line, used exactly as written: a file name is appended directly, so
+// an entry ends with its separator ("/docs/manual/"; `\` counts as `/`). An empty line stands for
+// the current directory. The list is loaded once at start-up and only read afterwards, by any
+// thread.
+#pragma once
+
+#include "platform/os/ostypes.h"
+
+inline constexpr ULONG QvMaxPath = 99;          // longest directory + file name, in bytes
+inline constexpr ULONG QvPathBufferSize = 100;  // a caller's path buffer, NUL included
+
+// Name of the search path file in force: null until LoadQVPath runs (which then takes
+// DefaultQVPathFile), unless a start-up option has set it first. Not owned.
+extern PCSZ pQVPathFile;
+
+// The path file's lines in file order (malloc'd strings owned by the list, `\` made `/`); 0 when
+// there is no path file.
+extern ULONG hQVPath;
+
+// Loads the search path file from the directory part of pPgmLocation (up to its last separator;
+// none or null: the current directory); an absolute pQVPathFile is used as it is. When the file
+// cannot be opened, or its name would be longer than QvMaxPath, hQVPath stays 0.
+void LoadQVPath(PCSZ pPgmLocation);
+
+// 0 when pFileToAccess can be opened under some entry of hQVPath: the first such entry is copied
+// into pWhereFound (QvPathBufferSize bytes). Otherwise nonzero and pWhereFound is "". Entries
+// whose text plus the name is longer than QvMaxPath are passed over.
+APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound);
+
+// TRUE when pPath names an existing file that can be opened for reading (opened and closed
+// again at once); a directory does not count.
+BOOL QvFileCanBeOpened(PCSZ pPath);

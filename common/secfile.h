@@ -1,0 +1,25 @@
+// secfile.h - the lookup file: which source file holds which node.
+//
+// A lookup file is a text file of entries ";file(" node name ")" + blanks + a bare file name
+// (to the end of the line, trailing blanks included), ";file(" in any letter case. Other
+// non-empty lines never match and serve as comments. The first entry of a node counts.
+#pragma once
+
+#include "platform/os/ostypes.h"
+
+inline constexpr ULONG QvMaxLookUpKey = 299;  // longest ";file(" name ")" key, in bytes
+
+// The lookup file's non-empty lines in file order (malloc'd strings owned by the list); 0 when
+// none has been loaded. Loaded while the profile is read, only read afterwards.
+extern ULONG hSecondaryFile;
+
+// pLine is a profile line beginning with ";lookUpfile()"; the file name after it (leading
+// blanks skipped) is taken relative to pDirName. When that file opens, its lines replace any
+// table loaded before (which is freed); otherwise, or when directory plus name is longer than
+// QvMaxPath, nothing changes.
+void LoadLookUpFile(PCSZ pLine, PCSZ pDirName);
+
+// The file name recorded for NodeName (ASCII letter case ignored), pointing into the table's
+// own string just after the entry's ')' and its blanks: not a copy, do not free or change it.
+// Null when there is no table, no entry, or the key would be longer than QvMaxLookUpKey.
+PCSZ ScanLookUpFile(PCSZ NodeName);
