@@ -1,0 +1,109 @@
+// Link markup: the shown form of a text line, its link names, and the queued link targets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/linktarg.h"
+#include "linkwalk/linkwalk.h"
+#include "linkwalk/markup.h"
+#include "listhndl/listhndl.h"
+
+namespace {
+
+void Collect(PCSZ pName, void *pContext) {
+  static_cast<std::vector<std::string> *>(pContext)->push_back(pName);
+}
+
+// The shown form and the link names of Line.
+std::pair<std::string, std::vector<std::string>> Scan(const std::string &Line) {
+  std::vector<char> text(Line.begin(), Line.end());
+  text.push_back('\0');
+  std::vector<std::string> names;
+  ScanLinkMarkup(text.data(), Collect, &names);
+  return {text.data(), names};
+}
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ScanLinkMarkup, ShownFormAndLinkNames) {
+  struct Case {
+    std::string Line, Shown;
+    Names Links;
+  } cases[] = {
+      {"see ~Printing~ and ^setup;;Setup page^", "see Printing and  setup ",
+       {"Printing", "setup;;Setup page"}},
+      {"plain text;; with ;; pairs", "plain text;; with ;; pairs", {}},
+      {"~open to the end", "open to the end", {"open to the end"}},
+      {"^open caret", " open caret", {"open caret"}},
+      {"~~ and ^^", " and  ", {"", ""}},
+      {"~A~ twice ~A~", "A twice A", {"A", "A"}},
+      {"`~not~ a ^link^` ~yes~", "~not~ a ^link^ yes", {"yes"}},
+      {"`open highlight", "open highlight", {}},
+      {"~a;;hidden to the end", "a", {"a;;hidden to the end"}},
+      {"~;;all hidden~x", "x", {";;all hidden"}},
+      {"~a^b~c", "a^bc", {"a^b"}},
+      {"", "", {}},
+  };
+  for (const Case &c : cases) {
+    auto [shown, names] = Scan(c.Line);
+    EXPECT_EQ(shown, c.Shown) << c.Line;
+    EXPECT_EQ(names, c.Links) << c.Line;
+  }
+}
+
+TEST(ScanLinkMarkup, LongNamesAreCutAtTheirLimit) {
+  auto [shown, names] = Scan("~" + std::string(300, 'x') + "~");
+  EXPECT_EQ(shown, std::string(300, 'x'));   // the line itself is not cut
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], std::string(LinkNameMax, 'x'));
+
+  std::string accented;
+  for (int i = 0; i < 200; ++i) accented += "\xC3\xA9";   // UTF-8: never cut inside a character
+  names = Scan("^" + accented + "^").second;
+  EXPECT_EQ(names.at(0), accented.substr(0, 254));
+
+  names = Scan("~" + std::string(300, '\xE9') + "~").second;   // code page 850: one byte each
+  EXPECT_EQ(names.at(0).size(), LinkNameMax);
+}
+
+TEST(ExtractLinks, QueuesOneTargetPerLinkInTheSameFile) {
+  ULONG queue = CreateList();
+  char line[] = "go ~There~ or ^Here;;Hidden^";
+  ExtractLinks(queue, line, "/docs/", "MAIN.TXT");
+  EXPECT_STREQ(line, "go There or  Here ");
+  ASSERT_EQ(ListSize(queue), 2u);
+  std::vector<std::string> names;
+  while (auto *pNF = static_cast<NEWFILE *>(RemoveFirstObj(queue))) {
+    EXPECT_STREQ(pNF->pDirName, "/docs/");
+    EXPECT_STREQ(pNF->pFileName, "MAIN.TXT");
+    EXPECT_EQ(pNF->Level, 0);
+    names.push_back(pNF->pNodeName);
+    FreeNewFile(pNF);
+  }
+  EXPECT_EQ(names, (Names{"There", "Here;;Hidden"}));
+  DeleteCompleteList(queue);
+}
+
+TEST(ProcessTextList, CountsToTheLastNonEmptyLineAndScansThoseLines) {
+  ULONG text = CreateList();
+  for (const char *p : {"~a~", "", "b ~c~", "", ""}) AddToEnd(text, strdup(p));
+  ULONG queue = CreateList();
+  EXPECT_EQ(ProcessTextList(text, queue, "d/", "F"), 3u);
+  EXPECT_STREQ(static_cast<PCSZ>(GetElement(text, 1)), "a");
+  EXPECT_STREQ(static_cast<PCSZ>(GetElement(text, 3)), "b c");
+  ASSERT_EQ(ListSize(queue), 2u);
+  EXPECT_STREQ(static_cast<NEWFILE *>(GetElement(queue, 2))->pNodeName, "c");
+  while (auto *pNF = static_cast<NEWFILE *>(RemoveFirstObj(queue))) FreeNewFile(pNF);
+  DeleteCompleteList(queue);
+  DeleteCompleteList(text);
+
+  ULONG empty = CreateList();
+  AddToEnd(empty, strdup(""));
+  EXPECT_EQ(ProcessTextList(empty, 0, "d/", "F"), 0u);
+  DeleteCompleteList(empty);
+}

@@ -1,0 +1,153 @@
+// Runs of the real qvindex on small documents: the index document, the lookup-file form, the
+// options and the order of the walk over files.
+#include <gtest/gtest.h>
+
+#include "runner.h"
+
+using namespace qvtest;
+
+namespace {
+
+const std::string IndexUsage =
+    "This program scans Quorvane files looking for nodes that do not\n"
+    "have the ;file() tag in them. It then produces a list of these \n"
+    "in the form of a sorted index file.                            \n"
+    "\n"
+    "If you are using this to process multiple subdirectories in a single\n"
+    "execution, then you need to have QVPATH.PTH setup. See Quorvane User\n"
+    "Guide for instructions. Also put this program (QVINDEX.EXE) in the same \n"
+    "subdirectory where QVPATH.PTH is.                                   \n"
+    "\n"
+    "Format is\n"
+    "QVINDEX <starting file> <resulting filename> </po> </p=filename>\n"
+    "</po> = option to produce list of procedural nodes only\n"
+    "</p=replacement for qvpath.pth>\n"
+    "<resulting filename> is where the index will be created\n";
+
+const std::string EmptyIndex = Crlf({";start(Index)", ";end(Index)", ""});
+
+std::string IndexOf(const ScratchDir &Dir, std::vector<std::string> Options = {},
+                    RunResult *pRun = nullptr) {
+  std::vector<std::string> args = {"MAIN.TXT", "out.idx"};
+  args.insert(args.end(), Options.begin(), Options.end());
+  RunResult run = Run(QVINDEX, args, Dir.Path);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  if (pRun) *pRun = run;
+  return Dir.Read("out.idx");
+}
+
+// Two files: MAIN.TXT with Alpha (procedural), gamma and a redirecting node; SECOND.TXT with
+// beta (not procedural: its marker names another node).
+void WriteProceduralDocument(const ScratchDir &Dir) {
+  Dir.Write("MAIN.TXT", Crlf({
+      ";start(Alpha)", ";procnode()", "text", ";end(Alpha)",
+      ";start(gamma)", "text", ";end(gamma)",
+      ";start(Jump)", ";file() SECOND.TXT", ";end(Jump)",
+  }));
+  Dir.Write("SECOND.TXT", Crlf({";start(beta)", ";ProcNode(Other)", ";end(beta)"}));
+}
+
+}  // namespace
+
+TEST(QvindexRun, WorkedExampleWithARelativePath) {
+  ScratchDir dir;
+  CopyFixture("index_example", dir);
+  RunResult run = Run(QVINDEX, {"doc/MAIN.TXT", "result.idx"}, dir.Path);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(dir.Read("result.idx"), dir.Read("expected.index"));
+  EXPECT_EQ(Replaced(run.Out, "doc", "$DIR"), dir.Read("expected.stdout"));
+}
+
+TEST(QvindexRun, UsageWithFewerThanTwoArguments) {
+  RunResult run = Run(QVINDEX, {"MAIN.TXT"}, "/");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, IndexUsage);
+}
+
+TEST(QvindexRun, SortsWithoutCaseAndLeavesOutRedirectingNodes) {
+  ScratchDir dir;
+  WriteProceduralDocument(dir);
+  EXPECT_EQ(IndexOf(dir), Crlf({
+      ";start(Index)", "^Alpha^", "^beta^", "^gamma^", ";end(Index)", "",
+      ";start(Alpha)", ";start(gamma)", ";file() MAIN.TXT", ";end(Alpha)", ";end(gamma)",
+      ";start(beta)", ";file() SECOND.TXT", ";end(beta)",
+  }));
+}
+
+TEST(QvindexRun, OptionsSelectProceduralNodesAndTheLookupForm) {
+  ScratchDir dir;
+  WriteProceduralDocument(dir);
+  const std::string procedural = Crlf({
+      ";start(Index)", "^Alpha^", ";end(Index)", "",
+      ";start(Alpha)", ";file() MAIN.TXT", ";end(Alpha)",
+  });
+  const std::string lookup = Crlf({
+      ";file(Alpha) MAIN.TXT", ";file(beta) SECOND.TXT", ";file(gamma) MAIN.TXT",
+  });
+  EXPECT_EQ(IndexOf(dir, {"/po"}), procedural);
+  EXPECT_EQ(IndexOf(dir, {"/POSITIVELY"}), procedural);
+  EXPECT_EQ(IndexOf(dir, {"/f"}), lookup);
+  EXPECT_EQ(IndexOf(dir, {"/F", "/po"}), lookup);
+  EXPECT_EQ(IndexOf(dir, {"/fx", "unknown"}), IndexOf(dir));
+}
+
+TEST(QvindexRun, WalkIsBreadthFirstEachFileOnceThenTheLookupFile) {
+  ScratchDir dir;
+  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() B.TXT", ";end(M)",
+                              ";start(M2)", ";file() C.TXT", ";end(M2)"}));
+  dir.Write("B.TXT", Crlf({";start(B)", ";file() D.TXT", ";end(B)",
+                           ";start(B2)", ";file() MAIN.TXT", ";end(B2)"}));
+  dir.Write("C.TXT", Crlf({";start(C)", ";file() B.TXT", ";end(C)"}));
+  dir.Write("D.TXT", Crlf({";start(D)", "text", ";end(D)"}));
+  dir.Write("MAIN.pro", Crlf({";defaults() fg=1", ";lookUpfile() MAIN.LUP"}));
+  dir.Write("MAIN.LUP", Crlf({"a comment line (not an entry)", ";file(Last) LAST.TXT"}));
+  dir.Write("LAST.TXT", Crlf({";start(Last)", "", "", ";end(Last)"}));
+  RunResult run;
+  EXPECT_EQ(IndexOf(dir, {"/f"}, &run), Crlf({";file(D) D.TXT", ";file(Last) LAST.TXT"}));
+  const std::string p = "Processing File: " + dir.Path + "/";
+  EXPECT_EQ(run.Out, p + "MAIN.TXT\n:..\n" + p + "B.TXT\n:..\n" + p + "C.TXT\n:.\n" +
+                         p + "D.TXT\n:..\n" + p + "LAST.TXT\n:.\n");
+}
+
+TEST(QvindexRun, FileOfEmptyLinesIsAnnouncedWithoutScan) {
+  ScratchDir dir;
+  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() EMPTY.TXT", ";end(M)"}));
+  dir.Write("EMPTY.TXT", "\r\n\r\n\r\n");
+  RunResult run;
+  EXPECT_EQ(IndexOf(dir, {}, &run), EmptyIndex);
+  EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/MAIN.TXT\n:.\n"
+                     "Processing File: " + dir.Path + "/EMPTY.TXT\n\n");
+}
+
+TEST(QvindexRun, PathFileOptionFindsFilesElsewhere) {
+  ScratchDir dir;
+  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() LIB.TXT", ";end(M)"}));
+  dir.Write("lib/LIB.TXT", Crlf({";start(Lib)", "text", ";end(Lib)"}));
+  dir.Write("lib.pth", Crlf({dir / "lib/"}));
+  dir.Write("none.pth", Crlf({"/nowhere/"}));
+  EXPECT_EQ(IndexOf(dir, {"/f"}), "");
+  EXPECT_EQ(IndexOf(dir, {"/P=none.pth", "/p=lib.pth", "/f"}), Crlf({";file(Lib) LIB.TXT"}));
+  dir.Write("QVPATH.PTH", Crlf({dir / "lib/"}));
+  EXPECT_EQ(IndexOf(dir, {"/f"}), Crlf({";file(Lib) LIB.TXT"}));
+}
+
+TEST(QvindexRun, NodeEndRulesAndLongNames) {
+  ScratchDir dir;
+  std::string longName(120, 'n');
+  dir.Write("MAIN.TXT", Crlf({
+      ";start(Name)", ";end(Other)", ";end()", ";END(Name) trailing", ";end(Name)",
+      ";start(" + longName + ")", "text", ";end(" + longName + ")",
+      ";start(Unended)", "text",
+  }));
+  EXPECT_EQ(IndexOf(dir, {"/f"}), Crlf({";file(Name) MAIN.TXT"}));
+}
+
+TEST(QvindexRun, OutputFailuresEndWithCodeOne) {
+  ScratchDir dir;
+  dir.Write("MAIN.TXT", Crlf({";start(M)", "text", ";end(M)"}));
+  for (const char *target : {"/dev/full", "no/such/dir/out.idx"}) {
+    RunResult run = Run(QVINDEX, {"MAIN.TXT", target}, dir.Path);
+    EXPECT_EQ(run.ExitCode, 1) << target;
+    EXPECT_NE(run.Err.find(target), std::string::npos) << run.Err;
+  }
+}

@@ -1,0 +1,105 @@
+// Runs of the real qvtree on small documents: the tree file and its console echo.
+#include <gtest/gtest.h>
+
+#include "runner.h"
+
+using namespace qvtest;
+
+namespace {
+
+const std::string TreeUsage =
+    "This builds the Quorvane tree file\n"
+    "Format is\n"
+    "QVTREE <starting file> <resulting filename> </p=filename>\n"
+    "</p=replacement for qvpath.pth>\n"
+    "<resulting filename> is where the tree file will be created\n";
+
+// The tree file as the console shows it: LF for CR LF.
+std::string AsConsole(const std::string &Tree) { return Replaced(Tree, "\r\n", "\n"); }
+
+std::string TreeOf(const ScratchDir &Dir, const std::string &Program = QVTREE,
+                   std::vector<std::string> Options = {}) {
+  std::vector<std::string> args = {"MAIN.TXT", "out.tre"};
+  args.insert(args.end(), Options.begin(), Options.end());
+  RunResult run = Run(Program, args, Dir / "doc");
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  std::string tree = Dir.Read("doc/out.tre");
+  EXPECT_EQ(run.Out, AsConsole(tree));
+  return tree;
+}
+
+}  // namespace
+
+TEST(QvtreeRun, WorkedExampleWithABareName) {
+  ScratchDir dir;
+  CopyFixture("tree_example", dir);
+  RunResult run = Run(QVTREE, {"MAIN.TXT", "result.tre"}, dir / "doc");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(dir.Read("doc/result.tre"), dir.Read("expected.tree"));
+  EXPECT_EQ(run.Out, dir.Read("expected.stdout"));
+}
+
+TEST(QvtreeRun, UsageWithFewerThanTwoArguments) {
+  RunResult run = Run(QVTREE, {}, "/");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, TreeUsage);
+}
+
+TEST(QvtreeRun, LevelsTitlesRedirectsAndNodesMetAgain) {
+  ScratchDir dir;
+  dir.Write("doc/MAIN.TXT", Crlf({
+      ";start(Top)", ";title(Top) The top",
+      "~Top~ ~Jump~ ~Printing;;PrintNode~ ~Nowhere~ ~Tags only~ ~Leaf~ ~Leaf~", ";end(Top)",
+      ";start(Jump)", ";file() OTHER.TXT Intro", ";end(Jump)",
+      ";start(Printing;;PrintNode)", "Printing text", ";end(Printing;;PrintNode)",
+      ";start(Tags only)", ";title() unused", ";end(Tags only)",
+      ";start(Leaf)", ";LeafNode()", "~Top~", ";end(Leaf)",
+  }));
+  dir.Write("doc/OTHER.TXT", Crlf({
+      ";start(Intro)", ";title() Introduction", "~Deeper~", ";end(Intro)",
+      ";start(Deeper)", "deep", ";end(Deeper)",
+  }));
+  EXPECT_EQ(TreeOf(dir), Crlf({
+      " 0  The top",
+      "  *1  Top",
+      "   1  Introduction",
+      "     2  Deeper",
+      "   1  Printing",
+      "   1  Nowhere",
+      "   1  Leaf",
+      "    *2  Top",
+      "  *1  Leaf",
+  }));
+}
+
+TEST(QvtreeRun, PathFileBesideTheProgramOrGivenAbsolutely) {
+  ScratchDir dir;
+  dir.Write("doc/MAIN.TXT", Crlf({";start(M)", ";file() LIB.TXT Lib", ";end(M)"}));
+  dir.Write("lib/LIB.TXT", Crlf({";start(Lib)", "text", ";end(Lib)"}));
+  dir.Write("bin/QVPATH.PTH", Crlf({dir / "lib/"}));
+  dir.Write("paths.pth", Crlf({dir / "lib/"}));
+  std::string copy = "cp '" + std::string(QVTREE) + "' '" + (dir / "bin/qvtree") + "'";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+
+  EXPECT_EQ(TreeOf(dir), "");
+  EXPECT_EQ(TreeOf(dir, dir / "bin/qvtree"), Crlf({" 0  Lib"}));
+  EXPECT_EQ(TreeOf(dir, QVTREE, {"/p=" + (dir / "paths.pth")}), Crlf({" 0  Lib"}));
+}
+
+TEST(QvtreeRun, LongNodeNameIsLookedForCut) {
+  ScratchDir dir;
+  std::string longName(100, 'n');
+  dir.Write("doc/MAIN.TXT", Crlf({
+      ";start(S)", "~" + longName + "~", ";end(S)",
+      ";start(" + longName + ")", "text", ";end(" + longName + ")",
+  }));
+  EXPECT_EQ(TreeOf(dir), Crlf({" 0  S", "   1  " + longName}));
+}
+
+TEST(QvtreeRun, OutputFailureEndsWithCodeOne) {
+  ScratchDir dir;
+  dir.Write("doc/MAIN.TXT", Crlf({";start(M)", "text", ";end(M)"}));
+  RunResult run = Run(QVTREE, {"MAIN.TXT", "/dev/full"}, dir / "doc");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("/dev/full"), std::string::npos) << run.Err;
+}

@@ -1,0 +1,144 @@
+// Runs of the real qvxref on small documents: output file and console, byte for byte.
+#include <gtest/gtest.h>
+
+#include "runner.h"
+
+using namespace qvtest;
+
+namespace {
+
+const std::string XrefUsage =
+    "This program scans Quorvane files and produces a x-reference\n"
+    "file in the formant of:\n"
+    "\n"
+    "<link A name>\n"
+    "   <node1 who references it> [filename of this node]\n"
+    "   <node2 who references it> [filename of this node]\n"
+    "   <node3 who references it> [filename of this node]\n"
+    "<link B name>\n"
+    "   <node4 who references it> [filename of this node]\n"
+    "   <node5 who references it> [filename of this node]\n"
+    "   <node6 who references it> [filename of this node]\n"
+    "\n"
+    "Proper invoking is:\n"
+    "\n"
+    "QVXREF <starting file> <resulting filename> </p=filename>\n"
+    "<resulting filename> is where the xref will be created\n"
+    "</p=replacement for qvpath.pth>\n";
+
+// Runs qvxref on START.TXT in Dir and returns the cross-reference it wrote.
+std::string XrefOf(const ScratchDir &Dir, RunResult *pRun = nullptr) {
+  RunResult run = Run(QVXREF, {"START.TXT", "out.xrf"}, Dir.Path);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  if (pRun) *pRun = run;
+  return Dir.Read("out.xrf");
+}
+
+}  // namespace
+
+TEST(QvxrefRun, WorkedExampleFromAnotherDirectoryWithAnAbsolutePath) {
+  ScratchDir dir;
+  CopyFixture("xref_example", dir);
+  RunResult run = Run(QVXREF, {dir / "doc/MAIN.TXT", "result.xrf"}, dir.Path);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(dir.Read("result.xrf"), dir.Read("expected.xref"));
+  EXPECT_EQ(Replaced(run.Out, dir / "doc", "$DIR"), dir.Read("expected.stdout"));
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST(QvxrefRun, UsageWithFewerThanTwoArguments) {
+  for (const std::vector<std::string> &args : {std::vector<std::string>{}, {"MAIN.TXT"}}) {
+    RunResult run = Run(QVXREF, args, "/");
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, XrefUsage);
+  }
+}
+
+TEST(QvxrefRun, LinkNamesByInitialCaseAndOrder) {
+  ScratchDir dir;
+  dir.Write("START.TXT", Crlf({
+      ";start(One)",
+      "~setup~ and ~Setup~ and ~3D view~ and ~~ and ~beta~ ~beta~",
+      "`~inside a highlight~` ~open to the end",
+      ";end(One)",
+  }));
+  // Names differing in case keep the order found; other initials come last.
+  EXPECT_EQ(XrefOf(dir), Crlf({
+      "beta", "   One  [START.TXT]", "   One  [START.TXT]",
+      "open to the end", "   One  [START.TXT]",
+      "setup", "   One  [START.TXT]",
+      "Setup", "   One  [START.TXT]",
+      "", "   One  [START.TXT]",
+      "3D view", "   One  [START.TXT]",
+  }));
+}
+
+TEST(QvxrefRun, ScanStopsAtFileTagAndFollowsIt) {
+  ScratchDir dir;
+  dir.Write("START.TXT", Crlf({
+      ";start(Home)",
+      "before ~Seen~",
+      ";file() SUB/OTHER.TXT",
+      "after ~NotSeen~",
+      ";end(Home)",
+  }));
+  dir.Write("SUB/OTHER.TXT", Crlf({";start(There)", "^Back^", ";end(There)"}));
+  RunResult run;
+  EXPECT_EQ(XrefOf(dir, &run), Crlf({"Back", "   There  [OTHER.TXT]", "Seen", "   Home  [START.TXT]"}));
+  EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/START.TXT\n:..\n"
+                     "Processing File: " + dir.Path + "/SUB/OTHER.TXT\n:..\n"
+                     "**Back\n  There\n**Seen\n  Home\n");
+}
+
+TEST(QvxrefRun, InnerNodeKeepsItsOwnLinks) {
+  ScratchDir dir;
+  dir.Write("START.TXT", Crlf({
+      ";start(Outer)",
+      ";start(Inner)",
+      "see ~Target~",
+      ";end(Inner)",
+      ";end(Outer)",
+  }));
+  EXPECT_EQ(XrefOf(dir), Crlf({"Target", "   Outer  [START.TXT]", "   Inner  [START.TXT]"}));
+}
+
+TEST(QvxrefRun, LongLinkNameIsCut) {
+  ScratchDir dir;
+  std::string longName(300, 'k');
+  dir.Write("START.TXT", Crlf({";start(N)", "~" + longName + "~", ";end(N)"}));
+  EXPECT_EQ(XrefOf(dir), Crlf({std::string(255, 'k'), "   N  [START.TXT]"}));
+}
+
+TEST(QvxrefRun, DocumentWithoutLinksGivesEmptyFile) {
+  ScratchDir dir;
+  dir.Write("START.TXT", Crlf({";start(N)", "plain text", ";end(N)"}));
+  EXPECT_EQ(XrefOf(dir), "");
+}
+
+TEST(QvxrefRun, OutputThatCannotBeCreatedIsAFailure) {
+  ScratchDir dir;
+  dir.Write("START.TXT", Crlf({";start(N)", "~a~", ";end(N)"}));
+  RunResult run = Run(QVXREF, {"START.TXT", "missing/out.xrf"}, dir.Path);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("missing/out.xrf"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");
+}
+
+TEST(QvxrefRun, OutputThatCannotBeWrittenIsAFailure) {
+  ScratchDir dir;
+  dir.Write("START.TXT", Crlf({";start(N)", "~a~", ";end(N)"}));
+  RunResult run = Run(QVXREF, {"START.TXT", "/dev/full"}, dir.Path);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("/dev/full"), std::string::npos) << run.Err;
+}
+
+TEST(QvxrefRun, MissingStartEndsQuietly) {
+  ScratchDir dir;
+  dir.Write("NONODE.TXT", Crlf({"no start line here"}));
+  for (const char *start : {"ABSENT.TXT", "NONODE.TXT"}) {
+    RunResult run = Run(QVXREF, {start, "out.xrf"}, dir.Path);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(FileExists(dir / "out.xrf"));
+  }
+}

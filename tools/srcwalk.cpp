@@ -1,0 +1,372 @@
+// srcwalk.cpp - numbered name tables, the file queue and the node scan of qvxref and qvindex.
+//
+// The tables and queues are lists, as the programs' records are; beside them WalkIndex keeps
+// hash tables so that a document of many thousand files and a million lines is walked in time
+// proportional to its size: a name's number, a number's name, "is this pair waiting" and "was
+// this pair visited" are each answered without a search.
+#include "tools/srcwalk.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/filebuff.h"
+#include "common/linktarg.h"
+#include "common/locfile.h"
+#include "common/secfile.h"
+#include "common/tags.h"
+#include "listhndl/listhndl.h"
+#include "platform/os/chartext.h"
+#include "tools/mapscom.h"
+
+struct WalkIndex {
+  std::unordered_map<std::string, USHORT> FileNumbers;   // folded name -> number
+  std::vector<FILELIST *> Files;                         // number - 1 -> record
+  std::unordered_map<std::string, USHORT> DirNumbers;
+  std::vector<DIRLIST *> Dirs;
+  std::unordered_set<ULONG> Waiting;                     // pairs in ToBeProcessedList
+  std::unordered_set<ULONG> Processed;                   // pairs in ProcessedList
+};
+
+namespace {
+
+constexpr ULONG MaxNumber = 65535;                 // numbers travel as 16-bit values
+constexpr char StartPrefix[] = ";start(";          // start line, without its ')'
+constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
+constexpr char FilePrefix[] = ";file(";            // file tag, without its ')'
+constexpr std::size_t FilePrefixLen = sizeof(FilePrefix) - 1;
+
+std::string Folded(PCSZ pText) {
+  std::string key = pText;
+  for (char &c : key) c = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c)));
+  return key;
+}
+
+ULONG PairKey(ULONG FileHandle, ULONG DirHandle) { return (FileHandle << 16) | (DirHandle & 0xFFFF); }
+
+// Adds Name to one of the two tables; returns its number (0 when full or out of memory).
+template <typename RECORD>
+USHORT AddName(std::unordered_map<std::string, USHORT> &Numbers, std::vector<RECORD *> &Records,
+               ULONG hList, ULONG &LastNumber, PCSZ pName, std::size_t NameOffset) {
+  std::string key = Folded(pName);
+  auto found = Numbers.find(key);
+  if (found != Numbers.end()) return found->second;
+  if (LastNumber >= MaxNumber) return 0;
+  std::size_t len = std::strlen(pName);
+  auto *pRec = static_cast<RECORD *>(std::malloc(NameOffset + len + 1));
+  if (pRec == nullptr) return 0;
+  std::memcpy(reinterpret_cast<char *>(pRec) + NameOffset, pName, len + 1);
+  ++LastNumber;
+  *reinterpret_cast<ULONG *>(pRec) = LastNumber;   // the number is each record's first field
+  AddToEnd(hList, pRec);
+  Records.push_back(pRec);
+  Numbers.emplace(std::move(key), static_cast<USHORT>(LastNumber));
+  return static_cast<USHORT>(LastNumber);
+}
+
+USHORT FindName(const std::unordered_map<std::string, USHORT> &Numbers, PCSZ pName) {
+  auto found = Numbers.find(Folded(pName));
+  return found == Numbers.end() ? 0 : found->second;
+}
+
+// The node tags of one node, built once per start line.
+struct NodeTags {
+  std::string End;       // ";end(" name ")"
+  std::string File;      // ";file(" name ")"
+  std::string Marker;    // marker tag with the name
+  std::string Plain;     // marker tag with nothing between its parentheses
+  char MarkerLetter;     // the marker's second character, folded
+};
+
+NodeTags MakeNodeTags(PCSZ pMarkerTag, PCSZ pName) {
+  NodeTags tags;
+  std::string marker = pMarkerTag ? pMarkerTag : "";
+  std::string open = marker.empty() ? marker : marker.substr(0, marker.size() - 1);
+  tags.End = std::string(";end(") + pName + ")";
+  tags.File = std::string(FilePrefix) + pName + ")";
+  tags.Marker = open + pName + ")";
+  tags.Plain = marker;
+  tags.MarkerLetter = marker.size() > 1 ? static_cast<char>(QvFoldAscii(marker[1])) : '\0';
+  return tags;
+}
+
+bool Begins(PCSZ pLine, const std::string &Tag) {
+  return QvAsciiNCaseCmp(pLine, Tag.c_str(), Tag.size()) == 0;
+}
+
+// The flags of one node's scan.
+struct ScanFlags {
+  BOOL bEnd;       // the node's own end line was seen
+  BOOL bFile;      // its file tag was seen
+  BOOL bMarker;    // its marker tag was seen
+};
+
+// Looks at one tag line of node pName's scan.
+void ScanTagLine(WALKSTATE *pWalk, PCSZ pLine, const NodeTags &Tags, PCSZ pName, USHORT DirHdl,
+                 USHORT FileHdl, ScanFlags &Fl) {
+  char letter = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(pLine[1])));
+  if (letter == 'e') {
+    if (Begins(pLine, Tags.End)) {
+      if (pWalk->Program.NodeEnded)
+        pWalk->Program.NodeEnded(pWalk->Program.pContext, pName, DirHdl, FileHdl, Fl.bMarker);
+      Fl.bEnd = TRUE;
+    }
+  } else if (letter == 'f') {
+    if (!Fl.bFile && (Begins(pLine, Tags.File) || QvAsciiNCaseCmp(pLine, ";file()", 7) == 0)) {
+      ParseFileTag(pWalk, pLine, DirHdl);
+      Fl.bFile = TRUE;
+    }
+  } else if (letter == Tags.MarkerLetter && letter != '\0') {
+    if (!Fl.bMarker && (Begins(pLine, Tags.Marker) || Begins(pLine, Tags.Plain))) Fl.bMarker = TRUE;
+  }
+}
+
+// Scans one node from the line after its start line to its end line or its first file tag.
+void ScanNode(WALKSTATE *pWalk, ULONG Lines, PCSZ pName, USHORT DirHdl, USHORT FileHdl) {
+  NodeTags tags = MakeNodeTags(pWalk->Program.pMarkerTag, pName);
+  ScanFlags fl{FALSE, FALSE, FALSE};
+  PVOID pFirst = nullptr;
+  ULONG hShadow = CreateShadowList(Lines, &pFirst);
+  std::string text;   // a copy, so that the line stays as written for the scans of inner nodes
+  for (auto *pLine = static_cast<PCSZ>(pFirst); pLine != nullptr && !fl.bEnd && !fl.bFile;
+       pLine = static_cast<PCSZ>(NextElement(hShadow))) {
+    std::putchar('.');
+    if (pLine[0] == ';') {
+      ScanTagLine(pWalk, pLine, tags, pName, DirHdl, FileHdl, fl);
+    } else if (pWalk->Program.TextLine) {
+      text.assign(pLine);
+      pWalk->Program.TextLine(pWalk->Program.pContext, text.data(), pName, DirHdl, FileHdl);
+    }
+  }
+  DeleteListControlOnly(hShadow);
+}
+
+// Visits one queued pair: locates, records, reads and scans the file.
+void VisitFile(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
+  PCSZ pFile = LookUpFileName(pWalk, FileHandle);
+  PCSZ pDir = LookUpDirName(pWalk, DirHandle);
+  if (pFile == nullptr || pDir == nullptr || pFile[0] == '\0') return;
+  char actual[QvPathBufferSize] = "";
+  if (LocateFile(pFile, pDir, actual) != 0) return;
+  USHORT dirHdl = 0, fileHdl = 0;
+  if (AddToProcessedList(pWalk, pFile, actual, &dirHdl, &fileHdl) != 0) return;
+  std::string fullPath = std::string(actual) + pFile;
+  if (fullPath.size() > QvMaxPath) return;   // a path that does not fit is never opened cut
+  ULONG lines = ReadTextFile(fullPath.c_str());
+  if (lines == 0) return;
+  std::printf("Processing File: %s\n", fullPath.c_str());
+  ProcessFile(pWalk, lines, dirHdl, fileHdl);
+  DeleteCompleteList(lines);
+}
+
+void ProcessQueue(WALKSTATE *pWalk) {
+  while (auto *pPair = static_cast<DIRFILE *>(RemoveFirstObj(pWalk->ToBeProcessedList))) {
+    ULONG file = pPair->FileRefHnd, dir = pPair->DirRefHnd;
+    std::free(pPair);
+    pWalk->pIndex->Waiting.erase(PairKey(file, dir));
+    VisitFile(pWalk, file, dir);
+  }
+}
+
+// Queues the files of the lookup file's entries; its other lines are comments.
+void QueueLookUpEntries(WALKSTATE *pWalk) {
+  while (auto *pLine = static_cast<PSZ>(RemoveFirstObj(hSecondaryFile))) {
+    if (QvAsciiNCaseCmp(pLine, FilePrefix, FilePrefixLen) == 0)
+      ParseFileTag(pWalk, pLine, pWalk->StartDirHdl);
+    std::free(pLine);
+  }
+}
+
+}  // namespace
+
+WALKSTATE *CreateWalk(const WALKPROGRAM *pProgram) {
+  auto *pWalk = static_cast<WALKSTATE *>(std::calloc(1, sizeof(WALKSTATE)));
+  if (pWalk == nullptr) return nullptr;
+  pWalk->pIndex = new (std::nothrow) WalkIndex;
+  pWalk->ProcessedList = CreateList();
+  pWalk->ToBeProcessedList = CreateList();
+  pWalk->DirList = CreateList();
+  pWalk->FileList = CreateList();
+  if (pProgram) pWalk->Program = *pProgram;
+  if (pWalk->pIndex == nullptr || !pWalk->ProcessedList || !pWalk->ToBeProcessedList ||
+      !pWalk->DirList || !pWalk->FileList) {
+    DeleteWalk(pWalk);
+    return nullptr;
+  }
+  return pWalk;
+}
+
+void DeleteWalk(WALKSTATE *pWalk) {
+  if (pWalk == nullptr) return;
+  DeleteCompleteList(pWalk->ProcessedList);
+  DeleteCompleteList(pWalk->ToBeProcessedList);
+  DeleteCompleteList(pWalk->DirList);
+  DeleteCompleteList(pWalk->FileList);
+  delete pWalk->pIndex;
+  std::free(pWalk);
+}
+
+USHORT AddFileToList(WALKSTATE *pWalk, PCSZ FileName) {
+  return AddName(pWalk->pIndex->FileNumbers, pWalk->pIndex->Files, pWalk->FileList,
+                 pWalk->FileHandleIndex, FileName, offsetof(FILELIST, FileName));
+}
+
+USHORT RetrieveFileNameNum(WALKSTATE *pWalk, PCSZ FileName) {
+  return FindName(pWalk->pIndex->FileNumbers, FileName);
+}
+
+PCSZ LookUpFileName(WALKSTATE *pWalk, ULONG FileHandle) {
+  const auto &files = pWalk->pIndex->Files;
+  if (FileHandle == 0 || FileHandle > files.size()) return nullptr;
+  return files[FileHandle - 1]->FileName;
+}
+
+USHORT AddDirToList(WALKSTATE *pWalk, PCSZ DirName) {
+  return AddName(pWalk->pIndex->DirNumbers, pWalk->pIndex->Dirs, pWalk->DirList,
+                 pWalk->DirHandleIndex, DirName, offsetof(DIRLIST, DirName));
+}
+
+USHORT RetrieveDirNameNum(WALKSTATE *pWalk, PCSZ DirName) {
+  return FindName(pWalk->pIndex->DirNumbers, DirName);
+}
+
+PCSZ LookUpDirName(WALKSTATE *pWalk, ULONG DirHandle) {
+  const auto &dirs = pWalk->pIndex->Dirs;
+  if (DirHandle == 0 || DirHandle > dirs.size()) return nullptr;
+  return dirs[DirHandle - 1]->DirName;
+}
+
+void AddToToBeProcessedList(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
+  if (!pWalk->pIndex->Waiting.insert(PairKey(FileHandle, DirHandle)).second) return;
+  auto *pPair = static_cast<DIRFILE *>(std::malloc(sizeof(DIRFILE)));
+  if (pPair == nullptr) {
+    pWalk->pIndex->Waiting.erase(PairKey(FileHandle, DirHandle));
+    return;
+  }
+  pPair->FileRefHnd = FileHandle;
+  pPair->DirRefHnd = DirHandle;
+  AddToEnd(pWalk->ToBeProcessedList, pPair);
+}
+
+BOOL ScanProcessedList(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
+  return pWalk->pIndex->Processed.count(PairKey(FileHandle, DirHandle)) ? TRUE : FALSE;
+}
+
+USHORT AddToProcessedList(WALKSTATE *pWalk, PCSZ pFile, PCSZ pDir, USHORT *pDirHdl,
+                          USHORT *pFileHdl) {
+  *pDirHdl = 0;
+  *pFileHdl = 0;
+  USHORT file = RetrieveFileNameNum(pWalk, pFile);
+  USHORT dir = RetrieveDirNameNum(pWalk, pDir);
+  if (file != 0 && dir != 0 && ScanProcessedList(pWalk, file, dir)) return 1;
+  if (file == 0) file = AddFileToList(pWalk, pFile);
+  if (dir == 0) dir = AddDirToList(pWalk, pDir);
+  if (file == 0 || dir == 0) return 1;   // the tables are full
+  auto *pPair = static_cast<DIRFILE *>(std::malloc(sizeof(DIRFILE)));
+  if (pPair == nullptr) return 1;
+  pPair->FileRefHnd = file;
+  pPair->DirRefHnd = dir;
+  AddToEnd(pWalk->ProcessedList, pPair);
+  pWalk->pIndex->Processed.insert(PairKey(file, dir));
+  *pDirHdl = dir;
+  *pFileHdl = file;
+  return 0;
+}
+
+ULONG ReadTextFile(PCSZ pFullPath) {
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer(pFullPath);
+  if (pFBI == nullptr) return 0;
+  ULONG lines = CreateList();
+  while (lines != 0 && !FBDone(pFBI)) {
+    PSZ pLine = GetNextLine(pFBI, nullptr);
+    if (pLine == nullptr) continue;
+    if (pLine[0] != '\0')
+      AddToEnd(lines, pLine);
+    else
+      std::free(pLine);
+  }
+  FBClose(pFBI);
+  return lines;
+}
+
+void LoadProfile(PCSZ pDirName, PCSZ pFileName) {
+  std::string name = pFileName;
+  std::size_t dot = name.find('.');
+  if (dot != std::string::npos) name.resize(dot);
+  std::string profile = std::string(pDirName) + name + ProfileExtension;
+  if (profile.size() > QvMaxPath) return;
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer(profile.c_str());
+  if (pFBI == nullptr) return;
+  constexpr std::size_t LookUpLen = KeywordLength(LookUpTag);
+  BOOL found = FALSE;
+  while (!found && !FBDone(pFBI)) {
+    PSZ pLine = GetNextLine(pFBI, nullptr);
+    if (pLine == nullptr) continue;
+    if (QvAsciiNCaseCmp(pLine, LookUpTag, LookUpLen) == 0) {
+      LoadLookUpFile(pLine, pDirName);
+      found = TRUE;
+    }
+    std::free(pLine);
+  }
+  FBClose(pFBI);
+}
+
+void ParseFileTag(WALKSTATE *pWalk, PCSZ pLine, USHORT DirHdl) {
+  PCSZ pDir = LookUpDirName(pWalk, DirHdl);
+  if (pDir == nullptr) return;
+  std::size_t len = std::strlen(pLine);
+  PCSZ p = pLine + (len < FilePrefixLen ? len : FilePrefixLen);
+  int depth = 1;
+  while (*p != '\0' && depth > 0) {
+    if (*p == '(') ++depth;
+    if (*p == ')') --depth;
+    ++p;
+  }
+  NEWFILE *pNF = CreateNewFile(p, "DUMMY", pDir, FALSE);
+  if (pNF == nullptr) return;
+  USHORT file = AddFileToList(pWalk, pNF->pFileName);
+  USHORT dir = AddDirToList(pWalk, pNF->pDirName);
+  if (file != 0 && dir != 0) AddToToBeProcessedList(pWalk, file, dir);
+  FreeNewFile(pNF);
+}
+
+void ProcessFile(WALKSTATE *pWalk, ULONG Lines, USHORT DirHdl, USHORT FileHdl) {
+  if (ListSize(Lines) > 0) std::putchar(':');
+  char name[WalkNodeNameMax + 1];
+  while (auto *pLine = static_cast<PSZ>(RemoveFirstObj(Lines))) {
+    if (QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) == 0) {
+      ParseTagName(pLine, name, WalkNodeNameMax);
+      ScanNode(pWalk, Lines, name, DirHdl, FileHdl);
+    }
+    std::free(pLine);
+  }
+  std::putchar('\n');
+}
+
+void WalkSourceFiles(WALKSTATE *pWalk, PCSZ pStartDir, PCSZ pStartFile) {
+  USHORT file = AddFileToList(pWalk, pStartFile);
+  USHORT dir = AddDirToList(pWalk, pStartDir);
+  pWalk->StartDirHdl = dir;
+  if (file != 0 && dir != 0) AddToToBeProcessedList(pWalk, file, dir);
+  for (int pass = 0; pass < 2; ++pass) {
+    ProcessQueue(pWalk);
+    QueueLookUpEntries(pWalk);
+  }
+}
+
+NODELIST *CreateNodeRecord(PCSZ NodeName, USHORT DirHdl, USHORT FileHdl, USHORT Procedural) {
+  std::size_t len = std::strlen(NodeName);
+  auto *pRec = static_cast<NODELIST *>(std::malloc(offsetof(NODELIST, NodeName) + len + 1));
+  if (pRec == nullptr) return nullptr;
+  pRec->FileRefHnd = FileHdl;
+  pRec->DirRefHnd = DirHdl;
+  pRec->Procedural = Procedural;
+  std::memcpy(pRec->NodeName, NodeName, len + 1);
+  return pRec;
+}

@@ -1,0 +1,327 @@
+// tree.cpp - walks a document's nodes depth first along their links and writes the tree file.
+//
+// Visiting a node means finding its start line in its file. A document's files are read once
+// into memory (within a budget, least recently used first out) with an index of their start
+// lines, so that a document of many nodes per file is not read again from the top for every
+// node; what is found is exactly what a scan from the top of the file would find.
+#include "tools/tree.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/filebuff.h"
+#include "common/general.h"
+#include "common/linktarg.h"
+#include "common/locfile.h"
+#include "common/qvpath.h"
+#include "common/strtable.h"
+#include "common/tags.h"
+#include "linkwalk/linkwalk.h"
+#include "linkwalk/markup.h"
+#include "listhndl/listhndl.h"
+#include "platform/os/chartext.h"
+#include "platform/os/os.h"
+#include "tools/mapscom.h"
+
+namespace {
+
+constexpr char ProgramName[] = "qvtree";
+constexpr char StartPrefix[] = ";start(";
+constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
+constexpr std::size_t CacheBudget = 64u << 20;   // bytes of source text kept in memory
+
+constexpr PCSZ UsageText[] = {
+    "This builds the Quorvane tree file",
+    "Format is",
+    "QVTREE <starting file> <resulting filename> </p=filename>",
+    "</p=replacement for qvpath.pth>",
+    "<resulting filename> is where the tree file will be created",
+};
+
+std::string Folded(const char *p, std::size_t n) {
+  std::string key(p, n);
+  for (char &c : key) c = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// One source file in memory: its lines, and where each node name's start line is first found.
+struct SourceFile {
+  std::vector<std::string> Lines;
+  std::unordered_map<std::string, std::size_t> Starts;   // folded name -> line index
+  std::size_t Bytes = 0;
+
+  // Every name N for which the line begins with ";start(" N ")": each ')' ends one.
+  void IndexStartLine(std::size_t Index) {
+    const std::string &line = Lines[Index];
+    if (QvAsciiNCaseCmp(line.c_str(), StartPrefix, StartPrefixLen) != 0) return;
+    std::size_t limit = std::min(line.size(), StartPrefixLen + TreeNodeNameMax + 1);
+    for (std::size_t p = StartPrefixLen; p < limit; ++p)
+      if (line[p] == ')')
+        Starts.emplace(Folded(line.data() + StartPrefixLen, p - StartPrefixLen), Index);
+  }
+
+  // Line index of the first start line of Name; -1 when the file has none.
+  long FindStart(PCSZ Name) const {
+    auto found = Starts.find(Folded(Name, std::strlen(Name)));
+    return found == Starts.end() ? -1 : static_cast<long>(found->second);
+  }
+};
+
+// Source files read so far, least recently used last.
+struct SourceCache {
+  std::list<std::string> Order;
+  struct Entry {
+    SourceFile File;
+    std::list<std::string>::iterator Place;
+  };
+  std::unordered_map<std::string, Entry> Files;
+  std::size_t Bytes = 0;
+
+  // The file at Path; null when it cannot be opened.
+  const SourceFile *Get(const std::string &Path) {
+    auto found = Files.find(Path);
+    if (found != Files.end()) {
+      Order.splice(Order.begin(), Order, found->second.Place);
+      return &found->second.File;
+    }
+    PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
+    if (pFBI == nullptr) return nullptr;
+    Order.push_front(Path);
+    Entry &entry = Files[Path];
+    entry.Place = Order.begin();
+    SourceFile &file = entry.File;
+    while (!FBDone(pFBI)) {
+      PSZ pLine = GetNextLine(pFBI, nullptr);
+      if (pLine == nullptr) continue;
+      file.Lines.emplace_back(pLine);
+      file.Bytes += file.Lines.back().size() + sizeof(std::string);
+      std::free(pLine);
+      file.IndexStartLine(file.Lines.size() - 1);
+    }
+    FBClose(pFBI);
+    Bytes += file.Bytes;
+    Evict();
+    return &file;
+  }
+
+  // Drops the least recently used files beyond the budget, never the newest one.
+  void Evict() {
+    while (Bytes > CacheBudget && Order.size() > 1) {
+      auto found = Files.find(Order.back());
+      Bytes -= found->second.File.Bytes;
+      Files.erase(found);
+      Order.pop_back();
+    }
+  }
+};
+
+// The state of one tree walk.
+struct TreeWalk {
+  ULONG LongQueue = 0;                           // NEWFILE records still to visit, a stack
+  std::unordered_set<std::string> NodesProcessed;  // folded directory, file and node visited
+  SourceCache Sources;
+  OUTPUTFILE *pOut = nullptr;
+};
+
+void WriteTreeLine(TreeWalk &Walk, USHORT Level, char Mark, PCSZ pName) {
+  std::string line(2u * Level, ' ');
+  line += Mark;
+  line += std::to_string(Level);
+  line += "  ";
+  line += pName;
+  std::printf("%s\n", line.c_str());
+  line += "\r\n";
+  WriteOutPut(Walk.pOut, line.data(), line.size());
+}
+
+// The title of a node without a title tag: its name up to the first ";;".
+PSZ DefaultTitle(PCSZ LinkStr) {
+  PCSZ pHidden = std::strstr(LinkStr, ";;");
+  return CopyText(LinkStr, pHidden ? static_cast<std::size_t>(pHidden - LinkStr) : std::strlen(LinkStr));
+}
+
+// What one node's lines hold.
+struct NodeScan {
+  BOOL bEnd = FALSE;       // its end line was seen
+  BOOL bFile = FALSE;      // its file tag was seen
+  BOOL bTitle = FALSE;     // its title tag was seen
+  PSZ pTitle = nullptr;    // the title tag's text (owned)
+  NEWFILE *pFileTag = nullptr;   // where the file tag sends the walk (owned)
+  ULONG hText = 0;         // its text lines (malloc'd strings)
+};
+
+// Looks at one tag line of the node LinkStr.
+void ScanTagLine(NodeScan &Scan, PCSZ pLine, PSZ *pTags, PCSZ LinkStr, const NEWFILE *pNF) {
+  using namespace BatchTags;
+  PCSZ pParm = nullptr;
+  switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
+    case 'e':
+      if (QualifiedTagFound(pLine, pTags[TAG_END])) Scan.bEnd = TRUE;
+      break;
+    case 'f':
+      if (!Scan.bFile && (pParm = TagFound(pLine, TagStrings[TAG_FILE], pTags[TAG_FILE]))) {
+        Scan.bFile = TRUE;
+        Scan.pFileTag = CreateNewFile(pParm, LinkStr, pNF->pDirName, TRUE);
+        if (Scan.pFileTag) Scan.pFileTag->Level = pNF->Level;
+      }
+      break;
+    case 't':
+      if (!Scan.bTitle && (pParm = TagFound(pLine, TagStrings[TAG_TITLE], pTags[TAG_TITLE]))) {
+        Scan.bTitle = TRUE;
+        Scan.pTitle = TagParmOnly(pParm);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Reads node LinkStr from the line after its start line, writes its tree line and queues its
+// links (or its file tag's target) at the front of the walk's queue.
+void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const NEWFILE *pNF, const SourceFile &File,
+                 std::size_t Start) {
+  PSZ *pTags = CreateTagsFrom(BatchTags::TagStrings, BatchTags::NUM_TAGS, LinkStr);
+  if (pTags == nullptr) return;
+  NodeScan scan;
+  scan.hText = CreateList();
+  const std::size_t count = File.Lines.size();
+  for (std::size_t i = Start + 1; i < count && !scan.bEnd; ++i) {
+    const std::string &line = File.Lines[i];
+    if (line.empty() || line[0] != ';') {
+      // The file's last line counts only when it is a tag line.
+      if (i + 1 < count) AddToEnd(scan.hText, CopyText(line.data(), line.size()));
+      continue;
+    }
+    ScanTagLine(scan, line.c_str(), pTags, LinkStr, pNF);
+  }
+  if (scan.bEnd && scan.bFile && scan.pFileTag) {
+    AddToFront(Walk.LongQueue, scan.pFileTag);
+    scan.pFileTag = nullptr;
+  } else if (scan.bEnd && !scan.bFile && ListSize(scan.hText) > 0) {
+    if (scan.pTitle == nullptr) scan.pTitle = DefaultTitle(LinkStr);
+    ULONG localQueue = CreateList();
+    ProcessTextList(scan.hText, localQueue, pNF->pDirName, pNF->pFileName);
+    WriteTreeLine(Walk, pNF->Level, ' ', scan.pTitle ? scan.pTitle : LinkStr);
+    while (auto *pLink = static_cast<NEWFILE *>(RemoveEndObj(localQueue))) {
+      pLink->Level = static_cast<USHORT>(pNF->Level + 1);
+      AddToFront(Walk.LongQueue, pLink);
+    }
+    DeleteCompleteList(localQueue);
+  }
+  FreeNewFile(scan.pFileTag);
+  std::free(scan.pTitle);
+  DeleteCompleteList(scan.hText);
+  FreeTags(pTags, BatchTags::NUM_TAGS);
+}
+
+std::string VisitKey(const NEWFILE *pNF) {
+  std::string key = Folded(pNF->pDirName, std::strlen(pNF->pDirName));
+  key += '\0';
+  key += Folded(pNF->pFileName, std::strlen(pNF->pFileName));
+  key += '\0';
+  key += Folded(pNF->pNodeName, std::strlen(pNF->pNodeName));
+  return key;
+}
+
+// Handles one record taken from the queue; frees it.
+void VisitRecord(TreeWalk &Walk, NEWFILE *pNF) {
+  if (!Walk.NodesProcessed.insert(VisitKey(pNF)).second) {
+    WriteTreeLine(Walk, pNF->Level, '*', pNF->pNodeName);
+    FreeNewFile(pNF);
+    return;
+  }
+  char actual[QvPathBufferSize] = "";
+  if (LocateFile(pNF->pFileName, pNF->pDirName, actual) == 0) {
+    std::string path = std::string(actual) + pNF->pFileName;
+    const SourceFile *pFile = path.size() <= QvMaxPath ? Walk.Sources.Get(path) : nullptr;
+    if (pFile != nullptr) {
+      char linkstr[TreeNodeNameMax + 1];
+      std::size_t len = CutLength(pNF->pNodeName, TreeNodeNameMax);
+      std::memcpy(linkstr, pNF->pNodeName, len);
+      linkstr[len] = '\0';
+      long start = pFile->FindStart(linkstr);
+      if (start >= 0)
+        ProcessNode(Walk, linkstr, pNF, *pFile, static_cast<std::size_t>(start));
+      else
+        WriteTreeLine(Walk, pNF->Level, ' ', pNF->pNodeName);
+    }
+  }
+  FreeNewFile(pNF);
+}
+
+NEWFILE *FirstRecord(PCSZ pDir, PCSZ pFile, PCSZ pNode) {
+  auto *pNF = static_cast<NEWFILE *>(std::calloc(1, sizeof(NEWFILE)));
+  if (pNF == nullptr) return nullptr;
+  pNF->pDirName = strdup(pDir);
+  pNF->pFileName = strdup(pFile);
+  pNF->pNodeName = strdup(pNode);
+  pNF->DeleteReq = TRUE;
+  pNF->Level = 0;
+  if (!pNF->pDirName || !pNF->pFileName || !pNF->pNodeName) {
+    FreeNewFile(pNF);
+    return nullptr;
+  }
+  return pNF;
+}
+
+void PrintUsage() {
+  for (PCSZ pLine : UsageText) std::printf("%s\n", pLine);
+}
+
+}  // namespace
+
+void Initial(int argc, char **argv) {
+  TakePathFileOption(argc, argv, 3);
+  std::string location;
+  PSZ pProgram = QvProgramPath(argv[0]);
+  if (pProgram == nullptr) {
+    std::printf("%s\n", PathStatement);
+  } else {
+    location = pProgram;
+    std::size_t sep = location.find_last_of("/\\");
+    location.resize(sep == std::string::npos ? 0 : sep + 1);
+    std::free(pProgram);
+  }
+  BOOL absolutePathFile = pQVPathFile != nullptr && QvIsSeparator(pQVPathFile[0]);
+  LoadQVPath(absolutePathFile ? "" : location.c_str());
+}
+
+int QvTreeMain(int argc, char **argv) {
+  if (argc < 3) {
+    PrintUsage();
+    return 0;
+  }
+  Initial(argc, argv);
+  char dir[QvPathBufferSize], file[QvPathBufferSize], node[QvPathBufferSize];
+  if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
+
+  TreeWalk walk;
+  walk.LongQueue = CreateList();
+  NEWFILE *pRecord = walk.LongQueue ? FirstRecord(dir, file, node) : nullptr;
+  if (pRecord == nullptr) {
+    std::fprintf(stderr, "%s: out of memory\n", ProgramName);
+    DeleteCompleteList(walk.LongQueue);
+    return 1;
+  }
+  walk.pOut = CreateOutPutFile(ProgramName, argv[2]);
+  if (walk.pOut == nullptr) {
+    FreeNewFile(pRecord);
+    DeleteCompleteList(walk.LongQueue);
+    return 1;
+  }
+  while (pRecord != nullptr) {
+    VisitRecord(walk, pRecord);
+    pRecord = static_cast<NEWFILE *>(RemoveFirstObj(walk.LongQueue));
+  }
+  std::fflush(stdout);
+  int rc = CloseOutPutFile(ProgramName, walk.pOut);
+  DeleteCompleteList(walk.LongQueue);
+  return rc;
+}

@@ -1,0 +1,49 @@
+// xref.h - qvxref: for every link name in the text of a document's nodes, the nodes that use it.
+//
+// Link names are kept with regard to case (Setup and setup are two names) in 27 lists by
+// initial: a to z in either case, then every other first character. The output lists each name
+// (sorted without regard to case within its initial) followed by its referencing nodes in the
+// order found, each with its file; every line ends in CR LF.
+#pragma once
+
+#include "platform/os/ostypes.h"
+#include "tools/mapscom.h"
+#include "tools/srcwalk.h"
+
+inline constexpr ULONG NumXrefLists = 27;   // a to z, then all others
+
+// One distinct link name.
+struct REFBY {
+  ULONG hNodeList;     // NODELIST records of the nodes that use it, in the order found
+  CHAR LinkName[1];    // the name, stored in the record
+};
+
+struct XrefIndex;      // name -> record, so that recording a link needs no search
+
+// The cross-reference being collected.
+struct XREFSTATE {
+  ULONG ArrayLists[NumXrefLists];   // REFBY records by initial
+  XrefIndex *pIndex;                // owned
+};
+
+// A new empty cross-reference; null when memory runs out.
+XREFSTATE *CreateXref();
+
+// Frees the cross-reference with all its records.
+void DeleteXref(XREFSTATE *pXref);
+
+// Records every link of pLine, a text line of node pNode, and rewrites the line in place as it
+// is shown.
+void ExtractLinks(XREFSTATE *pXref, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT FileHdl);
+
+// Records that node pNode of file FileHdl (found in DirHdl) uses the link pLinkName.
+void AddToXrefList(XREFSTATE *pXref, PCSZ pLinkName, PCSZ pNode, USHORT DirHdl, USHORT FileHdl);
+
+// List sort comparison of two REFBY slots by link name without regard to case.
+LONG SortByNodeName(const void *pSlot1, const void *pSlot2);
+
+// Writes the cross-reference to pOut and echoes it to the console ("**name", "  node").
+void DisplayLists(XREFSTATE *pXref, WALKSTATE *pWalk, OUTPUTFILE *pOut);
+
+// The whole qvxref program; returns its exit code.
+int QvXrefMain(int argc, char **argv);
