@@ -32,6 +32,8 @@ constexpr ULONG ViewerFrameFlags = 0xCCFF;  // title, system menu, menu, border,
 
 bool OptionIs(PCSZ pArg, PCSZ pOpt) { return strncasecmp(pArg, pOpt, strlen(pOpt)) == 0; }
 
+}  // namespace
+
 void ReadOptions(int argc, char **pArgv) {
   for (int i = 2; i < argc; i++) {
     PCSZ pArg = pArgv[i];
@@ -71,8 +73,6 @@ void FindProgramDirectory(PCSZ pArgv0) {
   }
   free(pPath);
 }
-
-}  // namespace
 
 void Initial(int argc, char **pArgv) {
   ReadOptions(argc, pArgv);

@@ -12,6 +12,13 @@ inline constexpr const char *GuideFileName = "guide.txt";  // the bundled guide,
 // loads the search path file from it.
 void Initial(int argc, char **pArgv);
 
+// The three steps of Initial: options from argument 2 on (into GlobalParms, pQVPathFile); the
+// editor (the default, or QVE when defined, only when editing is allowed); QVPMLocation from
+// argument 0 (PATH and /proc/self/exe when it holds no separator).
+void ReadOptions(int argc, char **pArgv);
+void ChooseEditor(void);
+void FindProgramDirectory(PCSZ pArgv0);
+
 // Makes one viewer window: a frame with title bar, menu, sizing border, both scroll bars,
 // accelerators and icon of resource ResId, and its client of class pWindowClass, which gets
 // pWinData at WM_CREATE. Returns the frame (0 on failure); the client goes to *phwdClient.

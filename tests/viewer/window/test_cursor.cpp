@@ -1,0 +1,169 @@
+// The hotspot cursor: arrow keys, row scans, wrapping, keys that do nothing, the mouse.
+#include <gtest/gtest.h>
+
+#include "viewer/window/keybrd.h"
+#include "viewertest.h"
+
+namespace {
+
+using qvt::Link;
+
+class CursorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    V = qvt::OpenViewer();
+    V.FixedGrid(19, 80);
+  }
+  void TearDown() override { V.Close(); }
+
+  // Links on rows 2, 2 and 5 (rows from 1), all on screen.
+  void ShowThreeLinks() {
+    qvt::NodeSpec Spec;
+    Spec.Lines = {"plain", "see alpha and beta", "", "", "go gamma", "end"};
+    Spec.Links = {{2, 4, "alpha", ""}, {2, 14, "beta", ""}, {5, 3, "gamma", ""}};
+    V.Show(qvt::MakeNode(Spec));
+  }
+  std::string At() const { return V.Pos()->pHS ? V.Pos()->pHS->HotSpot : "none"; }
+  qvt::Viewer V;
+};
+
+TEST_F(CursorTest, StartsOnTheFirstLink) {
+  ShowThreeLinks();
+  EXPECT_EQ(At(), "alpha");
+}
+
+TEST_F(CursorTest, RightAndLeftCycleThroughTheLinksOnScreen) {
+  ShowThreeLinks();
+  std::vector<std::string> Seen;
+  for (int i = 0; i < 4; i++) {
+    V.Key("Right");
+    Seen.push_back(At());
+  }
+  EXPECT_EQ(Seen, (std::vector<std::string>{"beta", "gamma", "alpha", "beta"}));
+  V.Key("Left");
+  EXPECT_EQ(At(), "alpha");
+  V.Key("Left");
+  EXPECT_EQ(At(), "gamma");
+}
+
+TEST_F(CursorTest, DownAndUpGoByRows) {
+  ShowThreeLinks();
+  V.Key("Right");  // second link of row 2
+  V.Key("Down");
+  EXPECT_EQ(At(), "gamma");
+  V.Key("Down");
+  EXPECT_EQ(At(), "alpha");  // wraps to the first link on screen
+  V.Key("Down");
+  V.Key("Up");
+  EXPECT_EQ(At(), "alpha");  // the first link of row 2, not the second
+  V.Key("Up");
+  EXPECT_EQ(At(), "gamma");  // before the first row: the last row on screen
+}
+
+TEST_F(CursorTest, RightWrapsInsteadOfScrollingToALinkBelowTheScreen) {
+  qvt::NodeSpec Spec;
+  Spec.Lines.assign(40, "text");
+  Spec.Links = {{2, 0, "near", ""}, {30, 0, "far", ""}};
+  V.Show(qvt::MakeNode(Spec));
+  V.Key("Right");
+  EXPECT_EQ(At(), "near");
+  V.Key("Down");
+  EXPECT_EQ(At(), "near");
+  EXPECT_EQ(V.Pos()->CurRow, 0u);
+}
+
+TEST_F(CursorTest, AltDownScrollsAndMovesTheCursorOnlyWhenItsLinkLeaves) {
+  qvt::NodeSpec Spec;
+  Spec.Lines.assign(40, "text");
+  Spec.Links = {{1, 0, "top", ""}, {5, 0, "five", ""}};
+  V.Show(qvt::MakeNode(Spec));
+  V.Key("Right");
+  EXPECT_EQ(At(), "five");
+  V.Key("Alt+Down");
+  EXPECT_EQ(V.Pos()->CurRow, 1u);
+  EXPECT_EQ(At(), "five");
+  V.Key("Left");  // "top" is off screen now: Left wraps to the last on screen
+  EXPECT_EQ(At(), "five");
+  V.Key("Alt+Up");
+  V.Key("Left");
+  EXPECT_EQ(At(), "top");
+  V.Key("Alt+Down");  // its link leaves the screen: the cursor goes to the first one shown
+  EXPECT_EQ(At(), "five");
+}
+
+TEST_F(CursorTest, NoLinkOnScreenClearsTheCursor) {
+  qvt::NodeSpec Spec;
+  Spec.Lines.assign(60, "text");
+  Spec.Links = {{2, 0, "only", ""}};
+  V.Show(qvt::MakeNode(Spec));
+  V.Send(WM_VSCROLL, 0, MPFROM2SHORT(0, SB_PAGEDOWN));
+  EXPECT_EQ(At(), "none");
+  V.Key("Right");
+  V.Key("Down");
+  V.Key("Up");
+  EXPECT_EQ(At(), "none");
+  V.Command(20054);  // Top
+  EXPECT_EQ(At(), "only");
+}
+
+TEST_F(CursorTest, LettersDoNothingAndNodesWithoutLinksIgnoreArrows) {
+  ShowThreeLinks();
+  V.Key("Right");
+  V.Key("a");
+  V.Key("7");
+  V.Key("Space");
+  EXPECT_EQ(At(), "beta");
+  V.Show(qvt::MakeLongNode(3));
+  V.Key("Right");
+  V.Key("Down");
+  V.Key("Enter");
+  EXPECT_EQ(V.Pos()->pHS, nullptr);
+}
+
+TEST_F(CursorTest, TheCursorIsDrawnInItsColoursWithABox) {
+  ShowThreeLinks();
+  pmtest::TdStartDrawLog();
+  V.Key("Right");
+  std::vector<pmtest::DrawCall> Log = pmtest::TdTakeDrawLog();
+  pmtest::TdStopDrawLog();
+  bool Text = false, Box = false, OldRestored = false;
+  for (const auto &c : Log) {
+    if (c.op == pmtest::DrawCall::Text && c.text == "beta" && c.fg == 6 && c.bg == 5)
+      Text = true;
+    if (c.op == pmtest::DrawCall::Box && c.control == DRO_OUTLINE && c.fg == 6)
+      Box = true;
+    if (c.op == pmtest::DrawCall::Text && c.text == "alpha" && c.fg == 6 && c.bg == -1)
+      OldRestored = true;  // the old link is back in link colours
+  }
+  EXPECT_TRUE(Text);
+  EXPECT_TRUE(Box);
+  EXPECT_TRUE(OldRestored);
+}
+
+TEST_F(CursorTest, AClickMovesTheCursorToTheLinkUnderIt) {
+  ShowThreeLinks();
+  pmtest::TdClickCell(V.hwndClient, 4, 3);  // row 5 from 1 is cell row 4
+  qvt::Idle();
+  EXPECT_EQ(At(), "gamma");
+  pmtest::TdClickCell(V.hwndClient, 1, 13);  // the cell just before "beta"
+  qvt::Idle();
+  EXPECT_EQ(At(), "beta");
+  V.Key("Right");
+  EXPECT_EQ(At(), "gamma");  // the shadow list moved with the click
+  pmtest::TdClickCell(V.hwndClient, 0, 2);  // beside every link
+  qvt::Idle();
+  EXPECT_EQ(At(), "gamma");
+}
+
+TEST_F(CursorTest, AClickOnTheFirstCharacterOfATopRowLink) {
+  qvt::NodeSpec Spec;
+  Spec.Lines = {"go there now"};
+  Spec.Links = {{1, 3, "there", ""}};
+  V.Show(qvt::MakeNode(Spec));
+  V.Pos()->pHS = nullptr;
+  pmtest::TdClickCell(V.hwndClient, 0, 3);
+  qvt::Idle();
+  EXPECT_EQ(At(), "there");
+}
+
+}  // namespace

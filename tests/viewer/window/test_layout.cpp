@@ -1,0 +1,186 @@
+// Fonts and layout: the start-up font choice, AutoSize, rows and columns, menu pruning and states.
+#include <gtest/gtest.h>
+
+#include "viewer/window/menuids.h"
+#include "viewer/window/qvfonts.h"
+#include "viewertest.h"
+
+namespace {
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override { V = qvt::OpenViewer(); }
+  void TearDown() override { V.Close(); }
+  qvt::Viewer V;
+};
+
+TEST_F(Layout, TheFamiliesAreListedLargestFirst) {
+  ASSERT_GE(NumofMonospaced, 3);
+  for (USHORT i = 1; i < NumofMonospaced; i++)
+    EXPECT_GE(pfmMonospaced[i - 1].lMaxBaselineExt, pfmMonospaced[i].lMaxBaselineExt);
+}
+
+TEST_F(Layout, ASavedSizeIsFoundAgainInItsFamily) {
+  ASSERT_GE(NumofMonospaced, 2);
+  const FONTMETRICS &Second = pfmMonospaced[1];
+  BYTE Font = AUTO;
+  EXPECT_EQ(ChooseStartFont(MONO, Second.lAveCharWidth, Second.lMaxBaselineExt, &Font), &pfmMonospaced[1]);
+  EXPECT_EQ(Font, MONO);
+  if (NumofCourier > 0) {
+    const FONTMETRICS &C = pfmCourier[NumofCourier - 1];
+    EXPECT_EQ(ChooseStartFont(COURIER, C.lAveCharWidth, C.lMaxBaselineExt, &Font), &pfmCourier[NumofCourier - 1]);
+    EXPECT_EQ(Font, COURIER);
+  }
+}
+
+TEST_F(Layout, ASizeThatNoLongerExistsFallsBackToTheThirdMonospacedSize) {
+  struct Case {
+    BYTE Saved;
+    LONG Width, Height;
+  } Cases[] = {{MONO, 999, 999}, {COURIER, 3, 4}, {VIO, 0, 0}, {AUTO, 8, 16}, {77, 8, 16}};
+  for (const Case &c : Cases) {
+    BYTE Font = MONO;
+    EXPECT_EQ(ChooseStartFont(c.Saved, c.Width, c.Height, &Font), &pfmMonospaced[2]) << int(c.Saved);
+    EXPECT_EQ(Font, AUTO) << int(c.Saved);
+  }
+}
+
+TEST_F(Layout, AFamilyWithoutSizesFallsBackToo) {
+  FONTMETRICS *Saved = pfmSystemVio;
+  USHORT SavedCount = NumofSystemVio;
+  pfmSystemVio = nullptr;
+  NumofSystemVio = 0;
+  BYTE Font = VIO;
+  EXPECT_EQ(ChooseStartFont(VIO, 8, 16, &Font), &pfmMonospaced[2]);
+  EXPECT_EQ(Font, AUTO);
+  pfmSystemVio = Saved;
+  NumofSystemVio = SavedCount;
+}
+
+TEST_F(Layout, AutoSizePicksTheLargestSizeThatStillFills) {
+  V.pWinData->Font = AUTO;
+  V.Show(qvt::MakeLongNode(2));  // fits at every size: the largest
+  EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[0]);
+  V.Show(qvt::MakeLongNode(5000));  // fits at none: the smallest
+  EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[NumofMonospaced - 1]);
+  EXPECT_EQ(V.pWinData->Font, AUTO);
+  V.Key("Esc");  // showing another node sizes again
+  EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[0]);
+}
+
+TEST_F(Layout, AChosenFamilyKeepsItsSize) {
+  V.FixedGrid(19, 80);
+  FONTMETRICS *pfm = V.pWinData->pfm;
+  V.Show(qvt::MakeLongNode(2));
+  V.Show(qvt::MakeLongNode(5000));
+  V.Resize(400, 500);
+  EXPECT_EQ(V.pWinData->pfm, pfm);
+}
+
+TEST_F(Layout, RowsCountAPartlyShownRowAndResizingClampsTheTopLine) {
+  V.FixedGrid(19, 80);
+  const LONG yChar = V.pWinData->Ch.yChar, xChar = V.pWinData->Ch.xChar;
+  V.Show(qvt::MakeLongNode(100));
+  V.Resize(10 * xChar + xChar / 2, 10 * yChar);
+  EXPECT_EQ(V.pWinData->NumScreenRows, 11);
+  EXPECT_EQ(V.pWinData->NumScreenCols, 10);
+  V.Command(IDM_BOTTOM);
+  EXPECT_EQ(V.Pos()->CurRow, 89u);
+  V.Resize(10 * xChar, 40 * yChar);  // taller: the top line moves up to fill the window
+  EXPECT_EQ(V.Pos()->CurRow, 59u);
+  V.Resize(10 * xChar, 200 * yChar);
+  EXPECT_EQ(V.Pos()->CurRow, 0u);
+}
+
+TEST_F(Layout, EditIsEnabledByTheNodesEditLevel) {
+  qvt::NodeSpec Spec;
+  Spec.Lines = {"text"};
+  NODEOBJECT *p = qvt::MakeNode(Spec);
+  BYTE SavedLevel = UserSecurityLevel;
+  BYTE SavedParms = GlobalParms;
+  GlobalParms |= Eedit;
+  qvt::Viewer E = qvt::OpenViewer();
+  p->EditSecLvl = 7;
+  UserSecurityLevel = 3;
+  E.Show(p);
+  ASSERT_TRUE(E.MenuExists(IDM_EDIT));
+  WinSendMsg(E.hwndClient, WM_INITMENU, MPFROMSHORT(IDM_FILE), 0);
+  EXPECT_FALSE(E.MenuEnabled(IDM_EDIT));
+  UserSecurityLevel = 7;
+  WinSendMsg(E.hwndClient, WM_INITMENU, MPFROMSHORT(IDM_FILE), 0);
+  EXPECT_TRUE(E.MenuEnabled(IDM_EDIT));
+  p->EditSecLvl = 0;
+  UserSecurityLevel = 3;
+  WinSendMsg(E.hwndClient, WM_INITMENU, MPFROMSHORT(IDM_FILE), 0);
+  EXPECT_TRUE(E.MenuEnabled(IDM_EDIT));
+  E.Close();
+  GlobalParms = SavedParms;
+  UserSecurityLevel = SavedLevel;
+}
+
+TEST_F(Layout, MenusArePrunedForTheOptions) {
+  BYTE Saved = GlobalParms;
+  GlobalParms = 0;
+  qvt::Viewer Plain = qvt::OpenViewer();
+  EXPECT_FALSE(Plain.MenuExists(IDM_EDIT));
+  EXPECT_TRUE(Plain.MenuExists(IDM_PRINT));
+  EXPECT_TRUE(Plain.MenuExists(IDM_PRINTSET));
+  EXPECT_TRUE(Plain.MenuExists(IDM_PRINTALL));
+  Plain.Close();
+  GlobalParms = NoPrint | EditWithLocate;
+  qvt::Viewer NoPrintView = qvt::OpenViewer();
+  EXPECT_TRUE(NoPrintView.MenuExists(IDM_EDIT));
+  EXPECT_FALSE(NoPrintView.MenuExists(IDM_PRINT));
+  EXPECT_FALSE(NoPrintView.MenuExists(IDM_PRINTTOP));
+  EXPECT_FALSE(NoPrintView.MenuExists(IDM_PRINTSET));
+  EXPECT_TRUE(NoPrintView.MenuExists(IDM_SAVESET));
+  NoPrintView.Close();
+  GlobalParms = Saved;
+}
+
+TEST_F(Layout, FontsIsDisabledWhileAFontDialogIsOpenAnywhere) {
+  qvt::Viewer Other = qvt::OpenViewer();
+  hSelectFontDlg = Other.hwndClient;
+  WinSendMsg(V.hwndClient, WM_INITMENU, MPFROMSHORT(IDM_SETTINGS), 0);
+  EXPECT_FALSE(V.MenuEnabled(IDM_FONTS));
+  hSelectFontDlg = 0;
+  WinSendMsg(V.hwndClient, WM_INITMENU, MPFROMSHORT(IDM_SETTINGS), 0);
+  EXPECT_TRUE(V.MenuEnabled(IDM_FONTS));
+  Other.Close();
+}
+
+TEST_F(Layout, TheMenuHasEveryItemWithItsText) {
+  struct Item {
+    USHORT Id;
+    const char *Text;
+  } Items[] = {{IDM_FILE, "~File"},         {IDM_LASTUPDATE, "~Last Update"}, {IDM_EXIT, "E~xit"},
+               {IDM_CLOSEALL, "Close ~All"}, {IDM_SETTINGS, "Se~ttings"},      {IDM_FONTS, "~Fonts..."},
+               {IDM_SAVESET, "~Save Settings"}, {IDM_SECTIONS, "Se~ctions"},   {IDM_LIST, "~List "},
+               {IDM_INDEX, "~Index"},       {IDM_TOC, "~Table of contents"},  {IDM_OPTIONS, "~Options"},
+               {IDM_CLONE, "~Clone        "}, {IDM_FIRST, "~First "},         {IDM_TOP, "~Top"},
+               {IDM_BOTTOM, "~Bottom"},     {IDM_PREVIOUS, "~Previous"},      {IDM_SEARCHMENU, "~Search"},
+               {IDM_SEARCH, "~Search..."},  {IDM_NEXT, "~Next"},              {IDM_HELPMENU, "~Help"},
+               {IDM_USING, "~Using"},       {IDM_PRODINFO, "~Product Information"}};
+  for (const Item &i : Items) {
+    EXPECT_TRUE(V.MenuExists(i.Id)) << i.Id;
+    EXPECT_EQ(pmtest::TdMenuItemText(V.hwndFrame, i.Id), i.Text) << i.Id;
+  }
+}
+
+TEST_F(Layout, ProductInformationShowsItsDialog) {
+  pmtest::TdClearShown();
+  pmtest::TdAnswerPress(DID_OK);
+  V.Command(IDM_PRODINFO);
+  ASSERT_EQ(pmtest::TdShown().size(), 1u);
+  const pmtest::ShownBox &Box = pmtest::TdShown()[0];
+  EXPECT_EQ(Box.dialogId, 300u);
+  EXPECT_EQ(Box.caption, "Quorvane/PM: Product Information");
+  bool Date = false;
+  for (const pmtest::ShownItem &i : Box.items)
+    if (i.id == IDT_RELDATE)
+      Date = i.text == "Jan 19 1994";
+  EXPECT_TRUE(Date);
+  EXPECT_EQ(Box.result, DID_OK);
+}
+
+}  // namespace

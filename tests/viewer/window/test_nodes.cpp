@@ -1,0 +1,226 @@
+// Node arrival and the way back: the stacks, titles, menu states, index and contents targets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "viewer/window/menuids.h"
+#include "viewer/window/qvpm.h"
+#include "viewertest.h"
+
+namespace {
+
+using qvt::NodeSpec;
+
+NODEOBJECT *Node(const std::string &Name, const std::string &Title = "") {
+  NodeSpec Spec;
+  Spec.Name = Name;
+  Spec.Title = Title.empty() ? Name : Title;
+  Spec.Lines = {"first line of " + Name, "second line"};
+  return qvt::MakeNode(Spec);
+}
+
+void PostReturn(qvt::Viewer &V, const char *pName) {
+  WinPostMsg(V.hwndClient, UM_RETURN, MPFROMP(strdup(pName)), 0);
+  qvt::Idle();
+}
+
+class Nodes : public ::testing::Test {
+ protected:
+  void SetUp() override { V = qvt::OpenViewer(); }
+  void TearDown() override { V.Close(); }
+  qvt::Viewer V;
+};
+
+TEST_F(Nodes, NewNodesPushTheShownOneAndSetTheTitle) {
+  V.Show(Node("A", "Alpha"));
+  EXPECT_EQ(V.Title(), "Quorvane/PM - Alpha");
+  EXPECT_EQ(ListSize(V.pWinData->hNodeObjects), 0u);
+  V.Show(Node("B", "Beta"));
+  V.Show(Node("C", "Gamma"));
+  EXPECT_STREQ(V.Node()->FullNodeName, "C");
+  EXPECT_EQ(V.Title(), "Quorvane/PM - Gamma");
+  ASSERT_EQ(ListSize(V.pWinData->hNodeObjects), 2u);
+  EXPECT_STREQ(static_cast<NODEOBJECT *>(GetElement(V.pWinData->hNodeObjects, 1))->FullNodeName, "B");
+  EXPECT_EQ(ListSize(V.pWinData->hPosInObject), 2u);
+}
+
+TEST_F(Nodes, BackPopsOneAndRestoresItsTitleAndPosition) {
+  V.Show(qvt::MakeLongNode(100, "A"));
+  V.Pos()->CurRow = 40;
+  V.Show(Node("B"));
+  EXPECT_EQ(V.Pos()->CurRow, 0u);
+  V.Key("Esc");
+  EXPECT_STREQ(V.Node()->FullNodeName, "A");
+  EXPECT_EQ(V.Title(), "Quorvane/PM - A");
+  EXPECT_EQ(V.Pos()->CurRow, 40u);
+  V.Key("Esc");  // empty stack: nothing happens
+  EXPECT_STREQ(V.Node()->FullNodeName, "A");
+}
+
+TEST_F(Nodes, FirstPopsEveryStackedNode) {
+  V.Command(IDM_FIRST);  // no node at all
+  V.Show(Node("A"));
+  V.Command(IDM_FIRST);
+  EXPECT_STREQ(V.Node()->FullNodeName, "A");
+  V.Show(Node("B"));
+  V.Show(Node("C"));
+  V.Show(Node("D"));
+  V.Command(IDM_FIRST);
+  EXPECT_STREQ(V.Node()->FullNodeName, "A");
+  EXPECT_EQ(ListSize(V.pWinData->hNodeObjects), 0u);
+  EXPECT_EQ(V.Title(), "Quorvane/PM - A");
+}
+
+TEST_F(Nodes, PreviousAndThePvCodeGoBack) {
+  V.Show(Node("A"));
+  V.Show(Node("B"));
+  V.Command(IDM_PREVIOUS);
+  EXPECT_STREQ(V.Node()->FullNodeName, "A");
+}
+
+TEST_F(Nodes, ReturnPopsUntilTheNamedNode) {
+  V.Show(Node("A"));
+  V.Show(Node("B", "Bee"));
+  V.Show(Node("C"));
+  V.Show(Node("D"));
+  PostReturn(V, "b");  // names compare without regard to case
+  EXPECT_STREQ(V.Node()->FullNodeName, "B");
+  EXPECT_EQ(V.Title(), "Quorvane/PM - Bee");
+  PostReturn(V, "B");  // the shown node: nothing is popped
+  EXPECT_STREQ(V.Node()->FullNodeName, "B");
+  EXPECT_EQ(ListSize(V.pWinData->hNodeObjects), 1u);
+  PostReturn(V, "nowhere");  // not on the stack: the window's first node
+  EXPECT_STREQ(V.Node()->FullNodeName, "A");
+  EXPECT_EQ(ListSize(V.pWinData->hNodeObjects), 0u);
+}
+
+TEST_F(Nodes, LastUpdateIndexAndContentsItemsFollowTheNodes) {
+  V.Show(Node("A"));
+  EXPECT_FALSE(V.MenuEnabled(IDM_LASTUPDATE));
+  EXPECT_FALSE(V.MenuEnabled(IDM_INDEX));
+  EXPECT_FALSE(V.MenuEnabled(IDM_TOC));
+  NodeSpec Spec;
+  Spec.Name = "B";
+  Spec.Lines = {"text"};
+  Spec.LastUpdate = "Changed on 3 May";
+  Spec.TocTarget = "Contents";
+  Spec.IndexTarget = "Index";
+  V.Show(qvt::MakeNode(Spec));
+  EXPECT_TRUE(V.MenuEnabled(IDM_LASTUPDATE));
+  EXPECT_TRUE(V.MenuEnabled(IDM_INDEX));
+  EXPECT_TRUE(V.MenuEnabled(IDM_TOC));
+  V.Show(Node("C"));
+  EXPECT_FALSE(V.MenuEnabled(IDM_LASTUPDATE));
+  EXPECT_TRUE(V.MenuEnabled(IDM_TOC));  // the first contents target stays
+  V.Key("Esc");
+  V.Key("Esc");
+  EXPECT_TRUE(V.MenuEnabled(IDM_TOC));  // going back changes none of the three
+  ASSERT_NE(V.pWinData->pTOC, nullptr);
+  EXPECT_STREQ(V.pWinData->pTOC->pNodeName, "Contents");  // still readable after B was freed
+}
+
+TEST_F(Nodes, LastUpdateShowsTheTextInAnErrorBox) {
+  NodeSpec Spec;
+  Spec.Lines = {"text"};
+  Spec.LastUpdate = "Revised 1 June";
+  V.Show(qvt::MakeNode(Spec));
+  pmtest::TdClearShown();
+  V.Command(IDM_LASTUPDATE);
+  ASSERT_EQ(pmtest::TdShown().size(), 1u);
+  EXPECT_EQ(pmtest::TdShown()[0].text, "Revised 1 June");
+  EXPECT_EQ(pmtest::TdShown()[0].caption, "Quorvane/PM - Last Update Information - Error ");
+  V.Show(Node("B"));
+  pmtest::TdClearShown();
+  V.Command(IDM_LASTUPDATE);
+  EXPECT_TRUE(pmtest::TdShown().empty());
+}
+
+TEST_F(Nodes, AnEqualIndexTargetIsListedOnceAndTheCopyFreed) {
+  NodeSpec Spec;
+  Spec.Lines = {"text"};
+  Spec.IndexTarget = "Index";
+  Spec.Name = "A";
+  V.Show(qvt::MakeNode(Spec));
+  Spec.Name = "B";
+  V.Show(qvt::MakeNode(Spec));
+  EXPECT_EQ(ListSize(V.pWinData->hIndexes), 1u);
+  EXPECT_EQ(V.Node()->pIndex, nullptr);
+  V.Key("Esc");  // A leaves with its target when it is released
+  V.Show(Node("C"));
+  EXPECT_EQ(ListSize(V.pWinData->hIndexes), 1u);
+}
+
+TEST_F(Nodes, AddIndexMatchesNullNamesAndCase) {
+  ULONG h = CreateList();
+  NEWFILE a = {const_cast<PSZ>("/docs/"), const_cast<PSZ>("MAIN.TXT"), const_cast<PSZ>("Index"), FALSE};
+  NEWFILE b = {nullptr, const_cast<PSZ>("main.txt"), const_cast<PSZ>("INDEX"), FALSE};
+  NEWFILE c = {const_cast<PSZ>("/docs/"), const_cast<PSZ>("other.txt"), const_cast<PSZ>("Index"), FALSE};
+  EXPECT_FALSE(AddIndex(&a, h));
+  EXPECT_TRUE(AddIndex(&b, h));
+  EXPECT_FALSE(AddIndex(&c, h));
+  EXPECT_EQ(ListSize(h), 2u);
+  EXPECT_EQ(Reset(h), &c);  // added at the front
+  DeleteListControlOnly(h);
+}
+
+TEST_F(Nodes, ANodeHeldTwiceIsFreedByTheLastHolder) {
+  NODEOBJECT *pA = Node("A");
+  V.Show(pA);
+  V.Show(Node("B"));
+  pA->UseCount++;  // shown again, as the node-list dialog does
+  V.Show(pA);
+  EXPECT_EQ(pA->UseCount, 2u);
+  V.Key("Esc");
+  EXPECT_EQ(pA->UseCount, 1u);
+  EXPECT_STREQ(V.Node()->FullNodeName, "B");
+  V.Key("Esc");
+  EXPECT_EQ(V.Node(), pA);  // still alive: freed when the window lets it go
+}
+
+TEST_F(Nodes, ClosingOneOfTwoWindowsDestroysOnlyIt) {
+  qvt::Viewer Other = qvt::OpenViewer();
+  Other.Show(Node("X"));
+  V.Show(Node("A"));
+  HWND hwndFrame = Other.hwndFrame;
+  LONG Before = QVPMCount;
+  Other.Close();
+  EXPECT_FALSE(WinIsWindow(hab, hwndFrame));
+  EXPECT_EQ(QVPMCount, Before - 1);
+  EXPECT_TRUE(WinIsWindow(hab, V.hwndFrame));
+}
+
+TEST_F(Nodes, ClosingTheLastWindowPostsQuit) {
+  qvt::Viewer Last = qvt::OpenViewer();
+  Last.Show(Node("X"));
+  LONG Saved = QVPMCount;
+  QVPMCount = 1;
+  WinSendMsg(Last.hwndClient, WM_CLOSE, 0, 0);
+  QMSG q = {};
+  bool Quit = false;
+  while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE))
+    if (q.msg == WM_QUIT)
+      Quit = true;
+  EXPECT_TRUE(Quit);
+  EXPECT_EQ(QVPMCount, 0);
+  QVPMCount = Saved;
+  WinDestroyWindow(Last.hwndFrame);
+}
+
+TEST_F(Nodes, CloseAllPostsQuitWithoutAWindow) {
+  V.Show(Node("A"));
+  WinPostMsg(V.hwndClient, WM_COMMAND, MPFROMSHORT(IDM_CLOSEALL), 0);
+  QMSG q = {};
+  bool Quit = false;
+  for (int i = 0; i < 100 && !Quit; i++) {
+    if (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE)) {
+      if (q.msg == WM_QUIT)
+        Quit = q.mp2 == nullptr;
+      else
+        WinDispatchMsg(hab, &q);
+    }
+  }
+  EXPECT_TRUE(Quit);
+}
+
+}  // namespace

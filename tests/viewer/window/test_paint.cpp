@@ -1,0 +1,150 @@
+// Painting: the rows a rectangle touches, plain text, links and highlights in their colours.
+#include <gtest/gtest.h>
+
+#include "viewer/window/disptext.h"
+#include "viewertest.h"
+
+namespace {
+
+using pmtest::DrawCall;
+
+class Paint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    V = qvt::OpenViewer();
+    V.FixedGrid(19, 80);
+  }
+  void TearDown() override { V.Close(); }
+  std::vector<DrawCall> Repaint() {
+    pmtest::TdStartDrawLog();
+    WinInvalidateRect(V.hwndClient, nullptr, FALSE);
+    qvt::Idle();
+    std::vector<DrawCall> Log = pmtest::TdTakeDrawLog();
+    pmtest::TdStopDrawLog();
+    return Log;
+  }
+  static std::vector<const DrawCall *> Texts(const std::vector<DrawCall> &Log) {
+    std::vector<const DrawCall *> Out;
+    for (const DrawCall &c : Log)
+      if (c.op == DrawCall::Text && c.inPaint)
+        Out.push_back(&c);
+    return Out;
+  }
+  qvt::Viewer V;
+};
+
+TEST_F(Paint, AWholeWindowDrawsEveryVisibleRow) {
+  V.Show(qvt::MakeLongNode(100));
+  V.Pos()->CurRow = 10;
+  std::vector<DrawCall> Log = Repaint();
+  std::vector<const DrawCall *> T = Texts(Log);
+  ASSERT_EQ(T.size(), 19u);  // lines 10 to 28, the last partly visible
+  for (size_t k = 0; k < T.size(); k++) {
+    EXPECT_EQ(T[k]->text, "line " + std::to_string(10 + k));
+    EXPECT_EQ(T[k]->row, static_cast<LONG>(k));
+    EXPECT_EQ(T[k]->col, 0);
+    EXPECT_EQ(T[k]->fg, 5);   // light cyan on black
+    EXPECT_EQ(T[k]->bg, -1);
+    EXPECT_EQ(T[k]->mix, BM_OVERPAINT);
+  }
+}
+
+TEST_F(Paint, AShortNodeLeavesTheRowsBelowInBackground) {
+  V.Show(qvt::MakeLongNode(5));
+  std::vector<const DrawCall *> T = Texts(Repaint());
+  ASSERT_EQ(T.size(), 5u);
+  EXPECT_EQ(T.back()->text, "line 4");
+  EXPECT_EQ(pmtest::TdPixel(V.hwndClient, 2, 2), 0x000000u);  // black background at the bottom
+}
+
+TEST_F(Paint, LinksAndHighlightsInTheirColours) {
+  qvt::NodeSpec Spec;
+  Spec.Lines = {"see Intro now", "a Note here"};
+  Spec.Links = {{1, 4, "Intro", ";;N1"}};
+  Spec.Highlights = {{2, 2, "Note", ""}};
+  V.Show(qvt::MakeNode(Spec));
+  V.Pos()->pHS = nullptr;  // keep the cursor out of the picture
+  std::vector<const DrawCall *> T = Texts(Repaint());
+  bool Link = false, High = false;
+  for (const DrawCall *c : T) {
+    if (c->text == "Intro") {  // the hidden part is not drawn
+      Link = true;
+      EXPECT_EQ(c->fg, 6);
+      EXPECT_EQ(c->bg, -1);
+      EXPECT_EQ(c->row, 0);
+      EXPECT_EQ(c->col, 4);
+    }
+    if (c->text == "Note") {
+      High = true;
+      EXPECT_EQ(c->fg, -2);
+      EXPECT_EQ(c->bg, -1);
+      EXPECT_EQ(c->row, 1);
+      EXPECT_EQ(c->col, 2);
+    }
+  }
+  EXPECT_TRUE(Link);
+  EXPECT_TRUE(High);
+}
+
+TEST_F(Paint, ColumnsLeftOfTheWindowAreNotDrawn) {
+  qvt::NodeSpec Spec;
+  Spec.Lines = {"0123456789LINKxyz", "short"};
+  Spec.Links = {{1, 10, "LINK", ""}};
+  V.Show(qvt::MakeNode(Spec));
+  V.Pos()->pHS = nullptr;
+  V.Pos()->CurCol = 12;
+  std::vector<const DrawCall *> T = Texts(Repaint());
+  bool Plain = false, Link = false;
+  for (const DrawCall *c : T) {
+    EXPECT_NE(c->text, "short");  // CurCol beyond the line: background only
+    if (c->text == "NKxyz")
+      Plain = true;
+    if (c->text == "LINK") {
+      Link = true;
+      EXPECT_EQ(c->x, -2 * V.pWinData->Ch.xChar);  // starts 2 cells left of the edge
+    }
+  }
+  EXPECT_TRUE(Plain);
+  EXPECT_TRUE(Link);
+}
+
+TEST_F(Paint, ColumnsCountCharactersNotBytes) {
+  qvt::NodeSpec Spec;
+  Spec.Lines = {"\xC3\xA9t\xC3\xA9 caf\xC3\xA9"};  // UTF-8: e-acute counts as one column
+  V.Show(qvt::MakeNode(Spec));
+  V.Pos()->CurCol = 2;
+  std::vector<const DrawCall *> T = Texts(Repaint());
+  ASSERT_EQ(T.size(), 1u);
+  EXPECT_EQ(T[0]->text, "\xC3\xA9 caf\xC3\xA9");
+  EXPECT_EQ(T[0]->cells, 6);
+}
+
+TEST_F(Paint, ARowRectangleRedrawsOneRow) {
+  V.Show(qvt::MakeLongNode(30));
+  RECTL Client;
+  WinQueryWindowRect(V.hwndClient, &Client);
+  const LONG yChar = V.pWinData->Ch.yChar;
+  RECTL Row3 = {0, Client.yTop - 4 * yChar + 1, 100, Client.yTop - 4 * yChar + 1};
+  pmtest::TdStartDrawLog();
+  DisplayText(V.pWinData->hps, V.hwndClient, Row3, V.pWinData, V.Node());
+  std::vector<DrawCall> Log = pmtest::TdTakeDrawLog();
+  pmtest::TdStopDrawLog();
+  std::vector<std::string> Drawn;
+  for (const DrawCall &c : Log)
+    if (c.op == DrawCall::Text)
+      Drawn.push_back(c.text);
+  EXPECT_EQ(Drawn, std::vector<std::string>{"line 3"});
+}
+
+TEST_F(Paint, NullLinesAndEmptyNodesDrawNothing) {
+  NODEOBJECT *p = qvt::MakeLongNode(3);
+  free(p->pLinePtrs[2]);
+  p->pLinePtrs[2] = nullptr;
+  V.Show(p);
+  EXPECT_EQ(Texts(Repaint()).size(), 2u);
+  qvt::NodeSpec Empty;
+  V.Show(qvt::MakeNode(Empty));
+  EXPECT_TRUE(Texts(Repaint()).empty());
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Start-up: options, the editor setting, the program's directory and the document to open.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "viewer/window/qvstart.h"
+#include "viewertest.h"
+
+namespace {
+
+BYTE Options(std::vector<std::string> Args) {
+  GlobalParms = 0;
+  std::vector<char *> Argv;
+  for (std::string &a : Args)
+    Argv.push_back(a.data());
+  ReadOptions(static_cast<int>(Argv.size()), Argv.data());
+  return GlobalParms;
+}
+
+TEST(Startup, OptionsAreReadFromTheSecondArgumentOn) {
+  struct Case {
+    std::vector<std::string> Args;
+    BYTE Want;
+  } Cases[] = {
+      {{"qvpm", "/np"}, 0},                      // the document, not an option
+      {{"qvpm", "doc.txt", "/np"}, NoPrint},
+      {{"qvpm", "doc.txt", "/npx"}, NoPrint},    // only the leading characters count
+      {{"qvpm", "doc.txt", "/EX"}, Eedit},
+      {{"qvpm", "doc.txt", "/exe"}, Eedit},
+      {{"qvpm", "doc.txt", "/e"}, EditWithLocate},
+      {{"qvpm", "doc.txt", "/E"}, EditWithLocate},
+      {{"qvpm", "doc.txt", "/e1"}, 0},
+      {{"qvpm", "doc.txt", "/x", "junk"}, 0},
+      {{"qvpm", "doc.txt", "/np", "/e", "/ex"}, NoPrint | EditWithLocate | Eedit},
+  };
+  for (const Case &c : Cases)
+    EXPECT_EQ(Options(c.Args), c.Want) << c.Args.back();
+  GlobalParms = 0;
+}
+
+TEST(Startup, TheLastPathFileOptionWins) {
+  std::vector<std::string> Args = {"qvpm", "doc.txt", "/p=one.pth", "/P=two.pth"};
+  Options(Args);
+  ASSERT_NE(pQVPathFile, nullptr);
+  EXPECT_STREQ(pQVPathFile, "two.pth");
+  pQVPathFile = nullptr;
+  GlobalParms = 0;
+}
+
+TEST(Startup, TheEditorComesFromQveOnlyWhenEditingIsAllowed) {
+  setenv("QVE", "", 1);
+  GlobalParms = EditWithLocate;
+  ChooseEditor();
+  EXPECT_STREQ(Editor, "");  // defined but empty
+  setenv("QVE", "myeditor --wait", 1);
+  ChooseEditor();
+  EXPECT_STREQ(Editor, "myeditor --wait");
+  setenv("QVE", std::string(80, 'e').c_str(), 1);
+  ChooseEditor();
+  EXPECT_EQ(strlen(Editor), 49u);  // cut to its buffer
+  unsetenv("QVE");
+  ChooseEditor();
+  EXPECT_STRNE(Editor, "");  // the default editor
+  GlobalParms = 0;
+  setenv("QVE", "myeditor", 1);
+  ChooseEditor();
+  EXPECT_STREQ(Editor, "");
+  unsetenv("QVE");
+}
+
+TEST(Startup, TheProgramDirectoryEndsInASeparator) {
+  FindProgramDirectory("/opt/tools/qvpm");
+  EXPECT_STREQ(QVPMLocation, "/opt/tools/");
+  FindProgramDirectory("qvpm-not-on-any-path");  // falls back to the running program
+  EXPECT_NE(QVPMLocation[0], '\0');
+  EXPECT_EQ(QVPMLocation[strlen(QVPMLocation) - 1], '/');
+}
+
+TEST(Startup, WithoutADocumentTheGuideIsFoundAlongTheSearchPath) {
+  qvt::StartLayer();
+  const std::string Share = qvt::TempDir() + "share/";
+  const std::string Bin = qvt::TempDir() + "bin/";
+  mkdir(Share.c_str(), 0755);
+  mkdir(Bin.c_str(), 0755);
+  qvt::WriteFile("share/guide.txt", ";start(Guide)\r\n");
+  qvt::WriteFile("bin/QVPATH.PTH", Share + "\r\n");
+  LoadQVPath(const_cast<PSZ>(Bin.c_str()));
+  char Buf[272];
+  char Arg0[] = "qvpm";
+  char *Argv[] = {Arg0, nullptr};
+  PCSZ pDoc = StartDocument(1, Argv, Buf, sizeof(Buf));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(std::string(pDoc), Share + "guide.txt");
+  char Named[] = "mine.txt";
+  char *Argv2[] = {Arg0, Named, nullptr};
+  EXPECT_STREQ(StartDocument(2, Argv2, Buf, sizeof(Buf)), "mine.txt");
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// viewertest.cpp - the headless viewer used by the window tests.
+#include "viewertest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+#include "viewer/resources/qvres.h"
+#include "viewer/window/menuids.h"
+#include "viewer/window/qvfonts.h"
+#include "viewer/window/qvpm.h"
+#include "viewer/window/qvstart.h"
+
+namespace qvt {
+
+namespace {
+
+std::string MakeTempDir() {
+  char Template[] = "/tmp/qvviewertest.XXXXXX";
+  const char *p = mkdtemp(Template);
+  return p ? std::string(p) + "/" : std::string("/tmp/");
+}
+
+HOTSPOTSTEXT *NewMark(const Link &L) {
+  std::string Target = L.Text + L.Hidden;
+  auto *pHS = static_cast<HOTSPOTSTEXT *>(calloc(1, sizeof(HOTSPOTSTEXT) + Target.size() + 1));
+  pHS->Row = L.Row;
+  pHS->Col = L.Col;
+  pHS->Len = static_cast<USHORT>(L.Text.size());
+  memcpy(pHS->HotSpot, Target.c_str(), Target.size() + 1);
+  return pHS;
+}
+
+ULONG MarkList(const std::vector<Link> &Marks) {
+  if (Marks.empty())
+    return 0;
+  ULONG h = CreateList();
+  for (const Link &L : Marks)
+    AddToEnd(h, NewMark(L));
+  return h;
+}
+
+NEWFILE *Target(const std::string &Node) {
+  if (Node.empty())
+    return nullptr;
+  auto *p = static_cast<NEWFILE *>(calloc(1, sizeof(NEWFILE)));
+  p->pDirName = strdup(TempDir().c_str());
+  p->pFileName = strdup("test.txt");
+  p->pNodeName = strdup(Node.c_str());
+  p->DeleteReq = FALSE;
+  return p;
+}
+
+}  // namespace
+
+const std::string &TempDir() {
+  static const std::string Dir = MakeTempDir();
+  return Dir;
+}
+
+void StartLayer() {
+  static bool Started = false;
+  if (Started)
+    return;
+  Started = true;
+  setenv("HOME", TempDir().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (TempDir() + "config").c_str(), 1);
+  setenv("DPATH", TempDir().c_str(), 1);
+  unsetenv("QV_SCRIPT");
+  if (chdir(TempDir().c_str()) != 0)  // a settings file not found on DPATH is made here
+    ADD_FAILURE() << "cannot enter " << TempDir();
+  hab = WinInitialize(0);
+  hmq = WinCreateMsgQueue(hab, 0);
+  WinRegisterClass(hab, ViewerClass, WindowQVPMWndProc, CS_SIZEREDRAW, 4);
+  RegisterViewerResources();
+  pmtest::TdActivate();
+  QVPMCount = 1000;  // closing a test window destroys it instead of ending the program
+}
+
+NODEOBJECT *MakeNode(const NodeSpec &Spec) {
+  auto *p = static_cast<NODEOBJECT *>(calloc(1, sizeof(NODEOBJECT) + Spec.Name.size() + 1));
+  memcpy(p->FullNodeName, Spec.Name.c_str(), Spec.Name.size() + 1);
+  p->Title = strdup(Spec.Title.c_str());
+  p->UseCount = 1;
+  p->MaxLines = static_cast<ULONG>(Spec.Lines.size());
+  p->pLinePtrs = static_cast<PSZ *>(calloc(Spec.Lines.size() + 1, sizeof(PSZ)));
+  ULONG Longest = 0;
+  for (size_t i = 0; i < Spec.Lines.size(); i++) {
+    p->pLinePtrs[i] = strdup(Spec.Lines[i].c_str());
+    Longest = std::max<ULONG>(Longest, static_cast<ULONG>(Spec.Lines[i].size()));
+  }
+  p->LongestLine = Longest + 1;
+  p->NOA = {5, -1, 6, -1, 6, 5, -2};
+  p->hHotSpots = MarkList(Spec.Links);
+  p->hHighLights = MarkList(Spec.Highlights);
+  p->NodeType = 1;
+  p->pLastUpDate = Spec.LastUpdate.empty() ? nullptr : strdup(Spec.LastUpdate.c_str());
+  p->pIndex = Target(Spec.IndexTarget);
+  p->pToc = Target(Spec.TocTarget);
+  TieDirFileToNode(p, const_cast<PSZ>(TempDir().c_str()), const_cast<PSZ>("test.txt"));
+  return p;
+}
+
+NODEOBJECT *MakeLongNode(ULONG Count, const std::string &Name) {
+  NodeSpec Spec;
+  Spec.Name = Name;
+  Spec.Title = Name;
+  Spec.Lines.reserve(Count);
+  for (ULONG i = 0; i < Count; i++)
+    Spec.Lines.push_back("line " + std::to_string(i));
+  return MakeNode(Spec);
+}
+
+void Idle() { pmtest::TdRunUntilIdle(5000); }
+
+void Viewer::Show(NODEOBJECT *pNodeObj) {
+  WinPostMsg(hwndClient, UM_NEWNODE, 0, MPFROMP(pNodeObj));
+  Idle();
+}
+
+void Viewer::Key(const std::string &Name) {
+  pmtest::TdKey(hwndClient, Name);
+  Idle();
+}
+
+void Viewer::Command(USHORT usCmd) {
+  WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(usCmd), MPFROMSHORT(CMDSRC_OTHER));
+  Idle();
+}
+
+void Viewer::Send(ULONG msg, MPARAM mp1, MPARAM mp2) {
+  WinSendMsg(hwndClient, msg, mp1, mp2);
+  Idle();
+}
+
+std::string Viewer::Title() const {
+  char Buf[512] = "";
+  WinQueryWindowText(hwndFrame, sizeof(Buf), Buf);
+  return Buf;
+}
+
+bool Viewer::MenuEnabled(USHORT usId) const { return pmtest::TdMenuItemEnabled(hwndFrame, usId); }
+bool Viewer::MenuExists(USHORT usId) const { return pmtest::TdMenuItemExists(hwndFrame, usId); }
+
+void Viewer::Resize(LONG cx, LONG cy) {
+  pmtest::TdResizeClient(hwndFrame, cx, cy);
+  Idle();
+}
+
+void Viewer::FixedGrid(USHORT Rows, USHORT Cols) {
+  pWinData->Font = MONO;
+  pWinData->pfm = &pfmMonospaced[NumofMonospaced > 2 ? 2 : 0];
+  WinSendMsg(hwndClient, UM_SETFONT, 0, 0);
+  Resize(static_cast<LONG>(Cols) * pWinData->Ch.xChar, static_cast<LONG>(Rows - 1) * pWinData->Ch.yChar + 1);
+}
+
+void Viewer::Close() {
+  if (hwndClient && WinIsWindow(hab, hwndClient))
+    WinSendMsg(hwndClient, WM_CLOSE, 0, 0);
+  Idle();
+  hwndClient = hwndFrame = 0;
+  pWinData = nullptr;
+}
+
+Viewer OpenViewer() {
+  StartLayer();
+  Viewer V;
+  V.pWinData = NewWindowData();
+  V.hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &V.hwndClient, ID_QVPM, V.pWinData);
+  QVPMCount++;
+  Idle();
+  V.Resize(632, 294);
+  return V;
+}
+
+std::string WriteFile(const std::string &Name, const std::string &Bytes) {
+  std::string Path = TempDir() + Name;
+  std::ofstream(Path, std::ios::binary) << Bytes;
+  return Path;
+}
+
+}  // namespace qvt
