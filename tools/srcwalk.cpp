@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/filebuff.h"
+#include "common/linelist.h"
 #include "common/linktarg.h"
 #include "common/locfile.h"
 #include "common/secfile.h"
@@ -279,21 +280,7 @@ USHORT AddToProcessedList(WALKSTATE *pWalk, PCSZ pFile, PCSZ pDir, USHORT *pDirH
   return 0;
 }
 
-ULONG ReadTextFile(PCSZ pFullPath) {
-  PFILEBUFFERINFO pFBI = PrimeFileBuffer(pFullPath);
-  if (pFBI == nullptr) return 0;
-  ULONG lines = CreateList();
-  while (lines != 0 && !FBDone(pFBI)) {
-    PSZ pLine = GetNextLine(pFBI, nullptr);
-    if (pLine == nullptr) continue;
-    if (pLine[0] != '\0')
-      AddToEnd(lines, pLine);
-    else
-      std::free(pLine);
-  }
-  FBClose(pFBI);
-  return lines;
-}
+ULONG ReadTextFile(PCSZ pFullPath) { return LoadLinesToList(pFullPath, TRUE); }
 
 void LoadProfile(PCSZ pDirName, PCSZ pFileName) {
   std::string name = pFileName;

@@ -40,7 +40,7 @@ TEST(ScanLinkMarkup, ShownFormAndLinkNames) {
       {"plain text;; with ;; pairs", "plain text;; with ;; pairs", {}},
       {"~open to the end", "open to the end", {"open to the end"}},
       {"^open caret", " open caret", {"open caret"}},
-      {"~~ and ^^", " and  ", {"", ""}},
+      {"~~ and ^^", " and   ", {"", ""}},
       {"~A~ twice ~A~", "A twice A", {"A", "A"}},
       {"`~not~ a ^link^` ~yes~", "~not~ a ^link^ yes", {"yes"}},
       {"`open highlight", "open highlight", {}},

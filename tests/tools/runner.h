@@ -74,7 +74,7 @@ struct RunResult {
 };
 
 // Runs Program with Args (argv[0] is Program itself) in directory Cwd, without a shell.
-inline RunResult Run(const std::string &Program, const std::vector<std::string> &Args,
+inline RunResult RunProgram(const std::string &Program, const std::vector<std::string> &Args,
                      const std::string &Cwd, const std::string &Argv0 = "") {
   ScratchDir io;
   std::string outPath = io / "stdout", errPath = io / "stderr";

@@ -30,7 +30,7 @@ std::string IndexOf(const ScratchDir &Dir, std::vector<std::string> Options = {}
                     RunResult *pRun = nullptr) {
   std::vector<std::string> args = {"MAIN.TXT", "out.idx"};
   args.insert(args.end(), Options.begin(), Options.end());
-  RunResult run = Run(QVINDEX, args, Dir.Path);
+  RunResult run = RunProgram(QVINDEX, args, Dir.Path);
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   if (pRun) *pRun = run;
   return Dir.Read("out.idx");
@@ -52,14 +52,14 @@ void WriteProceduralDocument(const ScratchDir &Dir) {
 TEST(QvindexRun, WorkedExampleWithARelativePath) {
   ScratchDir dir;
   CopyFixture("index_example", dir);
-  RunResult run = Run(QVINDEX, {"doc/MAIN.TXT", "result.idx"}, dir.Path);
+  RunResult run = RunProgram(QVINDEX, {"doc/MAIN.TXT", "result.idx"}, dir.Path);
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(dir.Read("result.idx"), dir.Read("expected.index"));
   EXPECT_EQ(Replaced(run.Out, "doc", "$DIR"), dir.Read("expected.stdout"));
 }
 
 TEST(QvindexRun, UsageWithFewerThanTwoArguments) {
-  RunResult run = Run(QVINDEX, {"MAIN.TXT"}, "/");
+  RunResult run = RunProgram(QVINDEX, {"MAIN.TXT"}, "/");
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Out, IndexUsage);
 }
@@ -146,7 +146,7 @@ TEST(QvindexRun, OutputFailuresEndWithCodeOne) {
   ScratchDir dir;
   dir.Write("MAIN.TXT", Crlf({";start(M)", "text", ";end(M)"}));
   for (const char *target : {"/dev/full", "no/such/dir/out.idx"}) {
-    RunResult run = Run(QVINDEX, {"MAIN.TXT", target}, dir.Path);
+    RunResult run = RunProgram(QVINDEX, {"MAIN.TXT", target}, dir.Path);
     EXPECT_EQ(run.ExitCode, 1) << target;
     EXPECT_NE(run.Err.find(target), std::string::npos) << run.Err;
   }

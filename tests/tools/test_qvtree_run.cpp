@@ -21,7 +21,7 @@ std::string TreeOf(const ScratchDir &Dir, const std::string &Program = QVTREE,
                    std::vector<std::string> Options = {}) {
   std::vector<std::string> args = {"MAIN.TXT", "out.tre"};
   args.insert(args.end(), Options.begin(), Options.end());
-  RunResult run = Run(Program, args, Dir / "doc");
+  RunResult run = RunProgram(Program, args, Dir / "doc");
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   std::string tree = Dir.Read("doc/out.tre");
   EXPECT_EQ(run.Out, AsConsole(tree));
@@ -33,14 +33,14 @@ std::string TreeOf(const ScratchDir &Dir, const std::string &Program = QVTREE,
 TEST(QvtreeRun, WorkedExampleWithABareName) {
   ScratchDir dir;
   CopyFixture("tree_example", dir);
-  RunResult run = Run(QVTREE, {"MAIN.TXT", "result.tre"}, dir / "doc");
+  RunResult run = RunProgram(QVTREE, {"MAIN.TXT", "result.tre"}, dir / "doc");
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(dir.Read("doc/result.tre"), dir.Read("expected.tree"));
   EXPECT_EQ(run.Out, dir.Read("expected.stdout"));
 }
 
 TEST(QvtreeRun, UsageWithFewerThanTwoArguments) {
-  RunResult run = Run(QVTREE, {}, "/");
+  RunResult run = RunProgram(QVTREE, {}, "/");
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Out, TreeUsage);
 }
@@ -99,7 +99,7 @@ TEST(QvtreeRun, LongNodeNameIsLookedForCut) {
 TEST(QvtreeRun, OutputFailureEndsWithCodeOne) {
   ScratchDir dir;
   dir.Write("doc/MAIN.TXT", Crlf({";start(M)", "text", ";end(M)"}));
-  RunResult run = Run(QVTREE, {"MAIN.TXT", "/dev/full"}, dir / "doc");
+  RunResult run = RunProgram(QVTREE, {"MAIN.TXT", "/dev/full"}, dir / "doc");
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("/dev/full"), std::string::npos) << run.Err;
 }

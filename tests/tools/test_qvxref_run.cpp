@@ -28,7 +28,7 @@ const std::string XrefUsage =
 
 // Runs qvxref on START.TXT in Dir and returns the cross-reference it wrote.
 std::string XrefOf(const ScratchDir &Dir, RunResult *pRun = nullptr) {
-  RunResult run = Run(QVXREF, {"START.TXT", "out.xrf"}, Dir.Path);
+  RunResult run = RunProgram(QVXREF, {"START.TXT", "out.xrf"}, Dir.Path);
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   if (pRun) *pRun = run;
   return Dir.Read("out.xrf");
@@ -39,7 +39,7 @@ std::string XrefOf(const ScratchDir &Dir, RunResult *pRun = nullptr) {
 TEST(QvxrefRun, WorkedExampleFromAnotherDirectoryWithAnAbsolutePath) {
   ScratchDir dir;
   CopyFixture("xref_example", dir);
-  RunResult run = Run(QVXREF, {dir / "doc/MAIN.TXT", "result.xrf"}, dir.Path);
+  RunResult run = RunProgram(QVXREF, {dir / "doc/MAIN.TXT", "result.xrf"}, dir.Path);
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(dir.Read("result.xrf"), dir.Read("expected.xref"));
   EXPECT_EQ(Replaced(run.Out, dir / "doc", "$DIR"), dir.Read("expected.stdout"));
@@ -48,7 +48,7 @@ TEST(QvxrefRun, WorkedExampleFromAnotherDirectoryWithAnAbsolutePath) {
 
 TEST(QvxrefRun, UsageWithFewerThanTwoArguments) {
   for (const std::vector<std::string> &args : {std::vector<std::string>{}, {"MAIN.TXT"}}) {
-    RunResult run = Run(QVXREF, args, "/");
+    RunResult run = RunProgram(QVXREF, args, "/");
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, XrefUsage);
   }
@@ -86,7 +86,7 @@ TEST(QvxrefRun, ScanStopsAtFileTagAndFollowsIt) {
   RunResult run;
   EXPECT_EQ(XrefOf(dir, &run), Crlf({"Back", "   There  [OTHER.TXT]", "Seen", "   Home  [START.TXT]"}));
   EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/START.TXT\n:..\n"
-                     "Processing File: " + dir.Path + "/SUB/OTHER.TXT\n:..\n"
+                     "Processing File: SUB/OTHER.TXT\n:..\n"   // relative as the tag writes it
                      "**Back\n  There\n**Seen\n  Home\n");
 }
 
@@ -118,7 +118,7 @@ TEST(QvxrefRun, DocumentWithoutLinksGivesEmptyFile) {
 TEST(QvxrefRun, OutputThatCannotBeCreatedIsAFailure) {
   ScratchDir dir;
   dir.Write("START.TXT", Crlf({";start(N)", "~a~", ";end(N)"}));
-  RunResult run = Run(QVXREF, {"START.TXT", "missing/out.xrf"}, dir.Path);
+  RunResult run = RunProgram(QVXREF, {"START.TXT", "missing/out.xrf"}, dir.Path);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("missing/out.xrf"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out, "");
@@ -127,7 +127,7 @@ TEST(QvxrefRun, OutputThatCannotBeCreatedIsAFailure) {
 TEST(QvxrefRun, OutputThatCannotBeWrittenIsAFailure) {
   ScratchDir dir;
   dir.Write("START.TXT", Crlf({";start(N)", "~a~", ";end(N)"}));
-  RunResult run = Run(QVXREF, {"START.TXT", "/dev/full"}, dir.Path);
+  RunResult run = RunProgram(QVXREF, {"START.TXT", "/dev/full"}, dir.Path);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("/dev/full"), std::string::npos) << run.Err;
 }
@@ -136,7 +136,7 @@ TEST(QvxrefRun, MissingStartEndsQuietly) {
   ScratchDir dir;
   dir.Write("NONODE.TXT", Crlf({"no start line here"}));
   for (const char *start : {"ABSENT.TXT", "NONODE.TXT"}) {
-    RunResult run = Run(QVXREF, {start, "out.xrf"}, dir.Path);
+    RunResult run = RunProgram(QVXREF, {start, "out.xrf"}, dir.Path);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, "");
     EXPECT_FALSE(FileExists(dir / "out.xrf"));
