@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "fuzzscratch.h"
 #include "platform/prf/prf.h"
 
 namespace {
 
+using qvfuzz::Expect;
 using Model = std::map<std::pair<std::string, std::string>, std::vector<unsigned char>>;
 
 const char *const kApps[] = {"A", "Quorvane", "QuorvaneX"};
@@ -25,20 +26,6 @@ struct Input {
   bool more() const { return pos < size; }
   unsigned next() { return pos < size ? data[pos++] : 0; }
 };
-
-// A scratch profile path, the same for the whole run; memory-backed when /dev/shm exists.
-const std::string &ScratchPath() {
-  static const std::string path = [] {
-    std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm/qvfuzz.XXXXXX" : "/tmp/qvfuzz.XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    return dir + "/fuzz.ini";
-  }();
-  return path;
-}
-
-void Expect(bool condition) {
-  if (!condition) std::abort();
-}
 
 void CheckValue(HINI hini, const Model &model, const char *app, const char *key) {
   const auto it = model.find({app, key});
@@ -65,7 +52,7 @@ void CheckAll(HINI hini, const Model &model) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  const std::string &path = ScratchPath();
+  const std::string path = qvfuzz::ScratchPath("fuzz.ini");
   unlink(path.c_str());
   Model model;
   HINI hini = PrfOpenProfile(path.c_str());
