@@ -1,4 +1,5 @@
 // dlg300.cpp - the product-information dialog template.
+#include "platform/pm/pm.h"
 #include "viewer/resources/qvres.h"
 
 #include "viewer/window/menuids.h"

@@ -21,33 +21,12 @@ void ReleasePosition(PositionWithinNode *pPWN) {
   free(pPWN);
 }
 
-void FreeNodeObject(NODEOBJECT *pNodeObj) {
-  free(pNodeObj->Title);
-  if (pNodeObj->pLinePtrs) {
-    for (ULONG i = 0; i < pNodeObj->MaxLines; i++)
-      free(pNodeObj->pLinePtrs[i]);
-    free(pNodeObj->pLinePtrs);
-  }
-  BreakDirFileNode(pNodeObj);
-  if (pNodeObj->hHotSpots)
-    DeleteCompleteList(pNodeObj->hHotSpots);
-  if (pNodeObj->hHighLights)
-    DeleteCompleteList(pNodeObj->hHighLights);
-  FreeNewFile(pNodeObj->pToc);
-  FreeNewFile(pNodeObj->pIndex);
-  free(pNodeObj->pLastUpDate);
-  free(pNodeObj);
-}
-
 void ReleaseNode(WindowData *pWinData, NODEOBJECT *pNodeObj) {
   if (!pNodeObj)
     return;
   if (pNodeObj->pIndex && pWinData->hIndexes)
     RemoveObj2(pWinData->hIndexes, pNodeObj->pIndex);
-  if (pNodeObj->UseCount > 1)
-    pNodeObj->UseCount--;
-  else
-    FreeNodeObject(pNodeObj);
+  ReleaseNodeObject(pNodeObj);
 }
 
 bool SameName(PCSZ a, PCSZ b) { return !a || !b || strcasecmp(a, b) == 0; }

@@ -54,7 +54,7 @@ void EditNode(WindowData *pWinData) {
 
 void ShowLastUpdate(HWND hwnd, WindowData *pWinData) {
   if (pWinData->pCurNodeObj && pWinData->pCurNodeObj->pLastUpDate)
-    DisplayError(pWinData->pCurNodeObj->pLastUpDate, hwnd, const_cast<PSZ>(LastUpdateTitle));
+    DisplayError(pWinData->pCurNodeObj->pLastUpDate, hwnd, (LastUpdateTitle));
 }
 
 void OpenTableOfContents(HWND hwnd, WindowData *pWinData) {
@@ -82,13 +82,13 @@ void OpenPrintAll(HWND hwnd, WindowData *pWinData) {
 
 void HelpCommand(HWND hwnd, WindowData *pWinData) {
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
-  if (pNodeObj && pNodeObj->NodeType == HelpNodeType)
+  if (pNodeObj && pNodeObj->NodeType == HELP_NODE)
     return;
   const bool Author = EditingAllowed() && pNodeObj && EditLevelMatches(pNodeObj);
-  NODEOBJECT *pHelp = GetNode(const_cast<PSZ>(Author ? HelpFileAuthor : HelpFileReader), nullptr,
-                              const_cast<PSZ>(HelpNodeName), hmq, hwnd);
+  NODEOBJECT *pHelp = GetNode((Author ? HelpFileAuthor : HelpFileReader), nullptr,
+                              (HelpNodeName), hmq, hwnd);
   if (pHelp)
-    pHelp->NodeType = HelpNodeType;
+    pHelp->NodeType = HELP_NODE;
   else
     RedrawCursor(hwnd, pWinData);
 }

@@ -13,4 +13,3 @@ void HelpCommand(HWND hwnd, WindowData *pWinData);
 inline constexpr const char *HelpFileReader = "QVPMHELP.HLP";  // help for readers
 inline constexpr const char *HelpFileAuthor = "QVPMAUTH.HLP";  // help for authors (edit options)
 inline constexpr const char *HelpNodeName = "Quorvane Help";   // start node of both
-inline constexpr BYTE HelpNodeType = 4;                        // NodeType of a shown help node

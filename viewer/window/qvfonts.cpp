@@ -5,6 +5,7 @@
 // the node still fills the window height.
 #include "viewer/window/qvfonts.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -59,7 +60,7 @@ ERRORID CreateFont(const FONTMETRICS *pfm, HPS hps, SHORT Attributes, LONG lcid)
   fat.usRecordLength = sizeof(FATTRS);
   fat.fsSelection = static_cast<USHORT>(Attributes);
   fat.lMatch = pfm->lMatch;
-  strncpy(fat.szFacename, pfm->szFacename, sizeof(fat.szFacename) - 1);
+  snprintf(fat.szFacename, sizeof(fat.szFacename), "%s", pfm->szFacename);
   fat.idRegistry = pfm->idRegistry;
   fat.usCodePage = pfm->usCodePage;
   GpiCreateLogFont(hps, nullptr, lcid, &fat);

@@ -63,7 +63,7 @@ void FindProgramDirectory(PCSZ pArgv0) {
   QVPMLocation[0] = '\0';
   PSZ pPath = QvProgramPath(pArgv0 ? pArgv0 : "");
   if (!pPath) {
-    DisplayError(const_cast<PSZ>(LocateProgramMsg), HWND_DESKTOP, nullptr);
+    DisplayError(LocateProgramMsg, HWND_DESKTOP, nullptr);
     return;
   }
   char *pSlash = strrchr(pPath, '/');
@@ -94,7 +94,7 @@ HWND CreateWindow(HAB hab, HWND hWndParent, PCSZ pWindowClass, PCSZ pTitle, HWND
     return 0;
   *phwdClient = WinCreateWindow(hwndFrame, pWindowClass, nullptr, 0, 0, 0, 0, 0, hwndFrame, HWND_TOP,
                                 FID_CLIENT, pWinData, nullptr);
-  SetWindowText(hwndFrame, const_cast<PSZ>(pTitle));
+  SetWindowText(hwndFrame, (pTitle));
   return hwndFrame;
 }
 
@@ -112,7 +112,7 @@ PCSZ StartDocument(int argc, char **pArgv, char *pBuf, size_t cbBuf) {
   if (argc > 1)
     return pArgv[1];
   char Where[100] = "";
-  if (QVPathScan(const_cast<PSZ>(GuideFileName), Where) != 0)
+  if (QVPathScan(GuideFileName, Where) != 0)
     return nullptr;
   if (static_cast<size_t>(snprintf(pBuf, cbBuf, "%s%s", Where, GuideFileName)) >= cbBuf)
     return nullptr;
@@ -140,10 +140,10 @@ int QvpmMain(int argc, char **pArgv) {
   char Guide[272];
   PCSZ pDocument = StartDocument(argc, pArgv, Guide, sizeof(Guide));
   if (!pDocument) {
-    DisplayError(const_cast<PSZ>(FileNotFound), HWND_DESKTOP, nullptr);
+    DisplayError(FileNotFound, HWND_DESKTOP, nullptr);
     return 0;
   }
-  if (!GetFirstNode(const_cast<PSZ>(pDocument), hmq, hwndClient))
+  if (!GetFirstNode(pDocument, hmq, hwndClient))
     return 0;
   QVPMCount = 1;
   QMSG qmsg = {};

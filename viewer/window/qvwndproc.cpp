@@ -31,7 +31,7 @@ HWND FrameOf(HWND hwnd) { return WinQueryWindow(hwnd, QW_PARENT); }
 // System Monospaced family is missing.
 void FirstWindowFonts(HWND hwnd, WindowData *pWinData) {
   if (!BuildFontTables(pWinData->hps)) {
-    DisplayError(const_cast<PSZ>(NoMonoFontsMsg), hwnd, nullptr);
+    DisplayError(NoMonoFontsMsg, hwnd, nullptr);
     DosExit(EXIT_PROCESS, 0);
   }
   PSM = INIMap.PSM;

@@ -99,6 +99,6 @@ BOOL SaveIniProfile(HAB hab, const WindowData *pWinData, HWND hwndClient) {
     return TRUE;
   char Msg[512];
   snprintf(Msg, sizeof(Msg), "The settings were not saved.\n%s: %s.", Path, SaveFailureReason(ulCode));
-  DisplayError(Msg, hwndClient, const_cast<PSZ>(SaveSettingsTitle));
+  DisplayError(Msg, hwndClient, (SaveSettingsTitle));
   return FALSE;
 }

@@ -153,9 +153,9 @@ TEST_F(Nodes, AnEqualIndexTargetIsListedOnceAndTheCopyFreed) {
 
 TEST_F(Nodes, AddIndexMatchesNullNamesAndCase) {
   ULONG h = CreateList();
-  NEWFILE a = {const_cast<PSZ>("/docs/"), const_cast<PSZ>("MAIN.TXT"), const_cast<PSZ>("Index"), FALSE};
-  NEWFILE b = {nullptr, const_cast<PSZ>("main.txt"), const_cast<PSZ>("INDEX"), FALSE};
-  NEWFILE c = {const_cast<PSZ>("/docs/"), const_cast<PSZ>("other.txt"), const_cast<PSZ>("Index"), FALSE};
+  NEWFILE a = {const_cast<PSZ>("/docs/"), const_cast<PSZ>("MAIN.TXT"), const_cast<PSZ>("Index"), FALSE, 0};
+  NEWFILE b = {nullptr, const_cast<PSZ>("main.txt"), const_cast<PSZ>("INDEX"), FALSE, 0};
+  NEWFILE c = {const_cast<PSZ>("/docs/"), const_cast<PSZ>("other.txt"), const_cast<PSZ>("Index"), FALSE, 0};
   EXPECT_FALSE(AddIndex(&a, h));
   EXPECT_TRUE(AddIndex(&b, h));
   EXPECT_FALSE(AddIndex(&c, h));

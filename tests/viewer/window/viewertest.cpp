@@ -31,6 +31,7 @@ HOTSPOTSTEXT *NewMark(const Link &L) {
   pHS->Row = L.Row;
   pHS->Col = L.Col;
   pHS->Len = static_cast<USHORT>(L.Text.size());
+  pHS->HotSpot = reinterpret_cast<PSZ>(pHS + 1);  // stored with the record, as the builder does
   memcpy(pHS->HotSpot, Target.c_str(), Target.size() + 1);
   return pHS;
 }
@@ -82,8 +83,7 @@ void StartLayer() {
 }
 
 NODEOBJECT *MakeNode(const NodeSpec &Spec) {
-  auto *p = static_cast<NODEOBJECT *>(calloc(1, sizeof(NODEOBJECT) + Spec.Name.size() + 1));
-  memcpy(p->FullNodeName, Spec.Name.c_str(), Spec.Name.size() + 1);
+  NODEOBJECT *p = NewNodeObject(Spec.Name.c_str());
   p->Title = strdup(Spec.Title.c_str());
   p->UseCount = 1;
   p->MaxLines = static_cast<ULONG>(Spec.Lines.size());
@@ -94,14 +94,14 @@ NODEOBJECT *MakeNode(const NodeSpec &Spec) {
     Longest = std::max<ULONG>(Longest, static_cast<ULONG>(Spec.Lines[i].size()));
   }
   p->LongestLine = Longest + 1;
-  p->NOA = {5, -1, 6, -1, 6, 5, -2};
+  p->NOA = {5, -1, 6, -1, 6, 5, -2};  // the default colours, whatever a profile set before
   p->hHotSpots = MarkList(Spec.Links);
   p->hHighLights = MarkList(Spec.Highlights);
   p->NodeType = 1;
   p->pLastUpDate = Spec.LastUpdate.empty() ? nullptr : strdup(Spec.LastUpdate.c_str());
   p->pIndex = Target(Spec.IndexTarget);
   p->pToc = Target(Spec.TocTarget);
-  TieDirFileToNode(p, const_cast<PSZ>(TempDir().c_str()), const_cast<PSZ>("test.txt"));
+  TieDirFileToNode(p, TempDir().c_str(), "test.txt");
   return p;
 }
 

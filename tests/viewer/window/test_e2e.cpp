@@ -1,0 +1,184 @@
+// The qvpm program itself under a script: a two-file document, keys, mouse, a message box.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+std::string TempFolder() {
+  char Template[] = "/tmp/qvpme2e.XXXXXX";
+  const char *p = mkdtemp(Template);
+  return p ? std::string(p) + "/" : std::string("/tmp/");
+}
+
+void Copy(const std::string &From, const std::string &To) {
+  std::ifstream In(From, std::ios::binary);
+  std::ofstream Out(To, std::ios::binary);
+  Out << In.rdbuf();
+}
+
+std::vector<std::string> ReadLines(const std::string &Path) {
+  std::ifstream In(Path);
+  std::vector<std::string> Lines;
+  for (std::string Line; std::getline(In, Line);)
+    Lines.push_back(Line);
+  return Lines;
+}
+
+bool Has(const std::vector<std::string> &Lines, const std::string &Line) {
+  for (const std::string &l : Lines)
+    if (l == Line)
+      return true;
+  return false;
+}
+
+std::string Dump(const std::vector<std::string> &Lines) {
+  std::string s;
+  for (const std::string &l : Lines)
+    s += l + "\n";
+  return s;
+}
+
+// Runs qvpm on Args with the script Script in Dir; returns its exit status.
+int RunQvpm(const std::string &Dir, const std::string &Script, const std::vector<std::string> &Args) {
+  std::ofstream(Dir + "script.txt") << Script;
+  std::vector<std::string> Env;
+  for (char **e = environ; *e; e++) {
+    std::string v = *e;
+    if (v.rfind("QV_SCRIPT=", 0) && v.rfind("HOME=", 0) && v.rfind("XDG_CONFIG_HOME=", 0) && v.rfind("DPATH=", 0) &&
+        v.rfind("QVE=", 0))
+      Env.push_back(v);
+  }
+  Env.push_back("QV_SCRIPT=" + Dir + "script.txt");
+  Env.push_back("HOME=" + Dir);
+  Env.push_back("XDG_CONFIG_HOME=" + Dir + "config");
+  Env.push_back("DPATH=" + Dir);
+  Env.push_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<std::string> Argv = {"timeout", "120", QVPM_PATH};
+  Argv.insert(Argv.end(), Args.begin(), Args.end());
+  std::vector<char *> A, E;
+  for (std::string &s : Argv)
+    A.push_back(s.data());
+  A.push_back(nullptr);
+  for (std::string &s : Env)
+    E.push_back(s.data());
+  E.push_back(nullptr);
+  posix_spawn_file_actions_t Fa;
+  posix_spawn_file_actions_init(&Fa);
+  posix_spawn_file_actions_addchdir_np(&Fa, Dir.c_str());
+  pid_t Pid = 0;
+  int Rc = posix_spawnp(&Pid, "timeout", &Fa, nullptr, A.data(), E.data());
+  posix_spawn_file_actions_destroy(&Fa);
+  if (Rc != 0)
+    return -1;
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+class Qvpm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = TempFolder();
+    Copy(std::string(QV_FIXTURES) + "/viewer/e2e/main.txt", Dir + "main.txt");
+    Copy(std::string(QV_FIXTURES) + "/viewer/e2e/other.txt", Dir + "other.txt");
+  }
+  std::string Dir;
+};
+
+TEST_F(Qvpm, FollowsLinksWithKeysAndMouseGoesBackAndReportsAMissingNode) {
+  const std::string Script =
+      "state s0.txt\n"
+      "key Right\n"
+      "key Enter\n"
+      "state s1.txt\n"
+      "key Esc\n"
+      "dblclick 1 8\n"
+      "state s2.txt\n"
+      "key Esc\n"
+      "key Down\n"
+      "key Enter\n"
+      "state s3.txt\n"
+      "key PadEnter\n"
+      "state s4.txt\n"
+      "key Esc\n"
+      "key Esc\n"
+      "key Down\n"
+      "answer press 1\n"
+      "key Enter\n"
+      "state s5.txt\n"
+      "snapshot main.png\n";
+  ASSERT_EQ(RunQvpm(Dir, Script, {"main.txt"}), 0);
+
+  std::vector<std::string> S0 = ReadLines(Dir + "s0.txt");
+  EXPECT_TRUE(Has(S0, "window 1 title Quorvane/PM - Main Page")) << Dump(S0);
+  EXPECT_TRUE(Has(S0, "node Main")) << Dump(S0);
+  EXPECT_TRUE(Has(S0, "back 0")) << Dump(S0);
+  EXPECT_TRUE(Has(S0, "cursor 2 6 First Topic")) << Dump(S0);
+
+  std::vector<std::string> S1 = ReadLines(Dir + "s1.txt");
+  EXPECT_TRUE(Has(S1, "node Second Topic")) << Dump(S1);
+  EXPECT_TRUE(Has(S1, "window 1 title Quorvane/PM - The Second Topic")) << Dump(S1);
+  EXPECT_TRUE(Has(S1, "back 1 Main")) << Dump(S1);
+
+  std::vector<std::string> S2 = ReadLines(Dir + "s2.txt");
+  EXPECT_TRUE(Has(S2, "node First Topic")) << Dump(S2);
+  EXPECT_TRUE(Has(S2, "back 1")) << Dump(S2);
+
+  std::vector<std::string> S3 = ReadLines(Dir + "s3.txt");
+  EXPECT_TRUE(Has(S3, "node Far Node")) << Dump(S3);  // through the ;file() node into other.txt
+  EXPECT_TRUE(Has(S3, "back 1 Main")) << Dump(S3);
+
+  std::vector<std::string> S4 = ReadLines(Dir + "s4.txt");
+  EXPECT_TRUE(Has(S4, "node Far Two")) << Dump(S4);  // resolved in other.txt, the node's own file
+  EXPECT_TRUE(Has(S4, "back 2")) << Dump(S4);
+
+  std::vector<std::string> S5 = ReadLines(Dir + "s5.txt");
+  EXPECT_TRUE(Has(S5, "node Main")) << Dump(S5);
+  EXPECT_TRUE(Has(S5, "cursor 4 12 Missing Node")) << Dump(S5);
+  bool NotFound = false;
+  for (const std::string &l : S5)
+    if (l.find("caption Quorvane/PM - Not Found - Error ") != std::string::npos)
+      NotFound = true;
+  EXPECT_TRUE(NotFound) << Dump(S5);
+
+  struct stat St = {};
+  ASSERT_EQ(stat((Dir + "main.png").c_str(), &St), 0);
+  EXPECT_GT(St.st_size, 1000);
+  std::ifstream Png(Dir + "main.png", std::ios::binary);
+  char Magic[8] = {};
+  Png.read(Magic, 8);
+  EXPECT_EQ(std::string(Magic + 1, 3), "PNG");
+}
+
+TEST_F(Qvpm, SettingsSavedInOneRunAreFoundInTheNext) {
+  ASSERT_EQ(RunQvpm(Dir, "menu 20033\n", {"main.txt"}), 0);
+  struct stat St = {};
+  ASSERT_EQ(stat((Dir + "QUORVANE.INI").c_str(), &St), 0);
+  ASSERT_EQ(RunQvpm(Dir, "state again.txt\n", {"main.txt"}), 0);
+  std::vector<std::string> Again = ReadLines(Dir + "again.txt");
+  bool NoBox = true;
+  for (const std::string &l : Again)
+    if (l.rfind("messagebox", 0) == 0)
+      NoBox = false;
+  EXPECT_TRUE(NoBox) << Dump(Again);
+  EXPECT_TRUE(Has(Again, "node Main")) << Dump(Again);
+}
+
+TEST_F(Qvpm, AMissingDocumentEndsTheProgramAfterItsMessage) {
+  EXPECT_EQ(RunQvpm(Dir, "", {"nothere.txt"}), 0);
+}
+
+}  // namespace
