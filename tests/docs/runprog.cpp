@@ -10,6 +10,8 @@ namespace doccheck {
 
 namespace {
 
+constexpr unsigned kTimeLimitSeconds = 120;  // longest run of one checked program
+
 void ReadAll(int fd, std::string *out) {
   char buffer[4096];
   for (;;) {
@@ -41,6 +43,7 @@ int RunProgram(const std::vector<std::string> &argv, std::string *out, bool with
   if (pid == 0) {
     dup2(fds[1], STDOUT_FILENO);
     if (withErrors) dup2(fds[1], STDERR_FILENO);
+    alarm(kTimeLimitSeconds);  // a program that hangs is ended, and counts as failed
     close(fds[0]);
     close(fds[1]);
     execv(args[0], args.data());
