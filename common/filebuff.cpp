@@ -7,10 +7,11 @@
 // Two cases at a chunk's end need care:
 //  - a CR as the chunk's last byte may be the first half of a CR LF; it stays with the
 //    incomplete line and is carried into the next fill, so the pair is seen whole;
-//  - a chunk without any line end (a line longer than the buffer) is handed out whole as one
-//    line, and the rest of that line comes out as the next line(s). Should such a piece end
-//    in a CR, an LF opening the next chunk is skipped as its partner: CurrLinePos is then left
-//    one past LastLinePos to say so.
+//  - a chunk without any line end (a line as long as the buffer or longer) is handed out whole
+//    as one line, and the rest of that line comes out as the next line(s).
+// What the next chunk owes the last line is kept in how far CurrLinePos passes LastLinePos:
+// by 1, an LF that would complete a CR LF is skipped; by 2 (after a piece cut without a line
+// end), the line end opening the next chunk belongs to that piece and is skipped.
 #include "common/filebuff.h"
 
 #include <cstdlib>
@@ -66,16 +67,34 @@ APIRET ReadFully(HFILE hf, BYTE *into, ULONG want, ULONG *pGot) {
   return NO_ERROR;
 }
 
+constexpr ULONG kOweLf = 1;       // CurrLinePos - LastLinePos: an LF may complete a CR
+constexpr ULONG kOweLineEnd = 2;  // CurrLinePos - LastLinePos: a cut piece's line end may follow
+
 // Where the line after the one ending at `stop` begins.
 ULONG NextLineStart(const FileBufferInfoStruct *f, ULONG stop) {
   const BYTE *buf = f->pFileBuffer;
-  if (stop >= f->LastLinePos) return f->LastLinePos;  // no line end: the rest, or a cut piece
+  bool chunkEnd = !f->fl.bReadItAll && f->LastLinePos == f->BufferSize;
+  if (stop >= f->LastLinePos) {
+    // No line end: the file's last line, or a piece of a line that fills the whole chunk.
+    return f->fl.bReadItAll ? f->LastLinePos : f->LastLinePos + kOweLineEnd;
+  }
   if (buf[stop] == '\n') return stop + 1;
   if (stop + 1 < f->LastLinePos) return buf[stop + 1] == '\n' ? stop + 2 : stop + 1;
   // A CR just before LastLinePos. Only a piece of an over-long line can end so at the very end
   // of a chunk; then its LF partner, if any, opens the next chunk.
-  bool chunkEnd = !f->fl.bReadItAll && f->LastLinePos == f->BufferSize;
-  return chunkEnd ? stop + 2 : stop + 1;
+  return chunkEnd ? stop + 1 + kOweLf : stop + 1;
+}
+
+// Skips at the start of a fresh chunk what the previous chunk's last line is owed.
+ULONG FirstLineStart(const FileBufferInfoStruct *f, ULONG owed) {
+  const BYTE *buf = f->pFileBuffer;
+  if (f->LastLinePos == 0) return 0;
+  if (owed == kOweLf) return buf[0] == '\n' ? 1 : 0;
+  if (owed == kOweLineEnd) {
+    if (buf[0] == '\n') return 1;
+    if (buf[0] == '\r') return (f->LastLinePos > 1 && buf[1] == '\n') ? 2 : 1;
+  }
+  return 0;
 }
 
 void FreeReader(PFILEBUFFERINFO f) {
@@ -153,13 +172,13 @@ PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile) {
 PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
   if (f == nullptr || f->pFileBuffer == nullptr || f->fl.bCompleted) return nullptr;
   if (f->CurrLinePos >= f->LastLinePos) {
-    bool partnerMayFollow = f->CurrLinePos > f->LastLinePos;
+    ULONG owed = f->CurrLinePos - f->LastLinePos;
+    bool emptyFile = f->CurrLinePos == 0 && f->LastLinePos == 0;  // no data from the start
     ReadMore(f);  // a failed fill has ended the file at what is held
-    f->CurrLinePos = 0;
-    if (partnerMayFollow && f->LastLinePos > 0 && f->pFileBuffer[0] == '\n') f->CurrLinePos = 1;
-    // Nothing came (the file ended on the previous line's end): there is no further line. A
-    // file of zero bytes still gives its one empty line.
-    if (f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos && f->AmountRead > 0) {
+    f->CurrLinePos = FirstLineStart(f, owed);
+    // Nothing came after the previous line's end: there is no further line. A file without
+    // any data still gives its one empty line.
+    if (f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos && !emptyFile) {
       f->fl.bCompleted = 1;
       return nullptr;
     }
