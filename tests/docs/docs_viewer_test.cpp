@@ -16,13 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ViewerRun {
   int exitCode = -1;
   std::vector<std::vector<std::string>> states;  // the lines of each "state" step, in order
 };
 
 // Runs the viewer with `args` and a script made of `steps`, with a "state" step after each.
-Run RunViewer(const std::string &name, const std::vector<std::string> &args,
+ViewerRun RunViewer(const std::string &name, const std::vector<std::string> &args,
               const std::vector<std::string> &steps) {
   fs::path dir = fs::current_path() / ("viewer-" + name);
   fs::remove_all(dir);
@@ -39,7 +39,7 @@ Run RunViewer(const std::string &name, const std::vector<std::string> &args,
   setenv("QV_SCRIPT", (dir / "script.txt").c_str(), 1);
   std::vector<std::string> argv = {QV_QVPM};
   argv.insert(argv.end(), args.begin(), args.end());
-  Run run;
+  ViewerRun run;
   run.exitCode = doccheck::RunProgram(argv, nullptr);
   unsetenv("QV_SCRIPT");
   for (size_t i = 0; i <= steps.size(); ++i) {
@@ -63,7 +63,7 @@ std::string Show(const std::vector<std::string> &lines) {
 }
 
 TEST(Viewer, StartsOnTheGuideAndHelpOpensTheReadersHelp) {
-  Run run = RunViewer("reader", {}, {"key F1", "key Esc"});
+  ViewerRun run = RunViewer("reader", {}, {"key F1", "key Esc"});
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.states.size(), 3u);
   EXPECT_TRUE(Has(run.states[0], "window 1 title Quorvane/PM - Welcome to Quorvane"))
@@ -77,7 +77,7 @@ TEST(Viewer, StartsOnTheGuideAndHelpOpensTheReadersHelp) {
 }
 
 TEST(Viewer, HelpWithTheEditOptionOpensTheAuthorsHelp) {
-  Run run = RunViewer("author", {std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt", "/ex"},
+  ViewerRun run = RunViewer("author", {std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt", "/ex"},
                       {"menu 20071"});
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.states.size(), 2u);
@@ -95,7 +95,7 @@ TEST(Viewer, EveryLinkOfTheReadersHelpOpens) {
     steps.push_back("key Esc");
     steps.push_back("key Right");
   }
-  Run run = RunViewer("help-links", {}, steps);
+  ViewerRun run = RunViewer("help-links", {}, steps);
   EXPECT_EQ(run.exitCode, 0);
   std::vector<std::string> shown;
   for (int i = 0; i < kLinks; ++i) {
