@@ -11,6 +11,7 @@
 
 #include "tests/docs/doccheck.h"
 #include "tests/docs/runprog.h"
+#include "tests/docs/viewerrun.h"
 
 namespace {
 
@@ -96,6 +97,24 @@ TEST_F(Installed, InstalledTreeWalkReachesTheSubfolder) {
   std::string tree = ReadText(out);
   EXPECT_NE(tree.find(" 0  Welcome to Quorvane\r\n"), std::string::npos) << tree;
   EXPECT_NE(tree.find("  More in a subdirectory\r\n"), std::string::npos) << tree;
+}
+#endif
+
+#ifdef QV_HAVE_QVPM
+// The installed viewer, started by its full path from a folder that holds no document, opens
+// the installed guide, and Help opens the installed reader's help.
+TEST_F(Installed, InstalledViewerFindsItsGuideAndHelp) {
+  doccheck::ViewerRun run = doccheck::RunViewer((prefix_ / QV_BINDIR / "qvpm").string(),
+                                                (fs::current_path() / "installed-viewer").string(),
+                                                {}, {"key F1"});
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_TRUE(doccheck::HasLine(run.states[0],
+                                "file " + (Share() / "guide" / "guide.txt").string()))
+      << doccheck::ShowLines(run.states[0]);
+  EXPECT_TRUE(doccheck::HasLine(run.states[1],
+                                "file " + (Share() / "help" / "QVPMHELP.HLP").string()))
+      << doccheck::ShowLines(run.states[1]);
 }
 #endif
 

@@ -3,86 +3,46 @@
 // The viewer runs headless and is driven by a QV_SCRIPT file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/docs/doccheck.h"
-#include "tests/docs/runprog.h"
+#include "tests/docs/viewerrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ViewerRun {
-  int exitCode = -1;
-  std::vector<std::vector<std::string>> states;  // the lines of each "state" step, in order
-};
+using doccheck::HasLine;
+using doccheck::ShowLines;
 
-// Runs the viewer with `args` and a script made of `steps`, with a "state" step after each.
-ViewerRun RunViewer(const std::string &name, const std::vector<std::string> &args,
-              const std::vector<std::string> &steps) {
-  fs::path dir = fs::current_path() / ("viewer-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream script(dir / "script.txt");
-  for (size_t i = 0; i <= steps.size(); ++i) {
-    if (i > 0) script << steps[i - 1] << "\n";
-    script << "state " << (dir / ("state" + std::to_string(i) + ".txt")).string() << "\n";
-  }
-  script.close();
-  // The settings file goes into the scratch folder, not into the user's configuration.
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  unsetenv("DPATH");
-  setenv("QV_SCRIPT", (dir / "script.txt").c_str(), 1);
-  std::vector<std::string> argv = {QV_QVPM};
-  argv.insert(argv.end(), args.begin(), args.end());
-  ViewerRun run;
-  run.exitCode = doccheck::RunProgram(argv, nullptr);
-  unsetenv("QV_SCRIPT");
-  for (size_t i = 0; i <= steps.size(); ++i) {
-    std::vector<std::string> lines;
-    doccheck::ReadLines((dir / ("state" + std::to_string(i) + ".txt")).string(), &lines);
-    run.states.push_back(lines);
-  }
-  return run;
-}
-
-bool Has(const std::vector<std::string> &lines, const std::string &line) {
-  for (const std::string &l : lines)
-    if (l == line) return true;
-  return false;
-}
-
-std::string Show(const std::vector<std::string> &lines) {
-  std::string text;
-  for (const std::string &l : lines) text += "  " + l + "\n";
-  return text;
+doccheck::ViewerRun RunViewer(const std::string &name, const std::vector<std::string> &args,
+                              const std::vector<std::string> &steps) {
+  return doccheck::RunViewer(QV_QVPM, (fs::current_path() / ("viewer-" + name)).string(), args,
+                             steps);
 }
 
 TEST(Viewer, StartsOnTheGuideAndHelpOpensTheReadersHelp) {
-  ViewerRun run = RunViewer("reader", {}, {"key F1", "key Esc"});
+  doccheck::ViewerRun run = RunViewer("reader", {}, {"key F1", "key Esc"});
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.states.size(), 3u);
-  EXPECT_TRUE(Has(run.states[0], "window 1 title Quorvane/PM - Welcome to Quorvane"))
-      << Show(run.states[0]);
-  EXPECT_TRUE(Has(run.states[0], std::string("file ") + QV_BUILD_GUIDE_DIR + "/guide.txt"))
-      << Show(run.states[0]);
-  EXPECT_TRUE(Has(run.states[1], "window 1 title Quorvane/PM - Quorvane Help"))
-      << Show(run.states[1]);
-  EXPECT_TRUE(Has(run.states[1], "node Quorvane Help")) << Show(run.states[1]);
-  EXPECT_TRUE(Has(run.states[2], "node Welcome to Quorvane")) << Show(run.states[2]);
+  EXPECT_TRUE(HasLine(run.states[0], "window 1 title Quorvane/PM - Welcome to Quorvane"))
+      << ShowLines(run.states[0]);
+  EXPECT_TRUE(HasLine(run.states[0], std::string("file ") + QV_BUILD_GUIDE_DIR + "/guide.txt"))
+      << ShowLines(run.states[0]);
+  EXPECT_TRUE(HasLine(run.states[1], "window 1 title Quorvane/PM - Quorvane Help"))
+      << ShowLines(run.states[1]);
+  EXPECT_TRUE(HasLine(run.states[1], "node Quorvane Help")) << ShowLines(run.states[1]);
+  EXPECT_TRUE(HasLine(run.states[2], "node Welcome to Quorvane")) << ShowLines(run.states[2]);
 }
 
 TEST(Viewer, HelpWithTheEditOptionOpensTheAuthorsHelp) {
-  ViewerRun run = RunViewer("author", {std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt", "/ex"},
+  doccheck::ViewerRun run = RunViewer("author", {std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt", "/ex"},
                       {"menu 20071"});
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.states.size(), 2u);
-  EXPECT_TRUE(Has(run.states[1], "window 1 title Quorvane/PM - Quorvane Help for authors"))
-      << Show(run.states[1]);
+  EXPECT_TRUE(HasLine(run.states[1], "window 1 title Quorvane/PM - Quorvane Help for authors"))
+      << ShowLines(run.states[1]);
 }
 
 // Every link of the reader's help start node opens a node of the help: Enter on each in turn
@@ -95,7 +55,7 @@ TEST(Viewer, EveryLinkOfTheReadersHelpOpens) {
     steps.push_back("key Esc");
     steps.push_back("key Right");
   }
-  ViewerRun run = RunViewer("help-links", {}, steps);
+  doccheck::ViewerRun run = RunViewer("help-links", {}, steps);
   EXPECT_EQ(run.exitCode, 0);
   std::vector<std::string> shown;
   for (int i = 0; i < kLinks; ++i) {
