@@ -1,0 +1,258 @@
+// bench_viewer.cpp - the viewer against the platform's floor, side by side in one run:
+//   start-up of qvpm to its first node painted, against a bare Qt program painting one window;
+//   a node switch by link to a 5,000-line node, against the node fetch (GetNode) alone;
+//   a full repaint, against plain QPainter drawing of the same cells;
+//   peak memory of qvpm, against the bare program plus 4 times the shown file's size.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/pm/testdriver.h"
+#include "viewer/resources/qvres.h"
+#include "viewer/window/menuids.h"
+#include "viewer/window/qvglobals.h"
+#include "viewer/window/qvpm.h"
+#include "viewer/window/qvstart.h"
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+constexpr int BigLines = 5000;
+
+std::string ScratchDir() {
+  const char *p = getenv("QV_BENCH_TMP");
+  std::string Dir = p && *p ? p : "/tmp";
+  Dir += "/viewer/";
+  mkdir(Dir.c_str(), 0755);
+  return Dir;
+}
+
+// A document whose first node links to a node of BigLines lines with a link on every tenth.
+std::string WriteDocument(const std::string &Dir) {
+  std::string Doc = ";start(Start)\r\n;title() Start\r\nGo to the ~Big node~ now.\r\n;end(Start)\r\n";
+  Doc += ";start(Big node)\r\n;title() A big node\r\n";
+  for (int i = 0; i < BigLines; i++) {
+    Doc += "Line " + std::to_string(i) + " of the big node, with some text to fill it";
+    Doc += (i % 10 == 0) ? " and a ~Start~ link.\r\n" : " and nothing else.\r\n";
+  }
+  Doc += ";end(Big node)\r\n";
+  std::ofstream(Dir + "start.txt", std::ios::binary) << Doc;
+  return Dir + "start.txt";
+}
+
+struct ChildRun {
+  double Seconds = 0;
+  long PeakKb = 0;
+  bool Ok = false;
+};
+
+ChildRun RunChild(std::vector<std::string> Argv, const std::string &Script, const std::string &Dir) {
+  std::vector<std::string> Env;
+  for (char **e = environ; *e; e++)
+    if (strncmp(*e, "QV_SCRIPT=", 10) && strncmp(*e, "HOME=", 5) && strncmp(*e, "DPATH=", 6))
+      Env.push_back(*e);
+  if (!Script.empty()) {
+    std::ofstream(Dir + "script.txt") << Script;
+    Env.push_back("QV_SCRIPT=" + Dir + "script.txt");
+  }
+  Env.push_back("HOME=" + Dir);
+  Env.push_back("DPATH=" + Dir);
+  Env.push_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<char *> A, E;
+  for (std::string &s : Argv)
+    A.push_back(s.data());
+  A.push_back(nullptr);
+  for (std::string &s : Env)
+    E.push_back(s.data());
+  E.push_back(nullptr);
+  ChildRun Run;
+  pid_t Pid = 0;
+  Clock::time_point t0 = Clock::now();
+  if (posix_spawn(&Pid, A[0], nullptr, nullptr, A.data(), E.data()) != 0)
+    return Run;
+  int Status = 0;
+  struct rusage Ru = {};
+  wait4(Pid, &Status, 0, &Ru);
+  Run.Seconds = Seconds(t0, Clock::now());
+  Run.PeakKb = Ru.ru_maxrss;
+  Run.Ok = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  return Run;
+}
+
+ChildRun BestOf(int n, const std::vector<std::string> &Argv, const std::string &Script, const std::string &Dir) {
+  ChildRun Best;
+  for (int i = 0; i < n; i++) {
+    ChildRun r = RunChild(Argv, Script, Dir);
+    if (!r.Ok)
+      return r;
+    if (!Best.Ok || r.Seconds < Best.Seconds)
+      Best.Seconds = r.Seconds;
+    Best.PeakKb = std::max(Best.PeakKb, r.PeakKb);
+    Best.Ok = true;
+  }
+  return Best;
+}
+
+void Report(const char *Name, double Figure, const char *Unit, const std::string &RefName, double Ref,
+            const char *Goal) {
+  printf("BENCH %s|%.4f %s|%s %.4f %s|%.2f|%s\n", Name, Figure, Unit, RefName.c_str(), Ref, Unit,
+         Ref > 0 ? Figure / Ref : 0.0, Goal);
+}
+
+// ---- in-process figures --------------------------------------------------------------------
+
+struct InProcess {
+  HWND hwndFrame = 0, hwndClient = 0;
+  WindowData *pWinData = nullptr;
+};
+
+InProcess OpenWindow(const std::string &Doc) {
+  InProcess W;
+  hab = WinInitialize(0);
+  hmq = WinCreateMsgQueue(hab, 0);
+  WinRegisterClass(hab, ViewerClass, WindowQVPMWndProc, CS_SIZEREDRAW, 4);
+  RegisterViewerResources();
+  pmtest::TdActivate();
+  W.pWinData = NewWindowData();
+  W.hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &W.hwndClient, ID_QVPM, W.pWinData);
+  QVPMCount = 2;
+  GetFirstNode(Doc.c_str(), hmq, W.hwndClient);
+  pmtest::TdRunUntilIdle(10000);
+  pmtest::TdResizeClient(W.hwndFrame, 632, 294);
+  pmtest::TdRunUntilIdle(10000);
+  return W;
+}
+
+// Follows the link to the big node and comes back; returns the best time of the way there.
+double NodeSwitch(InProcess &W, int Rounds) {
+  double Best = 1e9;
+  for (int i = 0; i < Rounds; i++) {
+    HOTSPOTSTEXT *pHS = W.pWinData->pPWN ? W.pWinData->pPWN->pHS : nullptr;
+    if (!pHS)
+      return 0;
+    Clock::time_point t0 = Clock::now();
+    WinPostMsg(W.hwndClient, UM_FOLLOWLINK, MPFROMP(pHS->HotSpot), 0);
+    pmtest::TdRunUntilIdle(10000);
+    Best = std::min(Best, Seconds(t0, Clock::now()));
+    WinPostMsg(W.hwndClient, WM_BUTTON2DBLCLK, 0, 0);
+    pmtest::TdRunUntilIdle(10000);
+  }
+  return Best;
+}
+
+// The fetch alone: GetNode builds the node and posts it; the posted messages are taken off
+// the queue unhandled and the node is released.
+double FetchAlone(InProcess &W, int Rounds) {
+  double Best = 1e9;
+  NODEOBJECT *pStart = W.pWinData->pCurNodeObj;
+  for (int i = 0; i < Rounds; i++) {
+    Clock::time_point t0 = Clock::now();
+    NODEOBJECT *pBig = GetNode(pStart->FileObj->FileName, pStart->DirObj->DirName, "Big node", hmq, W.hwndClient);
+    Best = std::min(Best, Seconds(t0, Clock::now()));
+    QMSG q = {};
+    while (WinPeekMsg(hab, &q, W.hwndClient, UM_NEWNODE, UM_NEWNODE, PM_REMOVE))
+      ReleaseNodeObject(static_cast<NODEOBJECT *>(PVOIDFROMMP(q.mp2)));
+    (void)pBig;
+  }
+  return Best;
+}
+
+double Repaint(InProcess &W, int Rounds) {
+  double Best = 1e9;
+  for (int i = 0; i < Rounds; i++) {
+    Clock::time_point t0 = Clock::now();
+    WinInvalidateRect(W.hwndClient, nullptr, FALSE);
+    WinUpdateWindow(W.hwndClient);
+    Best = std::min(Best, Seconds(t0, Clock::now()));
+  }
+  return Best;
+}
+
+// The same cells drawn with plain QPainter calls into an image of the client's size: each
+// cell's background filled and its character drawn, in the node's colours.
+double PlainPainter(InProcess &W, int Rounds) {
+  const NODEOBJECT *pNode = W.pWinData->pCurNodeObj;
+  const int xChar = W.pWinData->Ch.xChar, yChar = W.pWinData->Ch.yChar;
+  const int Rows = W.pWinData->NumScreenRows;
+  const int Desc = W.pWinData->Ch.lMaxDesc;
+  QImage Image(632, 294, QImage::Format_RGB32);
+  QFont Font(W.pWinData->pfm ? W.pWinData->pfm->szFamilyname : "DejaVu Sans Mono");
+  Font.setPixelSize(W.pWinData->pfm ? W.pWinData->pfm->lEmHeight : 14);
+  double Best = 1e9;
+  for (int i = 0; i < Rounds; i++) {
+    Clock::time_point t0 = Clock::now();
+    QPainter p(&Image);
+    p.setFont(Font);
+    p.fillRect(Image.rect(), Qt::black);
+    for (int r = 0; r < Rows && static_cast<ULONG>(r) < pNode->MaxLines; r++) {
+      const char *pLine = pNode->pLinePtrs[W.pWinData->pPWN->CurRow + r];
+      for (int c = 0; pLine && pLine[c]; c++) {
+        QRect Cell(c * xChar, r * yChar, xChar, yChar);
+        p.fillRect(Cell, Qt::black);
+        p.setPen(Qt::cyan);
+        p.drawText(c * xChar, (r + 1) * yChar - Desc, QString(QChar(pLine[c])));
+      }
+    }
+    p.end();
+    Best = std::min(Best, Seconds(t0, Clock::now()));
+  }
+  return Best;
+}
+
+}  // namespace
+
+int main() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const std::string Dir = ScratchDir();
+  const std::string Doc = WriteDocument(Dir);
+  struct stat St = {};
+  stat(Doc.c_str(), &St);
+  const double DocMb = St.st_size / 1048576.0;
+
+  ChildRun Bare = BestOf(3, {BAREQT_PATH}, "", Dir);
+  ChildRun Viewer = BestOf(3, {QVPM_PATH, Doc}, "idle\n", Dir);
+  if (!Bare.Ok || !Viewer.Ok) {
+    printf("BENCH qvpm start to first node painted|n/a|bare Qt window|n/a|<= 1.5\n");
+  } else {
+    Report("qvpm start to first node painted", Viewer.Seconds, "s", "bare Qt window", Bare.Seconds, "<= 1.5");
+    const double BareMb = Bare.PeakKb / 1024.0, ViewerMb = Viewer.PeakKb / 1024.0;
+    const double Allowed = BareMb + 4 * DocMb;
+    printf("BENCH qvpm peak memory|%.1f MB|bare Qt %.1f MB + 4 x %.2f MB file = %.1f MB|%.2f|<= 1\n", ViewerMb,
+           BareMb, DocMb, Allowed, ViewerMb / Allowed);
+  }
+
+  InProcess W = OpenWindow(Doc);
+  if (!W.pWinData->pCurNodeObj) {
+    printf("BENCH node switch by link, 5000-line node|n/a|GetNode alone|n/a|<= 1.3\n");
+    return 0;
+  }
+  const double Fetch = FetchAlone(W, 5);
+  const double Switch = NodeSwitch(W, 5);
+  Report("node switch by link, 5000-line node", Switch, "s", "GetNode alone", Fetch, "<= 1.3");
+
+  WinPostMsg(W.hwndClient, UM_FOLLOWLINK, MPFROMP(W.pWinData->pPWN->pHS->HotSpot), 0);
+  pmtest::TdRunUntilIdle(10000);
+  const double Ours = Repaint(W, 30);
+  const double Plain = PlainPainter(W, 30);
+  Report("full repaint of a node window", Ours, "s", "plain QPainter cells", Plain, "<= 1.5");
+  return 0;
+}
