@@ -1,0 +1,107 @@
+// getnode.cpp - fetching a node by file, directory and full name.
+//
+// The node is looked for in its file (found in the given directory or along the search path)
+// and, when it is not there, in the one file the lookup table names for it.
+#include "viewer/model/getnode.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/filebuff.h"
+#include "common/linktarg.h"
+#include "common/locfile.h"
+#include "common/qvpath.h"
+#include "common/scanner.h"
+#include "common/secfile.h"
+#include "common/strtable.h"
+#include "platform/os/chartext.h"
+#include "viewer/model/bldnode.h"
+#include "viewer/model/dirfilnd.h"
+#include "viewer/model/globparm.h"
+#include "viewer/model/msgbox.h"
+
+namespace {
+
+// Where a node's start line was looked for, and the reader left after its start line.
+struct NodeSource {
+  std::string Dir;                 // directory the file was found in
+  std::string File;                // the file's bare name
+  std::string LastPath;            // the file searched last ("" when not located)
+  PFILEBUFFERINFO pFBI = nullptr;  // open reader, or null
+  PSZ pStartLine = nullptr;        // the node's start line, or null when not found
+};
+
+// The link name with blanks at both ends removed (short links).
+std::string Trimmed(const std::string &Name) {
+  size_t First = Name.find_first_not_of(' ');
+  if (First == std::string::npos) return {};
+  return Name.substr(First, Name.find_last_not_of(' ') - First + 1);
+}
+
+// Opens Dir + File and scans it for the node's start line.
+void ScanFile(NodeSource &Src, const std::string &Link) {
+  FBClose(Src.pFBI);
+  Src.LastPath = Src.Dir + Src.File;
+  Src.pFBI = PrimeFileBuffer(Src.LastPath.c_str());
+  Src.pStartLine = Src.pFBI ? NodeScanner(Link.c_str(), Src.pFBI) : nullptr;
+}
+
+// The node is not in its file: try the file the lookup table names for it.
+void ScanLookUpTarget(NodeSource &Src, const std::string &Link, PCSZ dirname) {
+  PCSZ pListed = ScanLookUpFile(Link.c_str());
+  if (!pListed) return;
+  std::string Listed(pListed);
+  char Found[QvPathBufferSize] = {};
+  if (LocateFile(Listed.c_str(), dirname, Found) != 0) {
+    Src.LastPath.clear();
+    return;
+  }
+  Src.Dir = Found;
+  Src.File = Listed;
+  ScanFile(Src, Link);
+}
+
+void ShowNodeNotFound(const NodeSource &Src, PCSZ filename, const std::string &Link, HWND hwnd) {
+  std::string Msg = Src.LastPath + NewLine + filename + NewLine + Link;
+  DisplayError(Msg.c_str(), hwnd, NotFound);
+}
+
+}  // namespace
+
+NODEOBJECT *GetNode(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, HMQ hmq, HWND hwnd) {
+  if (!filename) filename = "";
+  std::string Link(pLinkStr ? pLinkStr : "");
+  if (GlobalParms & ShortLinksBit) Link = Trimmed(Link);
+  char Found[QvPathBufferSize] = {};
+  if (LocateFile(filename, dirname, Found) != 0) {
+    std::string Msg = std::string(NewLine) + filename;
+    DisplayError(Msg.c_str(), hwnd, NotFound);
+    return nullptr;
+  }
+  NodeSource Src{Found, filename, {}, nullptr, nullptr};
+  if (QvTextCharCount(Link.data(), Link.size()) > MaxLinkChars) {  // no node has such a name
+    Src.LastPath = Src.Dir + Src.File;
+    ShowNodeNotFound(Src, filename, Link, hwnd);
+    return nullptr;
+  }
+  ScanFile(Src, Link);
+  if (!Src.pFBI) return nullptr;  // found but not readable: nothing is shown
+  if (!Src.pStartLine) ScanLookUpTarget(Src, Link, dirname);
+  NODEOBJECT *pNodeObj = nullptr;
+  if (Src.pStartLine) {
+    pNodeObj = BldNode(hmq, hwnd, Src.Dir.c_str(), Link.c_str(), Src.pFBI);
+    if (pNodeObj) TieDirFileToNode(pNodeObj, Src.Dir.c_str(), Src.File.c_str());
+    free(Src.pStartLine);
+  } else {
+    ShowNodeNotFound(Src, filename, Link, hwnd);
+  }
+  FBClose(Src.pFBI);
+  return pNodeObj;
+}
+
+NODEOBJECT *FileFunc(NewFile *pNF, NODEOBJECT *, HMQ hmq, HWND hwnd) {
+  if (!pNF) return nullptr;
+  NODEOBJECT *pNodeObj = GetNode(pNF->pFileName, pNF->pDirName, pNF->pNodeName, hmq, hwnd);
+  if (pNF->DeleteReq) FreeNewFile(pNF);
+  return pNodeObj;
+}

@@ -1,0 +1,23 @@
+// getnode.h - fetching nodes by name: the first node of the document, a node by file,
+// directory and name, and the target of a ;file() tag.
+#pragma once
+
+#include "platform/pm/pm.h"
+#include "viewer/model/nodeobj.h"
+
+inline constexpr ULONG MaxLinkChars = 79;  // longest link name that is looked up
+
+// Finds the starting file pCmdLine (with or without a directory), loads the document's
+// profile, and fetches and posts the file's first node. Returns it, or null after showing why
+// there is none.
+NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd);
+
+// Fetches the node pLinkStr from filename, looked for in dirname (may be null) and then along
+// the search path, or from the file the lookup table names for it. The node is built, posted
+// to hwnd in UM_NEWNODE and tied to its directory and file. Null when it was not found (shown,
+// "Not Found"), its file was unreadable, or it was refused, unfinished or yielded no node.
+NODEOBJECT *GetNode(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, HMQ hmq, HWND hwnd);
+
+// Fetches the node that pNF names (GetNode), then frees pNF when its DeleteReq is set.
+// pNodeObj is not used. Returns what GetNode returned.
+NODEOBJECT *FileFunc(NewFile *pNF, NODEOBJECT *pNodeObj, HMQ hmq, HWND hwnd);
