@@ -166,7 +166,7 @@ class Checker {
   Checker(const Tools &tools, const std::string &start, const std::string &pathFile)
       : tools_(tools), start_(start), pathFile_(pathFile) {}
 
-  std::vector<std::string> Run();
+  Report Run();
 
  private:
   void Problem(const std::string &what) { problems_.push_back(what); }
@@ -195,6 +195,7 @@ class Checker {
   std::set<std::string> named_;                   // lower-case names that something leads to
   std::set<std::string> lookupOk_;                // lower-case names resolved by lookup
   std::vector<std::string> problems_;
+  std::set<std::string> used_;                    // files the document uses
 };
 
 const SourceFile *Checker::Load(const std::string &path) {
@@ -226,6 +227,7 @@ void Checker::ReadProfile() {
   std::string profile = DirOf(start_) + base.substr(0, base.find('.')) + ".pro";
   std::vector<std::string> lines;
   if (!ReadLines(profile, &lines)) return;
+  used_.insert(profile);
   for (const std::string &line : lines) {
     bool isLookup = StartsWithNoCase(line, ";lookUpfile()");
     bool isPasswords = StartsWithNoCase(line, ";pwfile()");
@@ -237,6 +239,7 @@ void Checker::ReadProfile() {
       Problem(BaseOf(profile) + ": file not found: " + name);
       continue;
     }
+    used_.insert(path);
     if (!isLookup) continue;
     lookup_.clear();
     for (const std::string &entry : entries) {
@@ -336,8 +339,11 @@ void Checker::CheckTargets(const SourceFile &file) {
     }
     for (const std::string &param : node.shows) {
       Target t = SplitTarget(param, std::string(), node.name);
-      if (Locate(t.file, t.dir).empty())
+      std::string shown = Locate(t.file, t.dir);
+      if (shown.empty())
         Problem(Where(file, node) + ": shown file not found: " + t.file);
+      else
+        used_.insert(shown);
     }
     for (const std::string &name : node.returns) named_.insert(Lower(name));
   }
@@ -400,17 +406,17 @@ void Checker::CheckTree() {
   }
 }
 
-std::vector<std::string> Checker::Run() {
+Report Checker::Run() {
   std::error_code ec;
   fs::create_directories(tools_.scratch, ec);
   ReadSearchPath();
   ReadProfile();
 
   std::vector<std::array<std::string, 3>> links;
-  if (!RunXref(start_, "main", &walked_, &links)) return problems_;
+  if (!RunXref(start_, "main", &walked_, &links)) return {problems_, used_};
   if (walked_.empty() || Lower(BaseOf(walked_.front())) != Lower(BaseOf(start_))) {
     Problem("qvxref did not read " + start_);
-    return problems_;
+    return {problems_, used_};
   }
   for (const std::string &path : walked_)
     if (!Load(path)) Problem("file announced by qvxref not readable: " + path);
@@ -435,7 +441,8 @@ std::vector<std::string> Checker::Run() {
   }
   CheckReachable();
   CheckTree();
-  return problems_;
+  for (const auto &[path, file] : files_) used_.insert(path);
+  return {problems_, used_};
 }
 
 }  // namespace
@@ -460,12 +467,11 @@ bool ReadLines(const std::string &path, std::vector<std::string> *lines) {
   return true;
 }
 
-std::vector<std::string> CheckDocument(const Tools &tools, const std::string &startFile,
-                                       const std::string &pathFile) {
+Report CheckDocument(const Tools &tools, const std::string &startFile, const std::string &pathFile) {
   try {
     return Checker(tools, startFile, pathFile).Run();
   } catch (const std::exception &e) {
-    return {std::string("checker failed: ") + e.what()};
+    return {{std::string("checker failed: ") + e.what()}, {}};
   }
 }
 

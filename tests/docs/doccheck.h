@@ -8,6 +8,7 @@
 // file name in the node's directory, then along the search path).
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,15 @@ struct Tools {
   std::string scratch;  // a directory the checker may fill with its work files
 };
 
+struct Report {
+  std::vector<std::string> problems;  // one line per problem; empty when the document is whole
+  std::set<std::string> files;        // every file the document uses: sources, shown files,
+                                      // the profile and the files it names (full paths)
+};
+
 // Checks the document whose first file is startFile, with the search path file pathFile.
-// Returns one line per problem found, empty when the document is whole. Never throws.
-std::vector<std::string> CheckDocument(const Tools &tools, const std::string &startFile,
-                                       const std::string &pathFile);
+// Never throws: a failure of the checker itself is reported as a problem.
+Report CheckDocument(const Tools &tools, const std::string &startFile, const std::string &pathFile);
 
 // The lines of a text file (CR LF, LF or CR ends); false when it cannot be read.
 bool ReadLines(const std::string &path, std::vector<std::string> *lines);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,8 @@ class BundledDocuments : public ::testing::TestWithParam<BundledDocument> {};
 TEST_P(BundledDocuments, AreWhole) {
   const BundledDocument &doc = GetParam();
   ASSERT_TRUE(fs::is_regular_file(doc.start)) << doc.start << " was not built";
-  std::vector<std::string> problems = doccheck::CheckDocument(ToolsFor(doc.name), doc.start,
-                                                              kPathFile);
-  EXPECT_TRUE(problems.empty()) << doc.name << ":\n" << Lines(problems);
+  doccheck::Report report = doccheck::CheckDocument(ToolsFor(doc.name), doc.start, kPathFile);
+  EXPECT_TRUE(report.problems.empty()) << doc.name << ":\n" << Lines(report.problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,6 +50,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BundledDocument{"readers_help", kViewerDir + "/QVPMHELP.HLP"},
                       BundledDocument{"authors_help", kViewerDir + "/QVPMAUTH.HLP"}),
     [](const ::testing::TestParamInfo<BundledDocument> &info) { return info.param.name; });
+
+// Every bundled file is used by a document: no help or guide file is left that nothing reaches.
+TEST(BundledFiles, EachIsUsedByADocument) {
+  std::set<std::string> used;
+  for (const auto &[name, start] :
+       {std::pair<const char *, std::string>{"guide-files", kGuideDir + "/guide.txt"},
+        {"reader-files", kViewerDir + "/QVPMHELP.HLP"},
+        {"author-files", kViewerDir + "/QVPMAUTH.HLP"}}) {
+    doccheck::Report report = doccheck::CheckDocument(ToolsFor(name), start, kPathFile);
+    used.insert(report.files.begin(), report.files.end());
+  }
+  std::vector<fs::path> bundled;
+  for (const auto &entry : fs::recursive_directory_iterator(fs::path(QV_SOURCE_DIR) / "docs/guide"))
+    if (entry.is_regular_file())
+      bundled.push_back(kGuideDir / fs::relative(entry.path(), fs::path(QV_SOURCE_DIR) / "docs/guide"));
+  for (const auto &entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "docs/help"))
+    bundled.push_back(kViewerDir / entry.path().filename());
+  for (const fs::path &file : bundled)
+    EXPECT_TRUE(used.count(file.string())) << file << " is used by no document";
+}
 
 // The viewer opens both help files at the node "Quorvane Help"; it must be their first node.
 TEST(HelpFiles, StartAtQuorvaneHelp) {
@@ -102,9 +123,8 @@ TEST(Checker, ReportsEveryKindOfBreak) {
   const std::string pathFile = (dir / "QVPATH.PTH").string();
   { std::ofstream out(pathFile, std::ios::binary); out << (dir / "sub").string() << "/\r\n"; }
 
-  std::vector<std::string> problems = doccheck::CheckDocument(ToolsFor("broken"), start,
-                                                              pathFile);
-  const std::string all = Lines(problems);
+  const std::string all = Lines(
+      doccheck::CheckDocument(ToolsFor("broken"), start, pathFile).problems);
   for (const char *expected : {"link 'Missing node' leads to no node",
                                "file not found: absent.txt",
                                "shown file not found: nothere.txt",
@@ -136,9 +156,14 @@ TEST(Checker, AcceptsLookupSearchPathAndShownFiles) {
   const std::string pathFile = (dir / "QVPATH.PTH").string();
   write(pathFile, (dir / "sub").string() + "/\n");
 
-  std::vector<std::string> problems = doccheck::CheckDocument(
-      ToolsFor("whole"), (dir / "start.txt").string(), pathFile);
-  EXPECT_TRUE(problems.empty()) << Lines(problems);
+  doccheck::Report report =
+      doccheck::CheckDocument(ToolsFor("whole"), (dir / "start.txt").string(), pathFile);
+  EXPECT_TRUE(report.problems.empty()) << Lines(report.problems);
+  std::set<std::string> expected;
+  for (const char *name : {"start.txt", "start.pro", "start.lku", "near.txt", "sub/far.txt",
+                           "sub/plain.txt"})
+    expected.insert((dir / name).string());
+  EXPECT_EQ(report.files, expected);
 }
 
 }  // namespace
