@@ -19,7 +19,8 @@ std::size_t DirectoryPartLength(std::string_view spec) {
 PSZ CopyOf(std::string_view text) {
     auto *pCopy = static_cast<PSZ>(std::malloc(text.size() + 1));
     if (pCopy) {
-        std::memcpy(pCopy, text.data(), text.size());
+        if (!text.empty()) // an empty view may have no data pointer at all
+            std::memcpy(pCopy, text.data(), text.size());
         pCopy[text.size()] = '\0';
     }
     return pCopy;
