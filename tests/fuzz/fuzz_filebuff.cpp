@@ -3,7 +3,7 @@
 // everywhere; bits 2-7: where a repeated file ends) and how lines are taken (bit 1: into the
 // caller's buffer rather than as new strings).
 // The lines handed out must be the file's lines: ended by CR LF, LF or CR, a final Ctrl-Z
-// dropped, a file of zero bytes one empty line. Lines near the buffer's size may be cut into
+// dropped, a file without any text one empty line. Lines near the buffer's size may be cut into
 // pieces; then only their bytes in order are compared.
 #include <cstdint>
 #include <cstdlib>
@@ -20,66 +20,65 @@ using qvfuzz::Expect;
 
 constexpr std::size_t kStretched = 70000; // bytes of a file made of a repeated input: two fills
 
-std::vector<std::string> ExpectedLines(const std::string &file) {
-  if (file.empty()) return {""};
-  std::string data = file;
-  if (data.back() == '\x1a') data.pop_back();
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    if (data[i] != '\r' && data[i] != '\n') {
-      line += data[i];
-      continue;
-    }
-    if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-    lines.push_back(line);
-    line.clear();
+struct Span {
+  std::size_t start, length; // one expected line, as a place in the file
+};
+
+std::vector<Span> ExpectedLines(const std::string &file) {
+  std::size_t end = file.size();
+  if (end > 0 && file[end - 1] == '\x1a') --end;
+  if (end == 0) return {{0, 0}}; // no text at all: one empty line
+  std::vector<Span> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (file[i] != '\r' && file[i] != '\n') continue;
+    lines.push_back({start, i - start});
+    if (file[i] == '\r' && i + 1 < end && file[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  if (!line.empty()) lines.push_back(line);
+  if (start < end) lines.push_back({start, end - start});
   return lines;
 }
 
-// What a C string copy of a line shows: up to its first NUL.
-std::string UpToNul(const std::string &line) { return line.substr(0, line.find('\0')); }
-
-std::vector<std::string> ReadLines(const std::string &path, std::size_t fileSize, bool intoBuffer) {
-  PFILEBUFFERINFO reader = PrimeFileBuffer(path.c_str());
-  Expect(reader != nullptr);
-  Expect(!FBDone(reader));
-  std::vector<std::string> lines;
-  std::vector<char> buffer(MyMaxSize + 1);
-  while (!FBDone(reader)) {
-    PSZ line = GetNextLine(reader, intoBuffer ? buffer.data() : nullptr);
-    if (line == nullptr) break;
-    lines.emplace_back(line);
-    Expect(lines.back().size() <= MyMaxSize);
-    if (!intoBuffer) std::free(line);
-    Expect(lines.size() <= fileSize + 1); // never an endless stream
-  }
-  Expect(GetNextLine(reader, nullptr) == nullptr); // completed stays completed
-  Expect(FBDone(reader));
-  FBClose(reader);
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string> &lines) {
-  std::string all;
-  for (const auto &line : lines) all += line;
-  return all;
+// Whether line is what a C string copy of the span shows: its bytes up to a first NUL.
+bool SameLine(const std::string &file, const Span &span, const char *line) {
+  const char *expected = file.data() + span.start;
+  const std::size_t shown = strnlen(expected, span.length);
+  return std::strlen(line) == shown && std::memcmp(line, expected, shown) == 0;
 }
 
 void CheckFile(const std::string &file, bool intoBuffer) {
   const std::string path = qvfuzz::WriteScratch("lines.txt", file.data(), file.size());
-  const std::vector<std::string> expected = ExpectedLines(file);
+  const std::vector<Span> expected = ExpectedLines(file);
   bool longLine = false;
-  for (const auto &line : expected) longLine = longLine || line.size() + 2 >= MyMaxSize;
-  const std::vector<std::string> got = ReadLines(path, file.size(), intoBuffer);
-  if (!longLine) {
-    Expect(got.size() == expected.size());
-    for (std::size_t i = 0; i < got.size(); ++i) Expect(got[i] == UpToNul(expected[i]));
-  } else if (file.find('\0') == std::string::npos) {
-    Expect(Joined(got) == Joined(expected));
+  std::string expectedBytes;
+  for (const Span &span : expected) {
+    longLine = longLine || span.length + 2 >= MyMaxSize;
+    expectedBytes.append(file, span.start, span.length);
   }
+
+  PFILEBUFFERINFO reader = PrimeFileBuffer(path.c_str());
+  Expect(reader != nullptr);
+  Expect(!FBDone(reader));
+  std::vector<char> buffer(intoBuffer ? MyMaxSize + 1 : 0);
+  std::size_t count = 0;
+  std::string gotBytes;
+  while (!FBDone(reader)) {
+    PSZ line = GetNextLine(reader, intoBuffer ? buffer.data() : nullptr);
+    if (line == nullptr) break;
+    Expect(std::strlen(line) <= MyMaxSize);
+    Expect(count <= file.size()); // never an endless stream
+    if (longLine) gotBytes += line;
+    else Expect(count < expected.size() && SameLine(file, expected[count], line));
+    ++count;
+    if (!intoBuffer) std::free(line);
+  }
+  Expect(GetNextLine(reader, nullptr) == nullptr); // completed stays completed
+  Expect(FBDone(reader));
+  FBClose(reader);
+
+  if (!longLine) Expect(count == expected.size());
+  else if (file.find('\0') == std::string::npos) Expect(gotBytes == expectedBytes);
 }
 
 } // namespace
@@ -96,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   }
   std::string stretched;
+  stretched.reserve(kStretched + rest.size());
   while (stretched.size() < kStretched) stretched += rest;
   stretched.resize(kStretched - (data[0] >> 2) * 97); // vary where the file ends
   CheckFile(stretched, intoBuffer);
