@@ -34,27 +34,22 @@ BOOL IsOnScreen(const WindowData *pWinData, const HOTSPOTSTEXT *pHS) {
   return pHS && pHS->Row > pWinData->pPWN->CurRow && !BelowScreen(pWinData, pHS);
 }
 
-HOTSPOTSTEXT *ScanForHotSpotFromBeginning(WindowData *pWinData) {
+// The first link on screen walking from the first link (or the last, backwards); pHS becomes
+// it, or null when no link is on screen. A node without links leaves pHS alone.
+static HOTSPOTSTEXT *ScanFromEdge(WindowData *pWinData, bool FromEnd) {
   if (!HasLinks(pWinData))
     return nullptr;
   const ULONG hShadow = pWinData->pPWN->hHotSpotsShadow;
-  HOTSPOTSTEXT *pHS = Hs(Reset(hShadow));
+  HOTSPOTSTEXT *pHS = Hs(FromEnd ? ResetToPos(hShadow, ListSize(hShadow)) : Reset(hShadow));
   while (pHS && !IsOnScreen(pWinData, pHS))
-    pHS = Hs(NextElement(hShadow));
+    pHS = Hs(FromEnd ? PrevElement(hShadow) : NextElement(hShadow));
   pWinData->pPWN->pHS = pHS;
   return pHS;
 }
 
-HOTSPOTSTEXT *ScanForHotSpotFromEnd(WindowData *pWinData) {
-  if (!HasLinks(pWinData))
-    return nullptr;
-  const ULONG hShadow = pWinData->pPWN->hHotSpotsShadow;
-  HOTSPOTSTEXT *pHS = Hs(ResetToPos(hShadow, ListSize(hShadow)));
-  while (pHS && !IsOnScreen(pWinData, pHS))
-    pHS = Hs(PrevElement(hShadow));
-  pWinData->pPWN->pHS = pHS;
-  return pHS;
-}
+HOTSPOTSTEXT *ScanForHotSpotFromBeginning(WindowData *pWinData) { return ScanFromEdge(pWinData, false); }
+
+HOTSPOTSTEXT *ScanForHotSpotFromEnd(WindowData *pWinData) { return ScanFromEdge(pWinData, true); }
 
 // The first link of the next row with links; the first link on screen when that row is off
 // screen or there is none.

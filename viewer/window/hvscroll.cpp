@@ -51,101 +51,91 @@ void SetSliderPos(HWND hwndBar, ULONG Pos, ULONG Visible, ULONG Total) {
     WinPostMsg(hwndBar, SBM_SETPOS, MPFROMSHORT(SliderFromPos(Pos, RangeOf(Visible, Total))), 0);
 }
 
-void VScroll(MPARAM mp1, MPARAM mp2, WindowData *pWinData, NODEOBJECT *pNodeObj, HWND hwnd) {
-  if (!pWinData || !pNodeObj || !pWinData->pPWN)
-    return;
-  PositionWithinNode *pPWN = pWinData->pPWN;
-  const ULONG Rows = pWinData->NumScreenRows;
-  const ULONG Max = pNodeObj->MaxLines;
-  const ULONG Old = pPWN->CurRow;
-  const LONG yChar = pWinData->Ch.yChar;
-  switch (SHORT2FROMMP(mp2)) {
-    case SB_LINEUP:
-      pPWN->CurRow = Old > 0 ? Old - 1 : 0;
-      if (pPWN->CurRow != Old)
-        WinScrollWindow(hwnd, 0, -yChar, nullptr, nullptr, 0, nullptr, SW_INVALIDATERGN);
-      SetSliderPos(pWinData->hwndVScroll, pPWN->CurRow, Rows, Max);
-      WinUpdateWindow(hwnd);
+namespace {
+
+// One direction of scrolling: the first shown line (or column), the lines shown and the lines
+// there are, the cell size in that direction and the bar that shows it.
+struct Axis {
+  ULONG *pPos;
+  ULONG Visible;
+  ULONG Total;
+  LONG Cell;
+  HWND hwndBar;
+  bool Vertical;  // pages repaint only when they moved; the horizontal ones always do
+};
+
+// Shifts the shown pels by one cell: Back moves the contents down (or right).
+void ShiftImage(HWND hwnd, const Axis &A, bool Back) {
+  const LONG d = Back ? -A.Cell : A.Cell;
+  if (A.Vertical)
+    WinScrollWindow(hwnd, 0, d, nullptr, nullptr, 0, nullptr, SW_INVALIDATERGN);
+  else
+    WinScrollWindow(hwnd, -d, 0, nullptr, nullptr, 0, nullptr, SW_INVALIDATERGN);
+}
+
+void LineScroll(HWND hwnd, const Axis &A, ULONG New, bool Shifted, bool Back) {
+  *A.pPos = New;
+  if (Shifted)
+    ShiftImage(hwnd, A, Back);
+  SetSliderPos(A.hwndBar, New, A.Visible, A.Total);
+  WinUpdateWindow(hwnd);
+}
+
+void PageScroll(HWND hwnd, const Axis &A, ULONG New) {
+  const bool Moved = New != *A.pPos;
+  *A.pPos = New;
+  if (Moved || !A.Vertical) {
+    SetSliderPos(A.hwndBar, New, A.Visible, A.Total);
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+  }
+}
+
+void ScrollAxis(HWND hwnd, const Axis &A, USHORT usCmd, USHORT usSlider) {
+  const ULONG Old = *A.pPos;
+  switch (usCmd) {
+    case SB_LINEUP:  // also SB_LINELEFT
+      LineScroll(hwnd, A, Old > 0 ? Old - 1 : 0, Old > 0, true);
       break;
-    case SB_LINEDOWN:
-      pPWN->CurRow = Old + Rows < Max ? Old + 1 : LastStart(Rows, Max);
-      if (pPWN->CurRow == Old + 1)
-        WinScrollWindow(hwnd, 0, yChar, nullptr, nullptr, 0, nullptr, SW_INVALIDATERGN);
-      SetSliderPos(pWinData->hwndVScroll, pPWN->CurRow, Rows, Max);
-      WinUpdateWindow(hwnd);
+    case SB_LINEDOWN: {  // also SB_LINERIGHT
+      const ULONG New = Old + A.Visible < A.Total ? Old + 1 : LastStart(A.Visible, A.Total);
+      LineScroll(hwnd, A, New, New == Old + 1, false);
       break;
-    case SB_PAGEUP:
-      pPWN->CurRow = Rows < Old ? Old - Rows : 0;
-      if (pPWN->CurRow != Old) {
-        SetSliderPos(pWinData->hwndVScroll, pPWN->CurRow, Rows, Max);
-        WinInvalidateRect(hwnd, nullptr, FALSE);
-      }
+    }
+    case SB_PAGEUP:  // also SB_PAGELEFT
+      PageScroll(hwnd, A, A.Visible < Old ? Old - A.Visible : 0);
       break;
-    case SB_PAGEDOWN: {
-      ULONG New = Old + Rows;
-      if (New + Rows >= Max)
-        New = LastStart(Rows, Max);
-      pPWN->CurRow = New;
-      if (New != Old) {
-        SetSliderPos(pWinData->hwndVScroll, New, Rows, Max);
-        WinInvalidateRect(hwnd, nullptr, FALSE);
-      }
+    case SB_PAGEDOWN: {  // also SB_PAGERIGHT
+      ULONG New = Old + A.Visible;
+      if (New + A.Visible >= A.Total)
+        New = LastStart(A.Visible, A.Total);
+      PageScroll(hwnd, A, New);
       break;
     }
     case SB_SLIDERPOSITION:
-      pPWN->CurRow = PosFromSlider(SHORT1FROMMP(mp2), RangeOf(Rows, Max));
-      SetSliderPos(pWinData->hwndVScroll, pPWN->CurRow, Rows, Max);
+      *A.pPos = PosFromSlider(usSlider, RangeOf(A.Visible, A.Total));
+      SetSliderPos(A.hwndBar, *A.pPos, A.Visible, A.Total);
       WinInvalidateRect(hwnd, nullptr, FALSE);
       break;
     default:
       break;
   }
+}
+
+}  // namespace
+
+void VScroll(MPARAM mp1, MPARAM mp2, WindowData *pWinData, NODEOBJECT *pNodeObj, HWND hwnd) {
+  if (!pWinData || !pNodeObj || !pWinData->pPWN)
+    return;
+  const Axis A = {&pWinData->pPWN->CurRow, pWinData->NumScreenRows, pNodeObj->MaxLines, pWinData->Ch.yChar,
+                  pWinData->hwndVScroll, true};
+  ScrollAxis(hwnd, A, SHORT2FROMMP(mp2), SHORT1FROMMP(mp2));
   CheckCursor(hwnd, pWinData);
 }
 
 void HScroll(MPARAM mp1, MPARAM mp2, WindowData *pWinData, NODEOBJECT *pNodeObj, HWND hwnd) {
   if (!pWinData || !pNodeObj || !pWinData->pPWN)
     return;
-  PositionWithinNode *pPWN = pWinData->pPWN;
-  const ULONG Cols = pWinData->NumScreenCols;
-  const ULONG Max = pNodeObj->LongestLine;
-  const ULONG Old = pPWN->CurCol;
-  const LONG xChar = pWinData->Ch.xChar;
-  switch (SHORT2FROMMP(mp2)) {
-    case SB_LINELEFT:
-      pPWN->CurCol = Old > 0 ? Old - 1 : 0;
-      if (pPWN->CurCol != Old)
-        WinScrollWindow(hwnd, xChar, 0, nullptr, nullptr, 0, nullptr, SW_INVALIDATERGN);
-      SetSliderPos(pWinData->hwndHScroll, pPWN->CurCol, Cols, Max);
-      WinUpdateWindow(hwnd);
-      break;
-    case SB_LINERIGHT:
-      pPWN->CurCol = Old + Cols < Max ? Old + 1 : LastStart(Cols, Max);
-      if (pPWN->CurCol == Old + 1)
-        WinScrollWindow(hwnd, -xChar, 0, nullptr, nullptr, 0, nullptr, SW_INVALIDATERGN);
-      SetSliderPos(pWinData->hwndHScroll, pPWN->CurCol, Cols, Max);
-      WinUpdateWindow(hwnd);
-      break;
-    case SB_PAGELEFT:
-      pPWN->CurCol = Cols < Old ? Old - Cols : 0;
-      SetSliderPos(pWinData->hwndHScroll, pPWN->CurCol, Cols, Max);
-      WinInvalidateRect(hwnd, nullptr, FALSE);
-      break;
-    case SB_PAGERIGHT: {
-      ULONG New = Old + Cols;
-      if (New + Cols >= Max)
-        New = LastStart(Cols, Max);
-      pPWN->CurCol = New;
-      SetSliderPos(pWinData->hwndHScroll, New, Cols, Max);
-      WinInvalidateRect(hwnd, nullptr, FALSE);
-      break;
-    }
-    case SB_SLIDERPOSITION:
-      pPWN->CurCol = PosFromSlider(SHORT1FROMMP(mp2), RangeOf(Cols, Max));
-      SetSliderPos(pWinData->hwndHScroll, pPWN->CurCol, Cols, Max);
-      WinInvalidateRect(hwnd, nullptr, FALSE);
-      break;
-    default:
-      break;
-  }
+  const Axis A = {&pWinData->pPWN->CurCol, pWinData->NumScreenCols, pNodeObj->LongestLine, pWinData->Ch.xChar,
+                  pWinData->hwndHScroll, false};
+  ScrollAxis(hwnd, A, SHORT2FROMMP(mp2), SHORT1FROMMP(mp2));
 }

@@ -8,21 +8,15 @@ namespace {
 
 MPARAM ScrollCmd(USHORT usCmd) { return MPFROM2SHORT(0, usCmd); }
 
-void NextLink(HWND hwnd, WindowData *pWinData, HOTSPOTSTEXT *pOld) {
-  auto *pHS = static_cast<HOTSPOTSTEXT *>(NextElement(pWinData->pPWN->hHotSpotsShadow));
+// Right (Forward) and Left: the neighbouring link when it is on screen, else the first (last)
+// link on screen, so the cursor cycles through the links shown.
+void StepLink(HWND hwnd, WindowData *pWinData, HOTSPOTSTEXT *pOld, bool Forward) {
+  const ULONG hShadow = pWinData->pPWN->hHotSpotsShadow;
+  auto *pHS = static_cast<HOTSPOTSTEXT *>(Forward ? NextElement(hShadow) : PrevElement(hShadow));
   if (pHS && IsOnScreen(pWinData, pHS))
     pWinData->pPWN->pHS = pHS;
   else
-    pHS = ScanForHotSpotFromBeginning(pWinData);
-  Cursor(hwnd, pWinData, pOld, pHS);
-}
-
-void PrevLink(HWND hwnd, WindowData *pWinData, HOTSPOTSTEXT *pOld) {
-  auto *pHS = static_cast<HOTSPOTSTEXT *>(PrevElement(pWinData->pPWN->hHotSpotsShadow));
-  if (pHS && IsOnScreen(pWinData, pHS))
-    pWinData->pPWN->pHS = pHS;
-  else
-    pHS = ScanForHotSpotFromEnd(pWinData);
+    pHS = Forward ? ScanForHotSpotFromBeginning(pWinData) : ScanForHotSpotFromEnd(pWinData);
   Cursor(hwnd, pWinData, pOld, pHS);
 }
 
@@ -57,13 +51,13 @@ void KeyBoardProcess(HWND hwnd, MPARAM mp1, MPARAM mp2, WindowData *pWinData) {
       if (Alt)
         HScroll(mp1, ScrollCmd(SB_LINERIGHT), pWinData, pNodeObj, hwnd);
       else if (Links)
-        NextLink(hwnd, pWinData, pOld);
+        StepLink(hwnd, pWinData, pOld, true);
       break;
     case VK_LEFT:
       if (Alt)
         HScroll(mp1, ScrollCmd(SB_LINELEFT), pWinData, pNodeObj, hwnd);
       else if (Links)
-        PrevLink(hwnd, pWinData, pOld);
+        StepLink(hwnd, pWinData, pOld, false);
       break;
     case VK_DOWN:
       if (Alt)

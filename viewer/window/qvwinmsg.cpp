@@ -76,9 +76,20 @@ void ShowNewNode(HWND hwnd, NODEOBJECT *pNodeObj, WindowData *pWinData) {
   WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
+// TRUE when pLink is the text of one of the shown node's links. A link message that waited in
+// the queue while its node was left (an action string "e,pv" does that) points into freed
+// memory and must not be read.
+bool IsLinkOfNode(const NODEOBJECT *pNodeObj, PCSZ pLink) {
+  for (auto *pHS = static_cast<HOTSPOTSTEXT *>(Reset(pNodeObj->hHotSpots)); pHS;
+       pHS = static_cast<HOTSPOTSTEXT *>(NextElement(pNodeObj->hHotSpots)))
+    if (pHS->HotSpot == pLink)
+      return true;
+  return false;
+}
+
 void FollowLink(HWND hwnd, PSZ pLink, WindowData *pWinData) {
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
-  if (!pNodeObj || !pLink)
+  if (!pNodeObj || !pLink || !pNodeObj->hHotSpots || !IsLinkOfNode(pNodeObj, pLink))
     return;
   PSZ pFile = pNodeObj->FileObj ? pNodeObj->FileObj->FileName : nullptr;
   PSZ pDir = pNodeObj->DirObj ? pNodeObj->DirObj->DirName : nullptr;

@@ -63,7 +63,8 @@ void PlaceFrame(HWND hwndFrame) {
 MRESULT OnCreate(HWND hwnd, WindowData *pWinData) {
   if (!pWinData)
     return MRFROMLONG(1);
-  pWinData->hps = WinGetPS(hwnd);
+  SIZEL sizl = {0, 0};
+  pWinData->hps = GpiCreatePS(hab, WinOpenWindowDC(hwnd), &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
   pWinData->hwndOwningClient = hwnd;
   WinSetWindowPtr(hwnd, 0, pWinData);
   if (!pfmMonospaced)
@@ -92,13 +93,19 @@ void OnPaint(HWND hwnd, WindowData *pWinData) {
 }
 
 // Row and column (both from 1) of the cell under a mouse position, as the link lookup wants them.
-void CellAt(const WindowData *pWinData, MPARAM mp1, USHORT *pRow, USHORT *pCol) {
-  const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1));
-  const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-  const LONG yChar = pWinData->Ch.yChar ? pWinData->Ch.yChar : 1;
-  const LONG xChar = pWinData->Ch.xChar ? pWinData->Ch.xChar : 1;
-  *pRow = static_cast<USHORT>((pWinData->cyClient - y) / yChar + static_cast<LONG>(pWinData->pPWN->CurRow) + 1);
-  *pCol = static_cast<USHORT>(x / xChar + static_cast<LONG>(pWinData->pPWN->CurCol) + 1);
+// FALSE when the cell lies beyond the 16-bit rows and columns the lookup takes.
+BOOL CellAt(const WindowData *pWinData, MPARAM mp1, USHORT *pRow, USHORT *pCol) {
+  const long long x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+  const long long y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+  const long long yChar = pWinData->Ch.yChar ? pWinData->Ch.yChar : 1;
+  const long long xChar = pWinData->Ch.xChar ? pWinData->Ch.xChar : 1;
+  const long long Row = (pWinData->cyClient - y) / yChar + static_cast<long long>(pWinData->pPWN->CurRow) + 1;
+  const long long Col = x / xChar + static_cast<long long>(pWinData->pPWN->CurCol) + 1;
+  if (Row < 1 || Row > 0xFFFF || Col < 0 || Col > 0xFFFF)
+    return FALSE;
+  *pRow = static_cast<USHORT>(Row);
+  *pCol = static_cast<USHORT>(Col);
+  return TRUE;
 }
 
 // Moves the cursor to the link under the mouse; returns it, or null when there is none.
@@ -107,7 +114,8 @@ HOTSPOTSTEXT *ClickOnLink(HWND hwnd, WindowData *pWinData, MPARAM mp1) {
   if (!pNodeObj || !pNodeObj->hHotSpots || !pWinData->pPWN)
     return nullptr;
   USHORT Row = 0, Col = 0;
-  CellAt(pWinData, mp1, &Row, &Col);
+  if (!CellAt(pWinData, mp1, &Row, &Col))
+    return nullptr;
   HOTSPOTSTEXT *pHS = LinkLookUp(Row, Col, pNodeObj);
   if (!pHS)
     return nullptr;
@@ -148,7 +156,7 @@ void OnClose(HWND hwnd, WindowData *pWinData) {
     hSelectFontDlg = 0;
   HWND hwndFrame = FrameOf(hwnd);
   WinSetWindowPtr(hwnd, 0, nullptr);
-  WinReleasePS(pWinData->hps);
+  GpiDestroyPS(pWinData->hps);
   ReleaseWindowData(pWinData);
   if (QVPMCount > 1)
     WinDestroyWindow(hwndFrame);

@@ -151,6 +151,32 @@ TEST_F(Nodes, AnEqualIndexTargetIsListedOnceAndTheCopyFreed) {
   EXPECT_EQ(ListSize(V.pWinData->hIndexes), 1u);
 }
 
+TEST_F(Nodes, ALinkMessageLeftBehindByGoingBackIsIgnored) {
+  V.Show(Node("A"));
+  NodeSpec Spec;
+  Spec.Name = "B";
+  Spec.Lines = {"see Target"};
+  Spec.Links = {{1, 4, "Target", ""}};
+  V.Show(qvt::MakeNode(Spec));
+  pmtest::TdClearShown();
+  WinPostMsg(V.hwndClient, UM_ACTION, MPFROMP(strdup("e,pv")), 0);  // Enter, then back at once
+  qvt::Idle();
+  EXPECT_STREQ(V.Node()->FullNodeName, "A");
+  EXPECT_TRUE(pmtest::TdShown().empty());  // the link of the freed node was not followed
+}
+
+TEST_F(Nodes, AnActionStringActsOnTheNodeThatCarriedIt) {
+  V.Show(qvt::MakeLongNode(100, "A"));
+  WinPostMsg(V.hwndClient, UM_ACTION, MPFROMP(strdup("pd,sd")), 0);
+  qvt::Idle();
+  EXPECT_EQ(V.Pos()->CurRow, V.pWinData->NumScreenRows + 1u);
+}
+
+TEST_F(Nodes, ATitleTooLongForTheFrameIsCut) {
+  V.Show(Node("Long", std::string(300, 't')));
+  EXPECT_EQ(V.Title(), "Quorvane/PM - " + std::string(241, 't'));
+}
+
 TEST_F(Nodes, AddIndexMatchesNullNamesAndCase) {
   ULONG h = CreateList();
   NEWFILE a = {const_cast<PSZ>("/docs/"), const_cast<PSZ>("MAIN.TXT"), const_cast<PSZ>("Index"), FALSE, 0};
