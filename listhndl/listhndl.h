@@ -186,6 +186,7 @@ void SortList(ULONG hList, PFNSORTCOMPARE fnt);
 
 // Moves every object of hSourceList into hTargetList in MergeOrder, then deletes the source
 // (its handle is invalid afterwards, unless shadows of it are open: it then stays, empty).
+// A shadow or clone source gives up nothing and is only deleted.
 // Nothing at all happens (the source keeps its objects) when either handle is 0, the target is
 // not an ordinary list, both are the same list, or MergeOrder is not one of the four.
 void MergeLists(ULONG hTargetList, ULONG hSourceList, MergeOrderOptions MergeOrder);
