@@ -30,7 +30,8 @@ std::size_t CutLength(PCSZ pText, std::size_t MaxBytes) {
 
 void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext) {
   if (pStr == nullptr) return;
-  std::size_t r = 0, w = 0;   // read and write positions; w never passes r
+  // Up to the first marker the line stays as it is.
+  std::size_t r = std::strcspn(pStr, "~^`"), w = r;   // read and write positions; w <= r
   std::string name;
   while (pStr[r] != '\0') {
     char c = pStr[r];

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "common/filebuff.h"
-#include "common/linelist.h"
 #include "common/linktarg.h"
 #include "common/locfile.h"
 #include "common/secfile.h"
@@ -128,16 +127,16 @@ void ScanTagLine(WALKSTATE *pWalk, PCSZ pLine, const NodeTags &Tags, PCSZ pName,
   }
 }
 
-// Scans one node from the line after its start line to its end line or its first file tag.
-void ScanNode(WALKSTATE *pWalk, ULONG Lines, PCSZ pName, USHORT DirHdl, USHORT FileHdl) {
+// Scans one node from the line after its start line (Start) to its end line or its first file
+// tag; one '.' per line scanned goes to Progress.
+void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USHORT DirHdl,
+              USHORT FileHdl, std::string &Progress) {
   NodeTags tags = MakeNodeTags(pWalk->Program.pMarkerTag, pName);
   ScanFlags fl{FALSE, FALSE, FALSE};
-  PVOID pFirst = nullptr;
-  ULONG hShadow = CreateShadowList(Lines, &pFirst);
   std::string text;   // a copy, so that the line stays as written for the scans of inner nodes
-  for (auto *pLine = static_cast<PCSZ>(pFirst); pLine != nullptr && !fl.bEnd && !fl.bFile;
-       pLine = static_cast<PCSZ>(NextElement(hShadow))) {
-    std::putchar('.');
+  for (ULONG i = Start + 1; i < pLines->NumLines && !fl.bEnd && !fl.bFile; ++i) {
+    PCSZ pLine = SourceLine(pLines, i);
+    Progress += '.';
     if (pLine[0] == ';') {
       ScanTagLine(pWalk, pLine, tags, pName, DirHdl, FileHdl, fl);
     } else if (pWalk->Program.TextLine) {
@@ -145,7 +144,6 @@ void ScanNode(WALKSTATE *pWalk, ULONG Lines, PCSZ pName, USHORT DirHdl, USHORT F
       pWalk->Program.TextLine(pWalk->Program.pContext, text.data(), pName, DirHdl, FileHdl);
     }
   }
-  DeleteListControlOnly(hShadow);
 }
 
 // Visits one queued pair: locates, records, reads and scans the file.
@@ -159,11 +157,11 @@ void VisitFile(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
   if (AddToProcessedList(pWalk, pFile, actual, &dirHdl, &fileHdl) != 0) return;
   std::string fullPath = std::string(actual) + pFile;
   if (fullPath.size() > QvMaxPath) return;   // a path that does not fit is never opened cut
-  ULONG lines = ReadTextFile(fullPath.c_str());
-  if (lines == 0) return;
+  SOURCETEXT *pLines = ReadTextFile(fullPath.c_str());
+  if (pLines == nullptr) return;
   std::printf("Processing File: %s\n", fullPath.c_str());
-  ProcessFile(pWalk, lines, dirHdl, fileHdl);
-  DeleteCompleteList(lines);
+  ProcessFile(pWalk, pLines, dirHdl, fileHdl);
+  FreeSourceText(pLines);
 }
 
 void ProcessQueue(WALKSTATE *pWalk) {
@@ -280,7 +278,7 @@ USHORT AddToProcessedList(WALKSTATE *pWalk, PCSZ pFile, PCSZ pDir, USHORT *pDirH
   return 0;
 }
 
-ULONG ReadTextFile(PCSZ pFullPath) { return LoadLinesToList(pFullPath, TRUE); }
+SOURCETEXT *ReadTextFile(PCSZ pFullPath) { return ReadSourceText(pFullPath, TRUE); }
 
 void LoadProfile(PCSZ pDirName, PCSZ pFileName) {
   std::string name = pFileName;
@@ -323,17 +321,17 @@ void ParseFileTag(WALKSTATE *pWalk, PCSZ pLine, USHORT DirHdl) {
   FreeNewFile(pNF);
 }
 
-void ProcessFile(WALKSTATE *pWalk, ULONG Lines, USHORT DirHdl, USHORT FileHdl) {
-  if (ListSize(Lines) > 0) std::putchar(':');
+void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT FileHdl) {
+  std::string progress = pLines->NumLines > 0 ? ":" : "";
   char name[WalkNodeNameMax + 1];
-  while (auto *pLine = static_cast<PSZ>(RemoveFirstObj(Lines))) {
-    if (QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) == 0) {
-      ParseTagName(pLine, name, WalkNodeNameMax);
-      ScanNode(pWalk, Lines, name, DirHdl, FileHdl);
-    }
-    std::free(pLine);
+  for (ULONG i = 0; i < pLines->NumLines; ++i) {
+    PCSZ pLine = SourceLine(pLines, i);
+    if (QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) != 0) continue;
+    ParseTagName(pLine, name, WalkNodeNameMax);
+    ScanNode(pWalk, pLines, i, name, DirHdl, FileHdl, progress);
   }
-  std::putchar('\n');
+  progress += '\n';
+  std::fwrite(progress.data(), 1, progress.size(), stdout);
 }
 
 void WalkSourceFiles(WALKSTATE *pWalk, PCSZ pStartDir, PCSZ pStartFile) {

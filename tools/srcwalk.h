@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/os/ostypes.h"
+#include "tools/srctext.h"
 
 inline constexpr ULONG WalkNodeNameMax = 88;   // longest node name kept by the node scan
 
@@ -94,9 +95,9 @@ BOOL ScanProcessedList(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle);
 USHORT AddToProcessedList(WALKSTATE *pWalk, PCSZ pFile, PCSZ pDir, USHORT *pDirHdl,
                           USHORT *pFileHdl);
 
-// A new list of the non-empty lines of the file pFullPath (malloc'd strings); 0 when it cannot
-// be opened.
-ULONG ReadTextFile(PCSZ pFullPath);
+// The non-empty lines of the file pFullPath (free with FreeSourceText); null when it cannot be
+// opened.
+SOURCETEXT *ReadTextFile(PCSZ pFullPath);
 
 // Loads the lookup file named by the profile of the starting file (pDirName + its name up to
 // the first '.' + ".pro"), if there is one.
@@ -106,9 +107,9 @@ void LoadProfile(PCSZ pDirName, PCSZ pFileName);
 // DirHdl.
 void ParseFileTag(WALKSTATE *pWalk, PCSZ pLine, USHORT DirHdl);
 
-// Scans the nodes of a file's lines (from ReadTextFile); takes every line out of Lines and
-// frees it. DirHdl and FileHdl are the file's numbers.
-void ProcessFile(WALKSTATE *pWalk, ULONG Lines, USHORT DirHdl, USHORT FileHdl);
+// Scans the nodes of a file's lines (from ReadTextFile), each from its start line; the lines
+// stay as they were. DirHdl and FileHdl are the file's numbers.
+void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT FileHdl);
 
 // Numbers and queues the starting file, then walks: the queue, the lookup file's lines, the
 // queue again.

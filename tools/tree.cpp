@@ -3,7 +3,8 @@
 // Visiting a node means finding its start line in its file. A document's files are read once
 // into memory (within a budget, least recently used first out) with an index of their start
 // lines, so that a document of many nodes per file is not read again from the top for every
-// node; what is found is exactly what a scan from the top of the file would find.
+// node; what is found is exactly what a scan from the top of the file would find. Where a file
+// is found is likewise asked once per file name and directory.
 #include "tools/tree.h"
 
 #include <algorithm>
@@ -29,13 +30,14 @@
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "tools/mapscom.h"
+#include "tools/srctext.h"
 
 namespace {
 
 constexpr char ProgramName[] = "qvtree";
 constexpr char StartPrefix[] = ";start(";
 constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
-constexpr std::size_t CacheBudget = 64u << 20;   // bytes of source text kept in memory
+constexpr std::size_t CacheBudget = 256u << 20;  // bytes of source text kept in memory
 
 constexpr PCSZ UsageText[] = {
     "This builds the Quorvane tree file",
@@ -53,18 +55,21 @@ std::string Folded(const char *p, std::size_t n) {
 
 // One source file in memory: its lines, and where each node name's start line is first found.
 struct SourceFile {
-  std::vector<std::string> Lines;
-  std::unordered_map<std::string, std::size_t> Starts;   // folded name -> line index
-  std::size_t Bytes = 0;
+  SOURCETEXT *pLines = nullptr;                          // owned
+  std::unordered_map<std::string, ULONG> Starts;         // folded name -> line index
 
-  // Every name N for which the line begins with ";start(" N ")": each ')' ends one.
-  void IndexStartLine(std::size_t Index) {
-    const std::string &line = Lines[Index];
-    if (QvAsciiNCaseCmp(line.c_str(), StartPrefix, StartPrefixLen) != 0) return;
-    std::size_t limit = std::min(line.size(), StartPrefixLen + TreeNodeNameMax + 1);
-    for (std::size_t p = StartPrefixLen; p < limit; ++p)
-      if (line[p] == ')')
-        Starts.emplace(Folded(line.data() + StartPrefixLen, p - StartPrefixLen), Index);
+  SourceFile() = default;
+  SourceFile(const SourceFile &) = delete;
+  SourceFile &operator=(const SourceFile &) = delete;
+  ~SourceFile() { FreeSourceText(pLines); }
+
+  // Every name N for which line Index begins with ";start(" N ")": each ')' ends one.
+  void IndexStartLine(ULONG Index) {
+    PCSZ pLine = SourceLine(pLines, Index);
+    if (QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) != 0) return;
+    for (std::size_t p = StartPrefixLen; p <= StartPrefixLen + TreeNodeNameMax && pLine[p]; ++p)
+      if (pLine[p] == ')')
+        Starts.emplace(Folded(pLine + StartPrefixLen, p - StartPrefixLen), Index);
   }
 
   // Line index of the first start line of Name; -1 when the file has none.
@@ -72,6 +77,8 @@ struct SourceFile {
     auto found = Starts.find(Folded(Name, std::strlen(Name)));
     return found == Starts.end() ? -1 : static_cast<long>(found->second);
   }
+
+  std::size_t Bytes() const { return pLines->TextSize + pLines->NumLines * sizeof(ULONG); }
 };
 
 // Source files read so far, least recently used last.
@@ -91,22 +98,15 @@ struct SourceCache {
       Order.splice(Order.begin(), Order, found->second.Place);
       return &found->second.File;
     }
-    PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
-    if (pFBI == nullptr) return nullptr;
+    SOURCETEXT *pLines = ReadSourceText(Path.c_str(), FALSE);
+    if (pLines == nullptr) return nullptr;
     Order.push_front(Path);
     Entry &entry = Files[Path];
     entry.Place = Order.begin();
     SourceFile &file = entry.File;
-    while (!FBDone(pFBI)) {
-      PSZ pLine = GetNextLine(pFBI, nullptr);
-      if (pLine == nullptr) continue;
-      file.Lines.emplace_back(pLine);
-      file.Bytes += file.Lines.back().size() + sizeof(std::string);
-      std::free(pLine);
-      file.IndexStartLine(file.Lines.size() - 1);
-    }
-    FBClose(pFBI);
-    Bytes += file.Bytes;
+    file.pLines = pLines;
+    for (ULONG i = 0; i < pLines->NumLines; ++i) file.IndexStartLine(i);
+    Bytes += file.Bytes();
     Evict();
     return &file;
   }
@@ -115,10 +115,27 @@ struct SourceCache {
   void Evict() {
     while (Bytes > CacheBudget && Order.size() > 1) {
       auto found = Files.find(Order.back());
-      Bytes -= found->second.File.Bytes;
+      Bytes -= found->second.File.Bytes();
       Files.erase(found);
       Order.pop_back();
     }
+  }
+};
+
+// Where each file named by a link was found, asked once per file and directory.
+struct LocationCache {
+  std::unordered_map<std::string, std::string> Paths;   // directory NUL file -> path, "" if none
+
+  // The path of pFile as found from pDir (LocateFile); empty when it is not found.
+  const std::string &Locate(PCSZ pFile, PCSZ pDir) {
+    std::string key = std::string(pDir) + '\0' + pFile;
+    auto found = Paths.find(key);
+    if (found != Paths.end()) return found->second;
+    std::string path;
+    char actual[QvPathBufferSize] = "";
+    if (LocateFile(pFile, pDir, actual) == 0) path = std::string(actual) + pFile;
+    if (path.size() > QvMaxPath) path.clear();   // a path that does not fit is never opened cut
+    return Paths.emplace(std::move(key), std::move(path)).first->second;
   }
 };
 
@@ -126,6 +143,7 @@ struct SourceCache {
 struct TreeWalk {
   ULONG LongQueue = 0;                           // NEWFILE records still to visit, a stack
   std::unordered_set<std::string> NodesProcessed;  // folded directory, file and node visited
+  LocationCache Locations;
   SourceCache Sources;
   OUTPUTFILE *pOut = nullptr;
 };
@@ -191,15 +209,15 @@ void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const NEWFILE *pNF, const SourceF
   if (pTags == nullptr) return;
   NodeScan scan;
   scan.hText = CreateList();
-  const std::size_t count = File.Lines.size();
-  for (std::size_t i = Start + 1; i < count && !scan.bEnd; ++i) {
-    const std::string &line = File.Lines[i];
-    if (line.empty() || line[0] != ';') {
+  const ULONG count = File.pLines->NumLines;
+  for (ULONG i = static_cast<ULONG>(Start) + 1; i < count && !scan.bEnd; ++i) {
+    PCSZ pLine = SourceLine(File.pLines, i);
+    if (pLine[0] != ';') {
       // The file's last line counts only when it is a tag line.
-      if (i + 1 < count) AddToEnd(scan.hText, CopyText(line.data(), line.size()));
+      if (i + 1 < count) AddToEnd(scan.hText, CopyText(pLine, std::strlen(pLine)));
       continue;
     }
-    ScanTagLine(scan, line.c_str(), pTags, LinkStr, pNF);
+    ScanTagLine(scan, pLine, pTags, LinkStr, pNF);
   }
   if (scan.bEnd && scan.bFile && scan.pFileTag) {
     AddToFront(Walk.LongQueue, scan.pFileTag);
@@ -237,10 +255,9 @@ void VisitRecord(TreeWalk &Walk, NEWFILE *pNF) {
     FreeNewFile(pNF);
     return;
   }
-  char actual[QvPathBufferSize] = "";
-  if (LocateFile(pNF->pFileName, pNF->pDirName, actual) == 0) {
-    std::string path = std::string(actual) + pNF->pFileName;
-    const SourceFile *pFile = path.size() <= QvMaxPath ? Walk.Sources.Get(path) : nullptr;
+  const std::string &path = Walk.Locations.Locate(pNF->pFileName, pNF->pDirName);
+  if (!path.empty()) {
+    const SourceFile *pFile = Walk.Sources.Get(path);
     if (pFile != nullptr) {
       char linkstr[TreeNodeNameMax + 1];
       std::size_t len = CutLength(pNF->pNodeName, TreeNodeNameMax);
@@ -289,8 +306,7 @@ void Initial(int argc, char **argv) {
     location.resize(sep == std::string::npos ? 0 : sep + 1);
     std::free(pProgram);
   }
-  BOOL absolutePathFile = pQVPathFile != nullptr && QvIsSeparator(pQVPathFile[0]);
-  LoadQVPath(absolutePathFile ? "" : location.c_str());
+  LoadQVPath(location.c_str());
 }
 
 int QvTreeMain(int argc, char **argv) {

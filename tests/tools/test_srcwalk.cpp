@@ -28,10 +28,11 @@ void OnEnd(void *pContext, PCSZ pNode, USHORT, USHORT, BOOL bMarker) {
   static_cast<Seen *>(pContext)->Ended.push_back(std::string(pNode) + (bMarker ? "*" : ""));
 }
 
-ULONG LinesOf(std::initializer_list<const char *> Lines) {
-  ULONG hList = CreateList();
-  for (const char *p : Lines) AddToEnd(hList, strdup(p));
-  return hList;
+// The lines as a file reads them.
+SOURCETEXT *LinesOf(std::initializer_list<std::string> Lines) {
+  ScratchDir dir;
+  dir.Write("F.TXT", Crlf(Lines));
+  return ReadTextFile((dir / "F.TXT").c_str());
 }
 
 class SourceWalk : public testing::Test {
@@ -45,12 +46,12 @@ class SourceWalk : public testing::Test {
   void TearDown() override { DeleteWalk(pWalk); }
 
   // Scans Lines as file 1 and returns the console output.
-  std::string Scan(ULONG Lines) {
+  std::string Scan(SOURCETEXT *pLines) {
+    EXPECT_NE(pLines, nullptr);
     testing::internal::CaptureStdout();
-    ProcessFile(pWalk, Lines, dir, 1);
+    ProcessFile(pWalk, pLines, dir, 1);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ListSize(Lines), 0u);
-    DeleteCompleteList(Lines);
+    FreeSourceText(pLines);
     return out;
   }
 
@@ -118,7 +119,7 @@ TEST_F(SourceWalk, NestedNodesAreEachScannedWithTheirLinesAsWritten) {
 TEST_F(SourceWalk, LongNodeNameIsCut) {
   std::string name(100, 'n');
   std::string start = ";start(" + name + ")";
-  Scan(LinesOf({start.c_str(), "t"}));
+  Scan(LinesOf({start, "t"}));
   ASSERT_EQ(seen.Text.size(), 1u);
   EXPECT_EQ(seen.Text[0], std::string(WalkNodeNameMax, 'n') + ": t");
 }
@@ -140,12 +141,26 @@ TEST_F(SourceWalk, FileTagTargetKeepsItsDirectoryOrTakesTheLinkingOne) {
 TEST(ReadTextFile, KeepsNonEmptyLinesOfAnyLineEnd) {
   ScratchDir dir;
   dir.Write("F.TXT", std::string("one\r\n\r\ntwo\nthree\rfour", 22));
-  ULONG lines = ReadTextFile((dir / "F.TXT").c_str());
-  ASSERT_NE(lines, 0u);
+  SOURCETEXT *pLines = ReadTextFile((dir / "F.TXT").c_str());
+  ASSERT_NE(pLines, nullptr);
   std::vector<std::string> got;
-  for (auto *p = static_cast<PCSZ>(Reset(lines)); p; p = static_cast<PCSZ>(NextElement(lines)))
-    got.push_back(p);
+  for (ULONG i = 0; i < pLines->NumLines; ++i) got.push_back(SourceLine(pLines, i));
   EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three", "four"}));
-  DeleteCompleteList(lines);
-  EXPECT_EQ(ReadTextFile((dir / "NONE.TXT").c_str()), 0u);
+  FreeSourceText(pLines);
+  EXPECT_EQ(ReadTextFile((dir / "NONE.TXT").c_str()), nullptr);
+
+  // Every line is kept when asked, a long one whole.
+  std::string longLine(70000, 'x');
+  dir.Write("G.TXT", "\r\n" + longLine + "\r\nend");
+  pLines = ReadSourceText((dir / "G.TXT").c_str(), FALSE);
+  ASSERT_NE(pLines, nullptr);
+  got.clear();
+  for (ULONG i = 0; i < pLines->NumLines; ++i) got.push_back(SourceLine(pLines, i));
+  FreeSourceText(pLines);
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_EQ(got.front(), "");
+  EXPECT_EQ(got.back(), "end");
+  std::string joined;
+  for (std::size_t i = 1; i + 1 < got.size(); ++i) joined += got[i];
+  EXPECT_EQ(joined, longLine);
 }

@@ -1,0 +1,114 @@
+// bench_tools.cpp - times qvindex, qvxref and qvtree on a generated document and on one twice
+// its size, against wc -l over the same files, and reports how the time grows with the size.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "docgen.h"
+
+extern char **environ;
+
+namespace {
+
+// Runs argv in Cwd with its output thrown away; returns the wall time in seconds, or -1.
+double TimedRun(const std::vector<std::string> &Args, const std::string &Cwd) {
+  std::vector<std::string> words = Args;
+  std::vector<char *> argv;
+  for (std::string &w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, Cwd.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, &status, 0);
+  auto end = std::chrono::steady_clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// The best of three runs.
+double BestOf3(const std::vector<std::string> &Args, const std::string &Cwd) {
+  double best = -1;
+  for (int i = 0; i < 3; ++i) {
+    double t = TimedRun(Args, Cwd);
+    if (t < 0) return -1;
+    if (best < 0 || t < best) best = t;
+  }
+  return best;
+}
+
+std::string Program(const char *pName, const char *pBuilt) {
+  const char *pBuild = std::getenv("QV_BENCH_BUILD");
+  if (pBuild != nullptr) {
+    std::string path = std::string(pBuild) + "/tools/" + pName;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) return path;
+  }
+  return pBuilt;
+}
+
+struct DocumentSet {
+  std::string Dir;
+  std::vector<std::string> Files;
+  double WcTime = -1;
+};
+
+DocumentSet MakeSet(const std::string &Top, const std::string &Name, int Files) {
+  DocumentSet set;
+  set.Dir = Top + "/" + Name;
+  mkdir(set.Dir.c_str(), 0755);
+  DocShape shape;
+  shape.Files = Files;
+  set.Files = GenerateDocument(set.Dir, shape);
+  std::vector<std::string> wc = {"wc", "-l"};
+  wc.insert(wc.end(), set.Files.begin(), set.Files.end());
+  set.WcTime = BestOf3(wc, set.Dir);
+  return set;
+}
+
+void Bench(const char *pName, const std::string &Path, const DocumentSet &Small,
+           const DocumentSet &Large) {
+  double small = BestOf3({Path, Small.Files.front(), "../out.small"}, Small.Dir);
+  double large = BestOf3({Path, Large.Files.front(), "../out.large"}, Large.Dir);
+  if (small <= 0 || large <= 0 || Small.WcTime <= 0 || Large.WcTime <= 0) {
+    std::printf("BENCH %s, 2,000 files|n/a|wc -l|n/a|<= 4\n", pName);
+    return;
+  }
+  std::printf("BENCH %s, 2,000 files, 1M lines|%.3f s|wc -l %.3f s|%.2f|<= 4\n", pName, small,
+              Small.WcTime, small / Small.WcTime);
+  std::printf("BENCH %s, 4,000 files, 2M lines|%.3f s|wc -l %.3f s|%.2f|<= 4\n", pName, large,
+              Large.WcTime, large / Large.WcTime);
+  std::printf("BENCH %s, growth for twice the document|%.3f s|%.3f s at half size|%.2f|<= 2.2\n",
+              pName, large, small, large / small);
+}
+
+}  // namespace
+
+int main() {
+  const char *pTmp = std::getenv("QV_BENCH_TMP");
+  std::string top = pTmp ? pTmp : "/tmp";
+  top += "/qvtools-bench";
+  mkdir(top.c_str(), 0755);
+  DocumentSet small = MakeSet(top, "small", 2000);
+  DocumentSet large = MakeSet(top, "large", 4000);
+  std::printf("document sets in %s; wc -l %.3f s and %.3f s\n", top.c_str(), small.WcTime,
+              large.WcTime);
+  Bench("qvindex", Program("qvindex", QVINDEX), small, large);
+  Bench("qvxref", Program("qvxref", QVXREF), small, large);
+  Bench("qvtree", Program("qvtree", QVTREE), small, large);
+  std::fflush(stdout);
+  std::string cleanup = "rm -rf '" + top + "'";
+  return std::system(cleanup.c_str()) == 0 ? 0 : 0;
+}

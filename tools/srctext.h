@@ -1,0 +1,30 @@
+// srctext.h - a source file held in memory as its lines, for the walks that visit every line.
+//
+// The console programs read every line of a document, some of them several times (nested
+// nodes, several nodes of one file). A SOURCETEXT holds a whole file, read once through the
+// line reader, in one block: its lines one after another, each NUL-terminated, and where each
+// begins. Lines are what the line reader hands out (any line end; at most MyMaxSize bytes).
+#pragma once
+
+#include "platform/os/ostypes.h"
+
+// A file's lines.
+struct SOURCETEXT {
+  PSZ pText;          // the lines, each ended by NUL (owned)
+  ULONG *pLineStart;  // offset in pText of each line (owned)
+  ULONG NumLines;     // number of lines
+  ULONG TextSize;     // bytes used in pText
+};
+
+// Reads the file pPath; with bSkipEmpty its empty lines are left out. Returns a new SOURCETEXT
+// (free it with FreeSourceText), or null when the file cannot be opened or memory runs out.
+SOURCETEXT *ReadSourceText(PCSZ pPath, BOOL bSkipEmpty);
+
+// Frees the text; null is accepted.
+void FreeSourceText(SOURCETEXT *pText);
+
+// Line Index (from 0) of the text; the caller keeps Index below NumLines. The line may be
+// rewritten in place as long as it does not grow.
+inline PSZ SourceLine(const SOURCETEXT *pText, ULONG Index) {
+  return pText->pText + pText->pLineStart[Index];
+}
