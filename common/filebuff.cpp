@@ -14,8 +14,13 @@
 // end), the line end opening the next chunk belongs to that piece and is skipped.
 #include "common/filebuff.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/os/os.h"
 
@@ -25,12 +30,24 @@ constexpr BYTE kCtrlZ = 0x1A;  // end-of-file mark of old editors
 
 bool IsLineEnd(BYTE b) { return b == '\n' || b == '\r'; }
 
-// Offset of the first CR or LF in [from, to), or to when there is none. Eight bytes are tested
-// at a time: this scan is where the reader spends its time.
+// Offset of the first CR or LF in [from, to), or to when there is none. This scan is where the
+// reader spends its time, so it tests 16 bytes at a time where the processor has SSE2 and 8
+// bytes at a time otherwise; the lowest marked byte of a block is the first line end.
 ULONG FindLineEnd(const BYTE *buf, ULONG from, ULONG to) {
+  ULONG i = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (to - i >= 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + i));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    if (mask != 0) return i + static_cast<ULONG>(__builtin_ctz(mask));
+    i += 16;
+  }
+#else
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  ULONG i = from;
   while (to - i >= 8) {
     std::uint64_t word;
     std::memcpy(&word, buf + i, sizeof word);
@@ -39,6 +56,7 @@ ULONG FindLineEnd(const BYTE *buf, ULONG from, ULONG to) {
     if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs) break;  // a CR or LF is here
     i += 8;
   }
+#endif
   while (i < to && !IsLineEnd(buf[i])) ++i;
   return i;
 }

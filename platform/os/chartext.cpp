@@ -74,7 +74,7 @@ BOOL QvTextIsUtf8(const char *s, std::size_t n) {
       ++i;
       continue;
     }
-    QVCODEPOINT cp;
+    QVCODEPOINT cp = 0;
     std::size_t len = Utf8SequenceAt(p, n, i, &cp);
     if (len == 0) return FALSE;
     i += len;
@@ -128,7 +128,7 @@ ULONG QvTextDecode(const char *s, std::size_t n, QVCODEPOINT *out, ULONG maxOut)
   }
   std::size_t i = 0;
   while (i < n) {
-    QVCODEPOINT cp;
+    QVCODEPOINT cp = 0;
     i += Utf8SequenceAt(p, n, i, &cp);  // never 0: the line was validated
     if (out != nullptr && count < maxOut) out[count] = cp;
     ++count;
