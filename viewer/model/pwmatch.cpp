@@ -34,25 +34,40 @@ bool LooksLikeHash(PCSZ pStored) {
   return strncmp(pStored, "$y$", 3) == 0 || strncmp(pStored, "$6$", 3) == 0;
 }
 
-bool HashMatches(PCSZ pStored, PCSZ pTyped) {
+enum class HashResult { NotAHash, Match, NoMatch };
+
+// A complete hash comes back from crypt(3) in the same shape: the same method, parameters and
+// salt (everything up to the last '$') and a digest of the same length.
+bool SameShape(const std::string &Stored, PCSZ pHash) {
+  size_t Cut = Stored.rfind('$');
+  return strlen(pHash) == Stored.size() && Cut > 2 && strncmp(pHash, Stored.c_str(), Cut + 1) == 0;
+}
+
+HashResult CheckHash(PCSZ pStored, PCSZ pTyped) {
+  if (!LooksLikeHash(pStored)) return HashResult::NotAHash;
   std::string Lower(pTyped);
   for (char &c : Lower) c = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c)));
   auto pData = std::make_unique<crypt_data>();
   memset(pData.get(), 0, sizeof(crypt_data));
   PCSZ pHash = crypt_r(Lower.c_str(), pStored, pData.get());
-  bool bMatch = pHash && pHash[0] != '*' && ConstantTimeEqual(pHash, pStored, false);
+  HashResult Result = HashResult::NotAHash;
+  if (pHash && pHash[0] != '*' && SameShape(pStored, pHash))
+    Result = ConstantTimeEqual(pHash, pStored, false) ? HashResult::Match : HashResult::NoMatch;
   explicit_bzero(Lower.data(), Lower.size());
   explicit_bzero(pData.get(), sizeof(crypt_data));
-  return bMatch;
+  return Result;
 }
 
 }  // namespace
 
 BOOL PassWordMatches(PCSZ pStored, PCSZ pTyped) {
   if (!pStored || !pTyped || !*pStored || !*pTyped) return FALSE;
-  bool bMatch = ConstantTimeEqual(pStored, pTyped, true);
-  if (LooksLikeHash(pStored) && HashMatches(pStored, pTyped)) bMatch = true;
-  return bMatch ? TRUE : FALSE;
+  switch (CheckHash(pStored, pTyped)) {
+    case HashResult::Match: return TRUE;
+    case HashResult::NoMatch: return FALSE;  // the hash text itself is no password
+    case HashResult::NotAHash: break;
+  }
+  return ConstantTimeEqual(pStored, pTyped, true) ? TRUE : FALSE;
 }
 
 void WipeAndFree(PSZ pSecret) {

@@ -5,9 +5,10 @@
 
 #include "platform/os/ostypes.h"
 
-// TRUE when pTyped matches pStored: equal without regard to ASCII letter case, or pStored is
-// a yescrypt ("$y$") or SHA-512 ("$6$") crypt hash of pTyped in lower case. An empty or null
-// text on either side never matches.
+// TRUE when pTyped matches pStored. A pStored that is a complete yescrypt ("$y$...") or
+// SHA-512 ("$6$...") crypt hash matches the password it was made from, typed in any letter
+// case (the hash is made from the lower-case form); any other pStored is a plain password,
+// equal without regard to ASCII letter case. An empty or null text never matches.
 BOOL PassWordMatches(PCSZ pStored, PCSZ pTyped);
 
 // Overwrites the string with zeros and frees it. Null is accepted.

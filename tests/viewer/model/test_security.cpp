@@ -1,0 +1,197 @@
+// Access levels and passwords: the reader's level from the password file, node passwords,
+// hashed passwords, and the password dialog.
+#include <gtest/gtest.h>
+
+#include <crypt.h>
+
+#include <string>
+
+#include "modeltest.h"
+#include "viewer/model/pwmatch.h"
+
+namespace {
+
+using qvm::AnswerPassWord;
+using qvm::CrLf;
+
+constexpr char NotAuthorizedText[] = "Not Authorized to View This";
+
+std::string Hash(const char *Prefix, const std::string &PassWord) {
+  char Salt[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!crypt_gensalt_rn(Prefix, 0, nullptr, 0, Salt, sizeof(Salt))) return {};
+  crypt_data Data{};
+  const char *p = crypt_r(PassWord.c_str(), Salt, &Data);
+  return p ? p : "";
+}
+
+class Security : public ::testing::Test {
+ protected:
+  HWND hwnd = 0;
+  void SetUp() override {
+    qvm::ResetModel();
+    hwnd = qvm::RecordingWindow();
+  }
+  void TearDown() override { qvm::ResetModel(); }
+  // A profile naming a password file of these lines.
+  void PassWordFile(const std::vector<std::string> &Lines) {
+    std::string Sub = std::string("sec_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    qvm::WriteFile(Sub + "PW.TXT", CrLf(Lines));
+    qvm::WriteFile(Sub + "DOC.pro", CrLf({";pwfile() PW.TXT"}));
+    GetProfile((qvm::TempDir() + Sub).c_str(), "DOC.TXT", 0);
+  }
+  static size_t PassWordDialogs() {
+    size_t n = 0;
+    for (const auto &B : pmtest::TdShown()) n += !B.isMessageBox && B.dialogId == PassWordDlgId;
+    return n;
+  }
+  static size_t Refusals() {
+    size_t n = 0;
+    for (const auto &B : qvm::MessageBoxes()) n += B.text == NotAuthorizedText;
+    return n;
+  }
+};
+
+TEST(SetNodeSecurity, ViewAndEditWords) {
+  const struct {
+    const char *Line;
+    BYTE View, Edit;
+  } Cases[] = {{"view=2", 2, 0},           {"edit=3", 0, 3},         {"VIEW=5 Edit=7", 5, 7},
+               {"view=123", 12, 0},        {"view=x", 0, 0},         {"view=1 view=4", 4, 0},
+               {"xview=3 other", 0, 0},    {"   edit=9   view=8 ", 8, 9}, {"", 0, 0}};
+  for (const auto &c : Cases) {
+    NODEOBJECT *p = NewNodeObject("N");
+    SetNodeSecurity(p, c.Line);
+    EXPECT_EQ(p->ViewSecLvl, c.View) << c.Line;
+    EXPECT_EQ(p->EditSecLvl, c.Edit) << c.Line;
+    DiscardNodeObject(p);
+  }
+}
+
+TEST(PassWordMatches, PlainPasswordsIgnoreLetterCaseOnly) {
+  EXPECT_TRUE(PassWordMatches("Sesame", "sESAME"));
+  EXPECT_FALSE(PassWordMatches("sesame ", "sesame"));  // a trailing blank must be typed too
+  EXPECT_TRUE(PassWordMatches("sesame ", "SESAME "));
+  EXPECT_FALSE(PassWordMatches("sesame", "sesam"));
+  EXPECT_FALSE(PassWordMatches("", ""));
+  EXPECT_FALSE(PassWordMatches("x", ""));
+  EXPECT_FALSE(PassWordMatches(nullptr, "x"));
+  EXPECT_TRUE(PassWordMatches("$6$not-a-hash", "$6$NOT-A-HASH"));  // no complete hash: plain
+  EXPECT_TRUE(PassWordMatches("$y$", "$Y$"));
+}
+
+TEST(PassWordMatches, HashesOfTheLowerCasePassword) {
+  for (const char *Prefix : {"$y$", "$6$"}) {
+    std::string H = Hash(Prefix, "open sesame");
+    ASSERT_FALSE(H.empty()) << Prefix;
+    EXPECT_TRUE(PassWordMatches(H.c_str(), "Open Sesame")) << Prefix;
+    EXPECT_TRUE(PassWordMatches(H.c_str(), "open sesame")) << Prefix;
+    EXPECT_FALSE(PassWordMatches(H.c_str(), "open sesame ")) << Prefix;
+    EXPECT_FALSE(PassWordMatches(H.c_str(), "wrong")) << Prefix;
+    EXPECT_FALSE(PassWordMatches(H.c_str(), H.c_str())) << Prefix;
+  }
+  std::string Upper = Hash("$6$", "SECRET");  // hashed without folding: never typed back
+  EXPECT_FALSE(PassWordMatches(Upper.c_str(), "SECRET"));
+}
+
+TEST_F(Security, LevelIsTheLineNumberOfTheTypedPassword) {
+  const struct {
+    const char *Typed;
+    BOOL Shown;
+  } Cases[] = {{"second", TRUE}, {"THIRD", TRUE}, {"first", FALSE}};
+  for (const auto &c : Cases) {
+    qvm::ResetModel();
+    PassWordFile({"first", "second", "third"});
+    AnswerPassWord(c.Typed);
+    EXPECT_EQ(CheckSecLevel(2, hwnd), c.Shown) << c.Typed;
+    EXPECT_EQ(Refusals(), c.Shown ? 0u : 1u) << c.Typed;
+  }
+  auto Boxes = qvm::MessageBoxes();
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].caption, "Quorvane/PM - Error ");
+}
+
+TEST_F(Security, EmptyFirstLineTakesLevelOne) {
+  PassWordFile({"", "pw"});
+  AnswerPassWord("pw");
+  EXPECT_TRUE(CheckSecLevel(2, hwnd));
+  EXPECT_EQ(UserSecurityLevel, 2);
+}
+
+TEST_F(Security, HashedLinesGiveTheirLevel) {
+  PassWordFile({"plain", Hash("$y$", "sesame"), Hash("$6$", "ali baba")});
+  AnswerPassWord("Ali Baba");
+  EXPECT_TRUE(CheckSecLevel(3, hwnd));
+  EXPECT_EQ(UserSecurityLevel, 3);
+}
+
+TEST_F(Security, AskedAtTheFirstLevelCheckWhateverItsLevel) {
+  PassWordFile({"a", "b", "c"});
+  AnswerPassWord("anything");
+  EXPECT_TRUE(CheckSecLevel(0, hwnd));  // edit level only: shown whatever is typed
+  EXPECT_EQ(PassWordDialogs(), 1u);
+  EXPECT_TRUE(PassWordGiven);
+  // A password on no line: never asked again, level 0 for the run.
+  EXPECT_TRUE(CheckSecLevel(0, hwnd));
+  EXPECT_FALSE(CheckSecLevel(1, hwnd));
+  EXPECT_EQ(PassWordDialogs(), 1u);
+  EXPECT_EQ(Refusals(), 1u);
+}
+
+TEST_F(Security, CancelOrNothingTypedAsksAgainNextTime) {
+  PassWordFile({"a", "b"});
+  AnswerPassWord("b", true);
+  EXPECT_FALSE(CheckSecLevel(2, hwnd));
+  AnswerPassWord("");
+  EXPECT_FALSE(CheckSecLevel(2, hwnd));
+  EXPECT_FALSE(PassWordGiven);
+  AnswerPassWord("b");
+  EXPECT_TRUE(CheckSecLevel(2, hwnd));
+  EXPECT_EQ(PassWordDialogs(), 3u);
+}
+
+TEST_F(Security, WithoutAPasswordFileEveryReaderIsAtLevelZero) {
+  AnswerPassWord("whatever");
+  EXPECT_FALSE(CheckSecLevel(1, hwnd));
+  EXPECT_EQ(UserSecurityLevel, 0);
+  EXPECT_TRUE(CheckSecLevel(0, hwnd));
+}
+
+TEST_F(Security, NodePasswordAskedEveryTimeAndNeverKept) {
+  AnswerPassWord("SeSaMe ");
+  EXPECT_TRUE(PassWordRequired(hwnd, "sesame "));
+  AnswerPassWord("sesame");  // the blank after the password must be typed too
+  EXPECT_FALSE(PassWordRequired(hwnd, "sesame "));
+  AnswerPassWord("sesame ", true);
+  EXPECT_FALSE(PassWordRequired(hwnd, "sesame "));
+  std::string Stored = Hash("$6$", "y");
+  AnswerPassWord(Stored);  // typing the stored hash itself is no password
+  EXPECT_FALSE(PassWordRequired(hwnd, Stored.c_str()));
+  EXPECT_EQ(PassWordDialogs(), 4u);
+  EXPECT_EQ(Refusals(), 3u);
+  EXPECT_FALSE(PassWordGiven);  // a node password is no reader's password
+}
+
+TEST_F(Security, DialogTemplate) {
+  AnswerPassWord("x");
+  PassWordRequired(hwnd, "x");
+  const pmtest::ShownBox *pDlg = nullptr;
+  for (const auto &B : pmtest::TdShown())
+    if (!B.isMessageBox && B.dialogId == PassWordDlgId) pDlg = &B;
+  ASSERT_NE(pDlg, nullptr);
+  EXPECT_EQ(pDlg->caption, "Quorvane/PM: Password");
+  EXPECT_EQ(pDlg->owner, hwnd);
+  EXPECT_EQ(pDlg->result, DID_OK);
+  bool bHidden = false, bPrompt = false, bOk = false, bCancel = false;
+  for (const auto &I : pDlg->items) {
+    if (I.id == PassWordFieldId) bHidden = I.kind == DLGC_HIDDENENTRY && I.text.empty();
+    if (I.id == 101) bPrompt = I.text == "Enter Password:";
+    if (I.id == DID_OK) bOk = I.kind == DLGC_DEFPUSHBUTTON && I.text == "Ok";
+    if (I.id == DID_CANCEL) bCancel = I.text == "Cancel";
+  }
+  EXPECT_TRUE(bHidden);
+  EXPECT_TRUE(bPrompt);
+  EXPECT_TRUE(bOk);
+  EXPECT_TRUE(bCancel);
+}
+
+}  // namespace
