@@ -96,6 +96,22 @@ std::string Summary(const Lines &lines) {
   return out;
 }
 
+// A file of numbered lines of at least `bytes` bytes, each ended by `end`.
+std::string NumberedLines(const std::string &word, std::size_t bytes, const char *end) {
+  std::string text;
+  for (int i = 0; text.size() < bytes; ++i) text += word + " " + std::to_string(i) + end;
+  return text;
+}
+
+// A read that ended early gave the file's first lines, each once and in order, the last one
+// possibly cut short.
+void ExpectEarlyEndOf(const Lines &lines, const Lines &all) {
+  ASSERT_FALSE(lines.empty());
+  ASSERT_LE(lines.size(), all.size());
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], all[i]) << i;
+  EXPECT_EQ(all[lines.size() - 1].rfind(lines.back(), 0), 0u);
+}
+
 struct LineCase {
   const char *what;
   std::string bytes;
@@ -276,24 +292,17 @@ TEST_F(FileBuffTest, BinaryFilesEndCleanly) {
 }
 
 TEST_F(FileBuffTest, FileThatShrinksWhileReadEndsAtWhatWasHeld) {
-  std::string bytes;
-  for (int i = 0; bytes.size() < 3 * MyMaxSize; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  std::string bytes = NumberedLines("line", 3 * MyMaxSize, "\r\n");
   std::string path = Write(bytes);
   PFILEBUFFERINFO f = PrimeFileBuffer(path.c_str());
   ASSERT_NE(f, nullptr);
   std::filesystem::resize_file(path, 0);
-  Lines lines = ReadAll(f);
-  Lines all = Reference(bytes);
-  ASSERT_LE(lines.size(), all.size());
-  ASSERT_FALSE(lines.empty());
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], all[i]) << i;
-  EXPECT_EQ(all[lines.size() - 1].rfind(lines.back(), 0), 0u);  // the last one may be cut
+  ExpectEarlyEndOf(ReadAll(f), Reference(bytes));
   FBClose(f);
 }
 
 TEST_F(FileBuffTest, FileRemovedAfterOpeningIsStillReadWhole) {
-  std::string bytes;
-  for (int i = 0; bytes.size() < 2 * MyMaxSize; ++i) bytes += "text " + std::to_string(i) + "\n";
+  std::string bytes = NumberedLines("text", 2 * MyMaxSize, "\n");
   std::string path = Write(bytes);
   PFILEBUFFERINFO f = PrimeFileBuffer(path.c_str());
   ASSERT_NE(f, nullptr);
@@ -303,17 +312,15 @@ TEST_F(FileBuffTest, FileRemovedAfterOpeningIsStillReadWhole) {
 }
 
 TEST_F(FileBuffTest, FailingFillEndsTheFileInsteadOfRepeatingTheBuffer) {
-  std::string bytes;
-  for (int i = 0; bytes.size() < 3 * MyMaxSize; ++i) bytes += "row " + std::to_string(i) + "\r\n";
+  std::string bytes = NumberedLines("row", 3 * MyMaxSize, "\r\n");
   PFILEBUFFERINFO f = PrimeFileBuffer(Write(bytes).c_str());
   ASSERT_NE(f, nullptr);
   DosClose(f->CurrentFhd);  // every later read fails
   f->CurrentFhd = QV_INVALID_HFILE;
   Lines lines = ReadAll(f);
   Lines all = Reference(bytes);
-  ASSERT_FALSE(lines.empty());
+  ExpectEarlyEndOf(lines, all);
   EXPECT_LT(lines.size(), all.size());
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], all[i]) << i;
   EXPECT_EQ(ReadMore(f), NO_ERROR);  // a further fill does nothing
   EXPECT_TRUE(FBDone(f));
   FBClose(f);
