@@ -9,47 +9,56 @@
 namespace {
 
 // Makes room for Need more bytes of text and one more line start; FALSE when memory runs out.
-BOOL Reserve(SOURCETEXT *pText, ULONG &TextCapacity, ULONG &LineCapacity, ULONG Need) {
-  if (pText->TextSize + Need > TextCapacity) {
-    ULONG capacity = TextCapacity ? TextCapacity : 4096;
-    while (pText->TextSize + Need > capacity) capacity *= 2;
-    auto *p = static_cast<PSZ>(std::realloc(pText->pText, capacity));
+BOOL Reserve(SOURCETEXT *pText, ULONG Need) {
+  if (pText->TextSize + Need > pText->TextRoom) {
+    ULONG room = pText->TextRoom ? pText->TextRoom : 4096;
+    while (pText->TextSize + Need > room) room *= 2;
+    auto *p = static_cast<PSZ>(std::realloc(pText->pText, room));
     if (p == nullptr) return FALSE;
     pText->pText = p;
-    TextCapacity = capacity;
+    pText->TextRoom = room;
   }
-  if (pText->NumLines == LineCapacity) {
-    ULONG capacity = LineCapacity ? LineCapacity * 2 : 256;
-    auto *p = static_cast<ULONG *>(std::realloc(pText->pLineStart, capacity * sizeof(ULONG)));
+  if (pText->NumLines == pText->LineRoom) {
+    ULONG room = pText->LineRoom ? pText->LineRoom * 2 : 256;
+    auto *p = static_cast<ULONG *>(std::realloc(pText->pLineStart, room * sizeof(ULONG)));
     if (p == nullptr) return FALSE;
     pText->pLineStart = p;
-    LineCapacity = capacity;
+    pText->LineRoom = room;
   }
   return TRUE;
 }
 
 }  // namespace
 
-SOURCETEXT *ReadSourceText(PCSZ pPath, BOOL bSkipEmpty) {
+BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty) {
+  pText->NumLines = 0;
+  pText->TextSize = 0;
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(pPath);
-  if (pFBI == nullptr) return nullptr;
-  auto *pText = static_cast<SOURCETEXT *>(std::calloc(1, sizeof(SOURCETEXT)));
-  auto *pLine = static_cast<PSZ>(std::malloc(MyMaxSize + 1));   // a line is never longer
-  ULONG textCapacity = 0, lineCapacity = 0;
-  BOOL ok = pText != nullptr && pLine != nullptr;
-  while (ok && !FBDone(pFBI)) {
+  if (pFBI == nullptr) return FALSE;
+  BOOL ok = TRUE;
+  while (!FBDone(pFBI)) {
+    // The reader copies the line straight to its place; a line is never longer than MyMaxSize.
+    ok = Reserve(pText, MyMaxSize + 1);
+    if (!ok) break;
+    PSZ pLine = pText->pText + pText->TextSize;
     if (GetNextLine(pFBI, pLine) == nullptr) continue;
     ULONG length = static_cast<ULONG>(std::strlen(pLine));
     if (length == 0 && bSkipEmpty) continue;
-    ok = Reserve(pText, textCapacity, lineCapacity, length + 1);
-    if (!ok) break;
     pText->pLineStart[pText->NumLines++] = pText->TextSize;
-    std::memcpy(pText->pText + pText->TextSize, pLine, length + 1);
     pText->TextSize += length + 1;
   }
-  std::free(pLine);
   FBClose(pFBI);
   if (!ok) {
+    pText->NumLines = 0;
+    pText->TextSize = 0;
+  }
+  return ok;
+}
+
+SOURCETEXT *ReadSourceText(PCSZ pPath, BOOL bSkipEmpty) {
+  auto *pText = static_cast<SOURCETEXT *>(std::calloc(1, sizeof(SOURCETEXT)));
+  if (pText == nullptr) return nullptr;
+  if (!LoadSourceText(pText, pPath, bSkipEmpty)) {
     FreeSourceText(pText);
     return nullptr;
   }

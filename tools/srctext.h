@@ -14,11 +14,18 @@ struct SOURCETEXT {
   ULONG *pLineStart;  // offset in pText of each line (owned)
   ULONG NumLines;     // number of lines
   ULONG TextSize;     // bytes used in pText
+  ULONG TextRoom;     // bytes allocated for pText
+  ULONG LineRoom;     // line starts allocated for pLineStart
 };
 
 // Reads the file pPath; with bSkipEmpty its empty lines are left out. Returns a new SOURCETEXT
 // (free it with FreeSourceText), or null when the file cannot be opened or memory runs out.
 SOURCETEXT *ReadSourceText(PCSZ pPath, BOOL bSkipEmpty);
+
+// Reads the file pPath into pText in place of what it held, reusing its memory (one text can
+// serve a whole walk). FALSE, with pText empty, when the file cannot be opened or memory runs
+// out.
+BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty);
 
 // Frees the text; null is accepted.
 void FreeSourceText(SOURCETEXT *pText);

@@ -32,6 +32,12 @@ struct WalkIndex {
   std::vector<DIRLIST *> Dirs;
   std::unordered_set<ULONG> Waiting;                     // pairs in ToBeProcessedList
   std::unordered_set<ULONG> Processed;                   // pairs in ProcessedList
+  SOURCETEXT Lines{};                                    // the file being scanned; its memory
+                                                         // serves every file of the walk
+  ~WalkIndex() {
+    std::free(Lines.pText);
+    std::free(Lines.pLineStart);
+  }
 };
 
 namespace {
@@ -157,11 +163,10 @@ void VisitFile(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
   if (AddToProcessedList(pWalk, pFile, actual, &dirHdl, &fileHdl) != 0) return;
   std::string fullPath = std::string(actual) + pFile;
   if (fullPath.size() > QvMaxPath) return;   // a path that does not fit is never opened cut
-  SOURCETEXT *pLines = ReadTextFile(fullPath.c_str());
-  if (pLines == nullptr) return;
+  SOURCETEXT *pLines = &pWalk->pIndex->Lines;
+  if (!LoadSourceText(pLines, fullPath.c_str(), TRUE)) return;
   std::printf("Processing File: %s\n", fullPath.c_str());
   ProcessFile(pWalk, pLines, dirHdl, fileHdl);
-  FreeSourceText(pLines);
 }
 
 void ProcessQueue(WALKSTATE *pWalk) {
@@ -326,7 +331,7 @@ void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT Fil
   char name[WalkNodeNameMax + 1];
   for (ULONG i = 0; i < pLines->NumLines; ++i) {
     PCSZ pLine = SourceLine(pLines, i);
-    if (QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) != 0) continue;
+    if (pLine[0] != ';' || QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) != 0) continue;
     ParseTagName(pLine, name, WalkNodeNameMax);
     ScanNode(pWalk, pLines, i, name, DirHdl, FileHdl, progress);
   }

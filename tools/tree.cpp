@@ -47,9 +47,15 @@ constexpr PCSZ UsageText[] = {
     "<resulting filename> is where the tree file will be created",
 };
 
+// Appends the n bytes at p to Out with ASCII letters folded to small ones.
+void AppendFolded(std::string &Out, const char *p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    Out += static_cast<char>(QvFoldAscii(static_cast<unsigned char>(p[i])));
+}
+
 std::string Folded(const char *p, std::size_t n) {
-  std::string key(p, n);
-  for (char &c : key) c = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c)));
+  std::string key;
+  AppendFolded(key, p, n);
   return key;
 }
 
@@ -72,9 +78,11 @@ struct SourceFile {
         Starts.emplace(Folded(pLine + StartPrefixLen, p - StartPrefixLen), Index);
   }
 
-  // Line index of the first start line of Name; -1 when the file has none.
-  long FindStart(PCSZ Name) const {
-    auto found = Starts.find(Folded(Name, std::strlen(Name)));
+  // Line index of the first start line of Name; -1 when the file has none. Key is scratch.
+  long FindStart(PCSZ Name, std::string &Key) const {
+    Key.clear();
+    AppendFolded(Key, Name, std::strlen(Name));
+    auto found = Starts.find(Key);
     return found == Starts.end() ? -1 : static_cast<long>(found->second);
   }
 
@@ -126,11 +134,14 @@ struct SourceCache {
 struct LocationCache {
   std::unordered_map<std::string, std::string> Paths;   // directory NUL file -> path, "" if none
 
+  std::string Key;   // scratch
+
   // The path of pFile as found from pDir (LocateFile); empty when it is not found.
   const std::string &Locate(PCSZ pFile, PCSZ pDir) {
-    std::string key = std::string(pDir) + '\0' + pFile;
-    auto found = Paths.find(key);
+    Key.assign(pDir).append(1, '\0').append(pFile);
+    auto found = Paths.find(Key);
     if (found != Paths.end()) return found->second;
+    std::string key = Key;
     std::string path;
     char actual[QvPathBufferSize] = "";
     if (LocateFile(pFile, pDir, actual) == 0) path = std::string(actual) + pFile;
@@ -146,6 +157,11 @@ struct TreeWalk {
   LocationCache Locations;
   SourceCache Sources;
   OUTPUTFILE *pOut = nullptr;
+  // Scratch space reused from node to node.
+  std::string Key;                 // a folded name or visit key
+  std::string EndTag, FileTag, TitleTag;   // the node's qualified tags
+  std::vector<PCSZ> TextLines;     // the node's text lines in the file
+  std::string Text;                // copies of them, which the link extraction rewrites
 };
 
 void WriteTreeLine(TreeWalk &Walk, USHORT Level, char Mark, PCSZ pName) {
@@ -172,26 +188,26 @@ struct NodeScan {
   BOOL bTitle = FALSE;     // its title tag was seen
   PSZ pTitle = nullptr;    // the title tag's text (owned)
   NEWFILE *pFileTag = nullptr;   // where the file tag sends the walk (owned)
-  ULONG hText = 0;         // its text lines (malloc'd strings)
 };
 
 // Looks at one tag line of the node LinkStr.
-void ScanTagLine(NodeScan &Scan, PCSZ pLine, PSZ *pTags, PCSZ LinkStr, const NEWFILE *pNF) {
+void ScanTagLine(NodeScan &Scan, PCSZ pLine, const TreeWalk &Walk, PCSZ LinkStr,
+                 const NEWFILE *pNF) {
   using namespace BatchTags;
   PCSZ pParm = nullptr;
   switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
     case 'e':
-      if (QualifiedTagFound(pLine, pTags[TAG_END])) Scan.bEnd = TRUE;
+      if (QualifiedTagFound(pLine, Walk.EndTag.c_str())) Scan.bEnd = TRUE;
       break;
     case 'f':
-      if (!Scan.bFile && (pParm = TagFound(pLine, TagStrings[TAG_FILE], pTags[TAG_FILE]))) {
+      if (!Scan.bFile && (pParm = TagFound(pLine, TagStrings[TAG_FILE], Walk.FileTag.c_str()))) {
         Scan.bFile = TRUE;
         Scan.pFileTag = CreateNewFile(pParm, LinkStr, pNF->pDirName, TRUE);
         if (Scan.pFileTag) Scan.pFileTag->Level = pNF->Level;
       }
       break;
     case 't':
-      if (!Scan.bTitle && (pParm = TagFound(pLine, TagStrings[TAG_TITLE], pTags[TAG_TITLE]))) {
+      if (!Scan.bTitle && (pParm = TagFound(pLine, TagStrings[TAG_TITLE], Walk.TitleTag.c_str()))) {
         Scan.bTitle = TRUE;
         Scan.pTitle = TagParmOnly(pParm);
       }
@@ -201,56 +217,82 @@ void ScanTagLine(NodeScan &Scan, PCSZ pLine, PSZ *pTags, PCSZ LinkStr, const NEW
   }
 }
 
+// The qualified form of a keyword (";title()") for node LinkStr: ";title(" LinkStr ")".
+void MakeQualifiedTag(std::string &Tag, PCSZ pKeyword, PCSZ LinkStr) {
+  std::size_t len = std::strlen(pKeyword);
+  Tag.assign(pKeyword, len - 1).append(LinkStr).append(1, ')');
+}
+
+// A list of the node's text lines, copied into Walk.Text (the list owns no strings).
+ULONG CopyTextLines(TreeWalk &Walk) {
+  std::size_t bytes = 0;
+  for (PCSZ p : Walk.TextLines) bytes += std::strlen(p) + 1;
+  Walk.Text.resize(bytes);
+  ULONG hText = CreateList();
+  std::size_t at = 0;
+  for (PCSZ p : Walk.TextLines) {
+    std::size_t len = std::strlen(p) + 1;
+    std::memcpy(&Walk.Text[at], p, len);
+    AddToEnd(hText, &Walk.Text[at]);
+    at += len;
+  }
+  return hText;
+}
+
 // Reads node LinkStr from the line after its start line, writes its tree line and queues its
 // links (or its file tag's target) at the front of the walk's queue.
 void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const NEWFILE *pNF, const SourceFile &File,
                  std::size_t Start) {
-  PSZ *pTags = CreateTagsFrom(BatchTags::TagStrings, BatchTags::NUM_TAGS, LinkStr);
-  if (pTags == nullptr) return;
+  using namespace BatchTags;
+  MakeQualifiedTag(Walk.EndTag, TagStrings[TAG_END], LinkStr);
+  MakeQualifiedTag(Walk.FileTag, TagStrings[TAG_FILE], LinkStr);
+  MakeQualifiedTag(Walk.TitleTag, TagStrings[TAG_TITLE], LinkStr);
   NodeScan scan;
-  scan.hText = CreateList();
+  Walk.TextLines.clear();
   const ULONG count = File.pLines->NumLines;
   for (ULONG i = static_cast<ULONG>(Start) + 1; i < count && !scan.bEnd; ++i) {
     PCSZ pLine = SourceLine(File.pLines, i);
     if (pLine[0] != ';') {
       // The file's last line counts only when it is a tag line.
-      if (i + 1 < count) AddToEnd(scan.hText, CopyText(pLine, std::strlen(pLine)));
+      if (i + 1 < count) Walk.TextLines.push_back(pLine);
       continue;
     }
-    ScanTagLine(scan, pLine, pTags, LinkStr, pNF);
+    ScanTagLine(scan, pLine, Walk, LinkStr, pNF);
   }
   if (scan.bEnd && scan.bFile && scan.pFileTag) {
     AddToFront(Walk.LongQueue, scan.pFileTag);
     scan.pFileTag = nullptr;
-  } else if (scan.bEnd && !scan.bFile && ListSize(scan.hText) > 0) {
+  } else if (scan.bEnd && !scan.bFile && !Walk.TextLines.empty()) {
     if (scan.pTitle == nullptr) scan.pTitle = DefaultTitle(LinkStr);
+    ULONG hText = CopyTextLines(Walk);
     ULONG localQueue = CreateList();
-    ProcessTextList(scan.hText, localQueue, pNF->pDirName, pNF->pFileName);
+    ProcessTextList(hText, localQueue, pNF->pDirName, pNF->pFileName);
     WriteTreeLine(Walk, pNF->Level, ' ', scan.pTitle ? scan.pTitle : LinkStr);
     while (auto *pLink = static_cast<NEWFILE *>(RemoveEndObj(localQueue))) {
       pLink->Level = static_cast<USHORT>(pNF->Level + 1);
       AddToFront(Walk.LongQueue, pLink);
     }
     DeleteCompleteList(localQueue);
+    DeleteListControlOnly(hText);
   }
   FreeNewFile(scan.pFileTag);
   std::free(scan.pTitle);
-  DeleteCompleteList(scan.hText);
-  FreeTags(pTags, BatchTags::NUM_TAGS);
 }
 
-std::string VisitKey(const NEWFILE *pNF) {
-  std::string key = Folded(pNF->pDirName, std::strlen(pNF->pDirName));
-  key += '\0';
-  key += Folded(pNF->pFileName, std::strlen(pNF->pFileName));
-  key += '\0';
-  key += Folded(pNF->pNodeName, std::strlen(pNF->pNodeName));
-  return key;
+// The record's directory, file and node, folded, into Key.
+void MakeVisitKey(std::string &Key, const NEWFILE *pNF) {
+  Key.clear();
+  AppendFolded(Key, pNF->pDirName, std::strlen(pNF->pDirName));
+  Key += '\0';
+  AppendFolded(Key, pNF->pFileName, std::strlen(pNF->pFileName));
+  Key += '\0';
+  AppendFolded(Key, pNF->pNodeName, std::strlen(pNF->pNodeName));
 }
 
 // Handles one record taken from the queue; frees it.
 void VisitRecord(TreeWalk &Walk, NEWFILE *pNF) {
-  if (!Walk.NodesProcessed.insert(VisitKey(pNF)).second) {
+  MakeVisitKey(Walk.Key, pNF);
+  if (!Walk.NodesProcessed.insert(Walk.Key).second) {
     WriteTreeLine(Walk, pNF->Level, '*', pNF->pNodeName);
     FreeNewFile(pNF);
     return;
@@ -263,7 +305,7 @@ void VisitRecord(TreeWalk &Walk, NEWFILE *pNF) {
       std::size_t len = CutLength(pNF->pNodeName, TreeNodeNameMax);
       std::memcpy(linkstr, pNF->pNodeName, len);
       linkstr[len] = '\0';
-      long start = pFile->FindStart(linkstr);
+      long start = pFile->FindStart(linkstr, Walk.Key);
       if (start >= 0)
         ProcessNode(Walk, linkstr, pNF, *pFile, static_cast<std::size_t>(start));
       else

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,8 +18,14 @@
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 
+// Hashes a name given as a string or as a view of one, so that looking one up copies nothing.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view Name) const { return std::hash<std::string_view>{}(Name); }
+};
+
 struct XrefIndex {
-  std::unordered_map<std::string, REFBY *> ByName;   // exact link name -> its record
+  std::unordered_map<std::string, REFBY *, NameHash, std::equal_to<>> ByName;   // exact name
 };
 
 namespace {
@@ -132,17 +139,17 @@ void ExtractLinks(XREFSTATE *pXref, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT
 }
 
 void AddToXrefList(XREFSTATE *pXref, PCSZ pLinkName, PCSZ pNode, USHORT DirHdl, USHORT FileHdl) {
-  REFBY *&pRef = pXref->pIndex->ByName[pLinkName];
+  auto &byName = pXref->pIndex->ByName;
+  std::string_view name(pLinkName);
+  auto found = byName.find(name);
+  REFBY *pRef = found != byName.end() ? found->second : nullptr;
   if (pRef == nullptr) {
-    std::size_t len = std::strlen(pLinkName);
-    pRef = static_cast<REFBY *>(std::malloc(offsetof(REFBY, LinkName) + len + 1));
-    if (pRef == nullptr) {
-      pXref->pIndex->ByName.erase(pLinkName);
-      return;
-    }
+    pRef = static_cast<REFBY *>(std::malloc(offsetof(REFBY, LinkName) + name.size() + 1));
+    if (pRef == nullptr) return;
     pRef->hNodeList = CreateList();
-    std::memcpy(pRef->LinkName, pLinkName, len + 1);
+    std::memcpy(pRef->LinkName, pLinkName, name.size() + 1);
     AddToEnd(pXref->ArrayLists[ListOfInitial(pLinkName[0])], pRef);
+    byName.emplace(std::string(name), pRef);
   }
   NODELIST *pNodeRec = CreateNodeRecord(pNode, DirHdl, FileHdl, 0);
   if (pNodeRec != nullptr) AddToEnd(pRef->hNodeList, pNodeRec);
