@@ -3,20 +3,31 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace qvfuzz {
 
-// A directory made once per run, memory-backed when /dev/shm can be used.
+void RemoveScratchDir();
+
+// A directory made once per run, memory-backed when /dev/shm can be used; removed at exit.
 inline const std::string &ScratchDir() {
-  static const std::string dir = [] {
+  // Never destroyed, so that the removal at exit can still read it.
+  static const std::string *dir = [] {
     std::string pattern =
         access("/dev/shm", W_OK) == 0 ? "/dev/shm/qvfuzz.XXXXXX" : "/tmp/qvfuzz.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
+    std::atexit(RemoveScratchDir);
+    return new std::string(pattern);
   }();
-  return dir;
+  return *dir;
+}
+
+// Removes the scratch directory at the end of a run.
+inline void RemoveScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ScratchDir(), ignored);
 }
 
 // The path of name in the scratch directory.
