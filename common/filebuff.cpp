@@ -14,6 +14,7 @@
 // end), the line end opening the next chunk belongs to that piece and is skipped.
 #include "common/filebuff.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -126,8 +127,12 @@ APIRET ReadMore(PFILEBUFFERINFO f) {
   if (f == nullptr || f->pFileBuffer == nullptr) return ERROR_INVALID_PARAMETER;
   if (f->fl.bReadItAll) return NO_ERROR;  // nothing more to read
   BYTE *buf = f->pFileBuffer;
-  ULONG carry = f->BufferSize - f->LastLinePos;
-  if (carry > 0) std::memmove(buf, buf + f->LastLinePos, carry);
+  // Keep what has not been handed out: normally the incomplete last line from LastLinePos,
+  // and lines not yet taken as well should the fill be asked for early.
+  ULONG keepFrom = f->AmountRead == 0 ? f->BufferSize : std::min(f->CurrLinePos, f->LastLinePos);
+  ULONG owed = f->CurrLinePos > f->LastLinePos ? f->CurrLinePos - f->LastLinePos : 0;
+  ULONG carry = f->BufferSize - keepFrom;
+  if (carry > 0) std::memmove(buf, buf + keepFrom, carry);
   ULONG want = f->BufferSize - carry;
   ULONG got = 0;
   APIRET rc = ReadFully(f->CurrentFhd, buf + carry, want, &got);
@@ -136,15 +141,16 @@ APIRET ReadMore(PFILEBUFFERINFO f) {
   bool ended = rc != NO_ERROR || got < want || f->AmountRead >= f->FileSize;
   if (!ended) {
     f->LastLinePos = LastCompleteLineEnd(buf, carry + got);
-    return NO_ERROR;
+  } else {
+    // The file's end, or all of it that can be had (it shrank or a read failed): what is held
+    // is the rest of the file.
+    f->fl.bReadItAll = 1;
+    f->LastLinePos = carry + got;
+    if (rc == NO_ERROR && f->LastLinePos > 0 && buf[f->LastLinePos - 1] == kCtrlZ) {
+      buf[--f->LastLinePos] = '\0';
+    }
   }
-  // The file's end, or all of it that can be had (it shrank or a read failed): what is held
-  // is the rest of the file.
-  f->fl.bReadItAll = 1;
-  f->LastLinePos = carry + got;
-  if (rc == NO_ERROR && f->LastLinePos > 0 && buf[f->LastLinePos - 1] == kCtrlZ) {
-    buf[--f->LastLinePos] = '\0';
-  }
+  f->CurrLinePos = FirstLineStart(f, owed);
   return rc;
 }
 
@@ -190,10 +196,8 @@ PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile) {
 PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
   if (f == nullptr || f->pFileBuffer == nullptr || f->fl.bCompleted) return nullptr;
   if (f->CurrLinePos >= f->LastLinePos) {
-    ULONG owed = f->CurrLinePos - f->LastLinePos;
     bool emptyFile = f->CurrLinePos == 0 && f->LastLinePos == 0;  // no data from the start
     ReadMore(f);  // a failed fill has ended the file at what is held
-    f->CurrLinePos = FirstLineStart(f, owed);
     // Nothing came after the previous line's end: there is no further line. A file without
     // any data still gives its one empty line.
     if (f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos && !emptyFile) {

@@ -51,7 +51,8 @@ BOOL FBDone(PFILEBUFFERINFO pFBI);
 // Closes the file and frees the buffer and the record. Null is accepted and does nothing.
 void FBClose(PFILEBUFFERINFO pFBI);
 
-// The fill step: moves the incomplete last line to the start of the buffer and reads after it.
-// Returns the read's return code (0 = success). A read that fails or brings nothing before the
-// whole file is read ends the file at the data already held.
+// The fill step that GetNextLine makes when the buffer's lines are used up: moves the
+// incomplete last line (and any line not yet handed out) to the start of the buffer and reads
+// after it. Returns the read's return code (0 = success). A read that fails or brings nothing
+// before the whole file is read ends the file at the data already held.
 APIRET ReadMore(PFILEBUFFERINFO pFBI);

@@ -326,6 +326,23 @@ TEST_F(FileBuffTest, FailingFillEndsTheFileInsteadOfRepeatingTheBuffer) {
   FBClose(f);
 }
 
+TEST_F(FileBuffTest, EarlyFillKeepsTheLinesNotYetTaken) {
+  std::string bytes = NumberedLines("entry", 3 * MyMaxSize, "\r\n");
+  PFILEBUFFERINFO f = PrimeFileBuffer(Write(bytes).c_str());
+  ASSERT_NE(f, nullptr);
+  Lines lines;
+  for (int i = 0; i < 2; ++i) {
+    PSZ line = GetNextLine(f, nullptr);
+    ASSERT_NE(line, nullptr);
+    lines.emplace_back(line);
+    std::free(line);
+  }
+  EXPECT_EQ(ReadMore(f), NO_ERROR);  // asked for before the buffer's lines are used up
+  for (const std::string &line : ReadAll(f)) lines.push_back(line);
+  EXPECT_EQ(Summary(lines), Summary(Reference(bytes)));  // short lines: shown whole
+  FBClose(f);
+}
+
 TEST_F(FileBuffTest, FilesThatCannotBeReadGiveNull) {
   EXPECT_EQ(PrimeFileBuffer((dir_ + "/missing.txt").c_str()), nullptr);
   EXPECT_EQ(PrimeFileBuffer(dir_.c_str()), nullptr);  // a directory
