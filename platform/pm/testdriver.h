@@ -165,6 +165,8 @@ bool TdResizeClient(HWND hwndFrame, LONG cx, LONG cy);
 // queued, nothing to paint) or maxMs milliseconds have passed; returns false on the timeout.
 // WM_QUIT stays queued for the program's own loop and ends the wait.
 bool TdRunUntilIdle(int maxMs = 5000);
+// Lists the font family face (e.g. "System Vio") as not installed from now on.
+void TdHideFontFamily(const std::string &face);
 // Frames that exist, in creation order.
 std::vector<HWND> TdFrames();
 

@@ -1,0 +1,240 @@
+// tdscript.cpp - the QV_SCRIPT runner and the state lines.
+//
+// Steps wait in a queue and run one at a time whenever the main queue is idle, inside the
+// program's own message loop (WinGetMsg calls DriverRunStepWhenIdle). After the last step the
+// program is ended with WM_QUIT.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "platform/pm/pmint.h"
+#include "platform/pm/testdriver.h"
+
+namespace pmtest {
+namespace {
+
+struct Script {
+  std::deque<std::string> steps;
+  bool running = false;
+  bool quitPosted = false;
+  std::vector<AnswerStep> pendingAnswer;  // "answer" lines collected until a press
+};
+
+Script &S() {
+  static Script script;
+  return script;
+}
+
+std::string Escaped(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+// The frame a step acts on: the active one, else the newest.
+HWND ActiveFrame() {
+  HWND active = WinQueryActiveWindow(HWND_DESKTOP);
+  if (pm::Window *w = pm::FindWindow(active))
+    if (w->kind == pm::Kind::Frame || w->kind == pm::Kind::Dialog) return active;
+  std::vector<HWND> frames = TdFrames();
+  return frames.empty() ? 0 : frames.back();
+}
+
+HWND ActiveClient() {
+  pm::Window *w = pm::FindWindow(ActiveFrame());
+  if (!w) return 0;
+  return w->kind == pm::Kind::Frame ? w->client : 0;
+}
+
+void Complain(const std::string &line, const char *why) {
+  std::fprintf(stderr, "QV_SCRIPT: %s: %s\n", why, line.c_str());
+}
+
+bool ParseLong(std::istringstream &in, LONG *out) {
+  long v = 0;
+  if (!(in >> v)) return false;
+  *out = static_cast<LONG>(v);
+  return true;
+}
+
+ULONG ButtonId(const std::string &word, std::string *text) {
+  char *end = nullptr;
+  unsigned long id = std::strtoul(word.c_str(), &end, 10);
+  if (end && *end == '\0' && !word.empty()) return static_cast<ULONG>(id);
+  *text = word;
+  return 0;
+}
+
+void RunAnswer(std::istringstream &in, const std::string &line) {
+  std::string kind;
+  in >> kind;
+  Script &s = S();
+  if (kind == "type") {
+    LONG id = 0;
+    if (!ParseLong(in, &id)) return Complain(line, "no field id");
+    std::string text;
+    std::getline(in, text);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Type, static_cast<ULONG>(id), text, 0});
+  } else if (kind == "choose") {
+    LONG id = 0, index = 0;
+    if (!ParseLong(in, &id) || !ParseLong(in, &index)) return Complain(line, "needs a list id and an item");
+    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Choose, static_cast<ULONG>(id), std::string(), index});
+  } else if (kind == "check") {
+    LONG id = 0;
+    if (!ParseLong(in, &id)) return Complain(line, "no button id");
+    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Check, static_cast<ULONG>(id), std::string(), 0});
+  } else if (kind == "press") {
+    std::string word;
+    if (!(in >> word)) return Complain(line, "no button");
+    std::string text;
+    ULONG id = ButtonId(word, &text);
+    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Press, id, text, 0});
+    TdQueueAnswer(s.pendingAnswer);
+    s.pendingAnswer.clear();
+  } else {
+    Complain(line, "unknown answer");
+  }
+}
+
+void RunStep(const std::string &line) {
+  std::istringstream in(line);
+  std::string verb;
+  if (!(in >> verb) || verb[0] == '#') return;
+  if (verb == "key") {
+    std::string name;
+    in >> name;
+    if (!TdKey(ActiveFrame(), name)) Complain(line, "unknown key or no window");
+  } else if (verb == "click" || verb == "dblclick") {
+    LONG row = 0, col = 0;
+    if (!ParseLong(in, &row) || !ParseLong(in, &col)) return Complain(line, "needs ROW COL");
+    if (!TdClickCell(ActiveClient(), row, col, verb == "dblclick")) Complain(line, "no window");
+  } else if (verb == "menu") {
+    LONG id = 0;
+    if (!ParseLong(in, &id)) return Complain(line, "needs a command id");
+    if (!TdMenu(ActiveFrame(), static_cast<USHORT>(id))) Complain(line, "menu item missing or disabled");
+  } else if (verb == "answer") {
+    RunAnswer(in, line);
+  } else if (verb == "resize") {
+    LONG cx = 0, cy = 0;
+    if (!ParseLong(in, &cx) || !ParseLong(in, &cy)) return Complain(line, "needs CX CY");
+    if (!TdResizeClient(ActiveFrame(), cx, cy)) Complain(line, "no frame");
+  } else if (verb == "idle") {
+    // Every step already waits for an idle queue.
+  } else if (verb == "snapshot") {
+    std::string file;
+    in >> file;
+    if (file.empty() || !TdSaveWindowImage(ActiveFrame(), file)) Complain(line, "cannot write the image");
+  } else if (verb == "state") {
+    std::string file;
+    in >> file;
+    if (file.empty() || !TdWriteState(file)) Complain(line, "cannot write the state");
+  } else {
+    Complain(line, "unknown step");
+  }
+}
+
+void Load(std::istream &in) {
+  Script &s = S();
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    s.steps.push_back(line.substr(start));
+  }
+  s.running = true;
+  s.quitPosted = false;
+}
+
+}  // namespace
+
+std::vector<std::string> TdStateLines() {
+  std::vector<std::string> lines;
+  int n = 0;
+  for (HWND frame : TdFrames()) {
+    ++n;
+    char title[256] = {0};
+    WinQueryWindowText(frame, sizeof(title), title);
+    lines.push_back("window " + std::to_string(n) + " title " + Escaped(title));
+    for (const std::string &extra : pm::StateHookLines(frame)) lines.push_back(extra);
+  }
+  int boxes = 0, dialogs = 0;
+  for (const ShownBox &box : TdShown()) {
+    if (box.isMessageBox) {
+      ++boxes;
+      lines.push_back("messagebox " + std::to_string(boxes) + " caption " + Escaped(box.caption));
+      lines.push_back("messagebox " + std::to_string(boxes) + " text " + Escaped(box.text));
+    } else {
+      ++dialogs;
+      lines.push_back("dialog " + std::to_string(dialogs) + " id " + std::to_string(box.dialogId) + " title " +
+                      Escaped(box.caption));
+    }
+  }
+  return lines;
+}
+
+bool TdWriteState(const std::string &path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  for (const std::string &line : TdStateLines()) out << line << '\n';
+  return static_cast<bool>(out);
+}
+
+bool TdRunScriptFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  Load(in);
+  return true;
+}
+
+void TdRunScriptText(const std::string &text) {
+  std::istringstream in(text);
+  Load(in);
+}
+
+bool TdScriptRunning() { return S().running; }
+
+}  // namespace pmtest
+
+namespace pm {
+
+bool DriverRunStepWhenIdle() {
+  pmtest::Script &s = pmtest::S();
+  if (!s.running) return false;
+  if (s.steps.empty()) {
+    s.running = false;
+    if (!s.quitPosted) {
+      s.quitPosted = true;
+      WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
+    }
+    return true;
+  }
+  std::string step = s.steps.front();
+  s.steps.pop_front();
+  pmtest::RunStep(step);
+  return true;
+}
+
+void DriverStartFromEnvironment() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  const char *path = std::getenv("QV_SCRIPT");
+  if (!path || !*path) return;
+  pmtest::TdActivate();
+  if (!pmtest::TdRunScriptFile(path)) {
+    std::fprintf(stderr, "QV_SCRIPT: cannot read %s\n", path);
+    pmtest::TdRunScriptText(std::string());
+  }
+}
+
+}  // namespace pm
