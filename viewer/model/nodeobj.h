@@ -7,9 +7,8 @@
 // lines are one code page 850 character per byte).
 #pragma once
 
+#include "common/linktarg.h"
 #include "platform/os/ostypes.h"
-
-struct NewFile;  // a link target: directory, file and node name (common/newfile.h)
 
 // The seven colour indices of a node (values of gpi.h's CLR_* palette).
 struct NodeObjectAttributes {

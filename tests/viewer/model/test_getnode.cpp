@@ -1,0 +1,161 @@
+// Fetching nodes: the first node of a document with its profile, links through the lookup
+// table, short links, and every failure message.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/linktarg.h"
+#include "common/qvpath.h"
+#include "listhndl/listhndl.h"
+#include "modeltest.h"
+
+namespace {
+
+using qvm::CrLf;
+
+// A document of three files with a profile, a password file and a lookup file.
+class Fetch : public ::testing::Test {
+ protected:
+  HWND hwnd = 0;
+  std::string Dir;
+  std::string Sub;
+  void SetUp() override {
+    qvm::ResetModel();
+    hwnd = qvm::RecordingWindow();
+    Sub = std::string("get_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    Dir = qvm::TempDir() + Sub;
+    Write("MAIN.TXT", CrLf({"lines before the first node", ";start(Main) text after the name", ";title() Main page",
+                            "See ~Setup~ and ~Hidden~.", ";end(Main)", ";start(Secret)", ";seclvl() view=2",
+                            "secret", ";end(Secret)", ";start(Jump)", ";file() INSTALL.TXT Setup",
+                            ";end(Jump)", ";start(Lost)", ";action() A", "t", ";end(Lost)"}));
+    Write("INSTALL.TXT", CrLf({";start(Setup)", "How to install", ";end(Setup)"}));
+    Write("OTHER.TXT", CrLf({";start(Hidden)", "only here", ";end(Hidden)"}));
+    Write("PW.TXT", CrLf({"reader", "author"}));
+    Write("DOC.LKP", CrLf({";file(Setup)   INSTALL.TXT", ";file(Gone) MISSING.TXT"}));
+    Write("MAIN.pro", CrLf({";defaults()", ";text() fg=white bg=blue", ";pwfile() PW.TXT",
+                            ";lookUpfile() DOC.LKP"}));
+  }
+  void TearDown() override {
+    DeleteCompleteList(hQVPath);
+    hQVPath = 0;
+    qvm::ResetModel();
+  }
+  void Write(const std::string &Name, const std::string &Bytes) { qvm::WriteFile(Sub + Name, Bytes); }
+  static std::vector<std::string> Texts() {
+    std::vector<std::string> t;
+    for (const auto &B : qvm::MessageBoxes()) t.push_back(B.text);
+    return t;
+  }
+  NODEOBJECT *First() { return GetFirstNode((Dir + "MAIN.TXT").c_str(), qvm::Hmq(), hwnd); }
+};
+
+TEST_F(Fetch, FirstNodeWithTheProfileOfTheDocument) {
+  NODEOBJECT *p = First();
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->FullNodeName, "Main");  // the name ends at the first ')'
+  EXPECT_STREQ(p->Title, "Main page");
+  EXPECT_EQ(p->NOA.RegFgClr, -2);
+  EXPECT_EQ(p->NOA.RegBgClr, 9);
+  ASSERT_NE(p->DirObj, nullptr);
+  EXPECT_EQ(std::string(p->DirObj->DirName), Dir);
+  EXPECT_STREQ(p->FileObj->FileName, "MAIN.TXT");
+  EXPECT_EQ(ListSize(hPassWords), 2u);
+  auto Got = qvm::Drain();
+  ASSERT_EQ(Got.size(), 1u);
+  EXPECT_EQ(Got[0].Msg, UM_NEWNODE);
+  EXPECT_EQ(Got[0].pNodeObj, p);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(Fetch, BareStartingFileNameIsInTheCurrentDirectory) {
+  char Old[4096];
+  ASSERT_NE(getcwd(Old, sizeof(Old)), nullptr);
+  ASSERT_EQ(chdir(Dir.c_str()), 0);
+  NODEOBJECT *p = GetFirstNode("MAIN.TXT", qvm::Hmq(), hwnd);
+  ASSERT_EQ(chdir(Old), 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::string(p->DirObj->DirName), Dir);
+}
+
+TEST_F(Fetch, StartingFileFailures) {
+  EXPECT_EQ(GetFirstNode((Dir + "NONE.TXT").c_str(), qvm::Hmq(), hwnd), nullptr);
+  Write("EMPTY.TXT", CrLf({"no node here", ";end(x)"}));
+  EXPECT_EQ(GetFirstNode((Dir + "EMPTY.TXT").c_str(), qvm::Hmq(), hwnd), nullptr);
+  Write("TAGS.TXT", CrLf({";start(T)", ";action() A", ";end(T)"}));
+  EXPECT_EQ(GetFirstNode((Dir + "TAGS.TXT").c_str(), qvm::Hmq(), hwnd), nullptr);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"File Not Found", ";start(...) Not Found"}));
+  for (const auto &B : qvm::MessageBoxes()) EXPECT_EQ(B.caption, "Quorvane/PM - Error ");
+}
+
+TEST_F(Fetch, LinkThroughTheLookUpTable) {
+  First();
+  NODEOBJECT *p = GetNode("MAIN.TXT", Dir.c_str(), "setup", qvm::Hmq(), hwnd);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->FileObj->FileName, "INSTALL.TXT");  // its own links resolve there
+  EXPECT_EQ(qvm::LinesOf(p), (std::vector<std::string>{"How to install", "<null>"}));
+}
+
+TEST_F(Fetch, NodeInNoFileTheLinkReaches) {
+  First();
+  EXPECT_EQ(GetNode("MAIN.TXT", Dir.c_str(), "Hidden", qvm::Hmq(), hwnd), nullptr);
+  EXPECT_EQ(GetNode("MAIN.TXT", Dir.c_str(), "Gone", qvm::Hmq(), hwnd), nullptr);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{Dir + "MAIN.TXT\r\nMAIN.TXT\r\nHidden", "\r\nMAIN.TXT\r\nGone"}));
+  for (const auto &B : qvm::MessageBoxes()) EXPECT_EQ(B.caption, "Quorvane/PM - Not Found - Error ");
+}
+
+TEST_F(Fetch, LinkedFileNotFound) {
+  EXPECT_EQ(GetNode("NOPE.TXT", Dir.c_str(), "X", qvm::Hmq(), hwnd), nullptr);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"\r\nNOPE.TXT"}));
+}
+
+TEST_F(Fetch, ShortLinksTrimTheEndsOfLinkNames) {
+  EXPECT_EQ(GetNode("INSTALL.TXT", Dir.c_str(), "  Setup ", qvm::Hmq(), hwnd), nullptr);
+  Write("MAIN.pro", CrLf({";shortlinks()"}));
+  First();
+  NODEOBJECT *p = GetNode("INSTALL.TXT", Dir.c_str(), "  Setup ", qvm::Hmq(), hwnd);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->FullNodeName, "Setup");
+}
+
+TEST_F(Fetch, LinkNamesOver79CharactersAreRefused) {
+  std::string Name(80, 'n');
+  Write("LONG.TXT", CrLf({";start(" + Name + ")", "t", ";end(" + Name + ")", ";start(" + Name.substr(0, 79) + ")",
+                          "t", ";end(" + Name.substr(0, 79) + ")"}));
+  EXPECT_EQ(GetNode("LONG.TXT", Dir.c_str(), Name.c_str(), qvm::Hmq(), hwnd), nullptr);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{Dir + "LONG.TXT\r\nLONG.TXT\r\n" + Name}));
+  EXPECT_NE(GetNode("LONG.TXT", Dir.c_str(), Name.substr(0, 79).c_str(), qvm::Hmq(), hwnd), nullptr);
+}
+
+TEST_F(Fetch, RefusedAndFileNodesYieldNothing) {
+  First();
+  qvm::AnswerPassWord("reader");
+  EXPECT_EQ(GetNode("MAIN.TXT", Dir.c_str(), "Secret", qvm::Hmq(), hwnd), nullptr);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Not Authorized to View This"}));
+  EXPECT_EQ(GetNode("MAIN.TXT", Dir.c_str(), "Jump", qvm::Hmq(), hwnd), nullptr);
+  qvm::Drain();
+  EXPECT_EQ(ListSize(hFileObjects), 1u);  // only the first node is tied
+}
+
+TEST_F(Fetch, FileFuncFetchesTheTargetAndFreesAOneShotRecord) {
+  NewFile *pNF = CreateNewFile("INSTALL.TXT Setup", "Jump", Dir.c_str(), TRUE);
+  NODEOBJECT *p = FileFunc(pNF, nullptr, qvm::Hmq(), hwnd);  // freed here: ASan reports a leak otherwise
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->FullNodeName, "Setup");
+  NewFile *pKept = CreateNewFile("INSTALL.TXT Setup", "Jump", Dir.c_str(), FALSE);
+  EXPECT_NE(FileFunc(pKept, nullptr, qvm::Hmq(), hwnd), nullptr);
+  EXPECT_STREQ(pKept->pNodeName, "Setup");  // still the caller's
+  FreeNewFile(pKept);
+  EXPECT_EQ(FileFunc(nullptr, nullptr, qvm::Hmq(), hwnd), nullptr);
+}
+
+TEST_F(Fetch, FileFoundAlongTheSearchPath) {
+  Write("PATH/FAR.TXT", CrLf({";start(Far)", "far away", ";end(Far)"}));
+  hQVPath = CreateList();
+  AddToEnd(hQVPath, strdup((Dir + "PATH/").c_str()));
+  NODEOBJECT *p = GetNode("FAR.TXT", Dir.c_str(), "Far", qvm::Hmq(), hwnd);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::string(p->DirObj->DirName), Dir + "PATH/");
+}
+
+}  // namespace
