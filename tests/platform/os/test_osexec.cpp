@@ -75,7 +75,7 @@ TEST(DosExecPgm, MissingProgramsAreReported) {
 TEST(DosStartSession, ReturnsAtOnceDetachesAndReapsTheChild) {
   ScratchDir dir;
   std::string marker = dir / "started";
-  std::string params = "-c \"sleep 0.3; : > " + marker + "\"";
+  std::string params = "-c \"sleep 1; : > " + marker + "\"";
   STARTDATA sd = {};
   sd.Length = sizeof sd;
   sd.PgmTitle = "sh";
