@@ -89,6 +89,20 @@ void WriteFileGroup(const std::vector<NODELIST *> &Group, WALKSTATE *pWalk, BOOL
     if (passes(p)) WriteTagLine(pOut, ";end(", p->NodeName, ")");
 }
 
+// The options and the nodes of one run.
+struct IndexRun {
+  INDEXOPTIONS Options;
+  ULONG hNodeList;   // NODELIST records in the order found
+};
+
+void WriteIndex(void *pContext, WALKSTATE *pWalk, OUTPUTFILE *pOut) {
+  auto *pRun = static_cast<IndexRun *>(pContext);
+  if (pRun->Options.FileFormatOutPut)
+    ProcessNodeList2(pRun->hNodeList, pWalk, pOut);
+  else
+    ProcessNodeList(pRun->hNodeList, pWalk, &pRun->Options, pOut);
+}
+
 void PrintUsage() {
   for (PCSZ pLine : UsageText) std::printf("%s\n", pLine);
 }
@@ -153,30 +167,10 @@ int QvIndexMain(int argc, char **argv) {
     PrintUsage();
     return 0;
   }
-  INDEXOPTIONS options = ParseIndexOptions(argc, argv);
-  LoadQVPath("");
-  char dir[QvPathBufferSize], file[QvPathBufferSize], node[QvPathBufferSize];
-  if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
-  LoadProfile(dir, file);
-
-  ULONG hNodeList = CreateList();
+  IndexRun run{ParseIndexOptions(argc, argv), CreateList()};
   WALKPROGRAM program{BatchTags::TagStrings[BatchTags::TAG_PROCNODE], nullptr, IndexNodeEnded,
-                      &hNodeList};
-  WALKSTATE *pWalk = hNodeList ? CreateWalk(&program) : nullptr;
-  OUTPUTFILE *pOut = pWalk ? CreateOutPutFile(ProgramName, argv[2]) : nullptr;
-  int rc = 1;
-  if (pOut != nullptr) {
-    WalkSourceFiles(pWalk, dir, file);
-    if (options.FileFormatOutPut)
-      ProcessNodeList2(hNodeList, pWalk, pOut);
-    else
-      ProcessNodeList(hNodeList, pWalk, &options, pOut);
-    std::fflush(stdout);
-    rc = CloseOutPutFile(ProgramName, pOut);
-  } else if (pWalk == nullptr) {
-    std::fprintf(stderr, "%s: out of memory\n", ProgramName);
-  }
-  DeleteWalk(pWalk);
-  DeleteCompleteList(hNodeList);
+                      run.hNodeList ? &run.hNodeList : nullptr};
+  int rc = RunSourceWalk(ProgramName, argv, &program, WriteIndex, &run);
+  DeleteCompleteList(run.hNodeList);
   return rc;
 }

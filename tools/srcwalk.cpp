@@ -19,17 +19,22 @@
 #include "common/filebuff.h"
 #include "common/linktarg.h"
 #include "common/locfile.h"
+#include "common/qvpath.h"
 #include "common/secfile.h"
 #include "common/tags.h"
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "tools/mapscom.h"
 
+// The hash index of one numbered name table (its records are in a list of the walk).
+struct NameTable {
+  std::unordered_map<std::string, USHORT> Numbers;   // folded name -> number
+  std::vector<PCSZ> Names;                           // number - 1 -> the name in its record
+};
+
 struct WalkIndex {
-  std::unordered_map<std::string, USHORT> FileNumbers;   // folded name -> number
-  std::vector<FILELIST *> Files;                         // number - 1 -> record
-  std::unordered_map<std::string, USHORT> DirNumbers;
-  std::vector<DIRLIST *> Dirs;
+  NameTable Files;                                       // beside FileList
+  NameTable Dirs;                                        // beside DirList
   std::unordered_set<ULONG> Waiting;                     // pairs in ToBeProcessedList
   std::unordered_set<ULONG> Processed;                   // pairs in ProcessedList
   SOURCETEXT Lines{};                                    // the file being scanned; its memory
@@ -56,29 +61,33 @@ std::string Folded(PCSZ pText) {
 
 ULONG PairKey(ULONG FileHandle, ULONG DirHandle) { return (FileHandle << 16) | (DirHandle & 0xFFFF); }
 
-// Adds Name to one of the two tables; returns its number (0 when full or out of memory).
-template <typename RECORD>
-USHORT AddName(std::unordered_map<std::string, USHORT> &Numbers, std::vector<RECORD *> &Records,
-               ULONG hList, ULONG &LastNumber, PCSZ pName, std::size_t NameOffset) {
+// Adds pName to Table (records in hList, each a number followed by the name at NameOffset);
+// returns its number, 0 when the table is full or memory runs out.
+USHORT AddName(NameTable &Table, ULONG hList, ULONG &LastNumber, PCSZ pName,
+               std::size_t NameOffset) {
   std::string key = Folded(pName);
-  auto found = Numbers.find(key);
-  if (found != Numbers.end()) return found->second;
+  auto found = Table.Numbers.find(key);
+  if (found != Table.Numbers.end()) return found->second;
   if (LastNumber >= MaxNumber) return 0;
   std::size_t len = std::strlen(pName);
-  auto *pRec = static_cast<RECORD *>(std::malloc(NameOffset + len + 1));
+  auto *pRec = static_cast<char *>(std::malloc(NameOffset + len + 1));
   if (pRec == nullptr) return 0;
-  std::memcpy(reinterpret_cast<char *>(pRec) + NameOffset, pName, len + 1);
+  std::memcpy(pRec + NameOffset, pName, len + 1);
   ++LastNumber;
-  *reinterpret_cast<ULONG *>(pRec) = LastNumber;   // the number is each record's first field
+  std::memcpy(pRec, &LastNumber, sizeof(ULONG));   // the number is each record's first field
   AddToEnd(hList, pRec);
-  Records.push_back(pRec);
-  Numbers.emplace(std::move(key), static_cast<USHORT>(LastNumber));
+  Table.Names.push_back(pRec + NameOffset);
+  Table.Numbers.emplace(std::move(key), static_cast<USHORT>(LastNumber));
   return static_cast<USHORT>(LastNumber);
 }
 
-USHORT FindName(const std::unordered_map<std::string, USHORT> &Numbers, PCSZ pName) {
-  auto found = Numbers.find(Folded(pName));
-  return found == Numbers.end() ? 0 : found->second;
+USHORT FindName(const NameTable &Table, PCSZ pName) {
+  auto found = Table.Numbers.find(Folded(pName));
+  return found == Table.Numbers.end() ? 0 : found->second;
+}
+
+PCSZ NameOfNumber(const NameTable &Table, ULONG Number) {
+  return Number == 0 || Number > Table.Names.size() ? nullptr : Table.Names[Number - 1];
 }
 
 // The node tags of one node, built once per start line.
@@ -217,33 +226,29 @@ void DeleteWalk(WALKSTATE *pWalk) {
 }
 
 USHORT AddFileToList(WALKSTATE *pWalk, PCSZ FileName) {
-  return AddName(pWalk->pIndex->FileNumbers, pWalk->pIndex->Files, pWalk->FileList,
-                 pWalk->FileHandleIndex, FileName, offsetof(FILELIST, FileName));
+  return AddName(pWalk->pIndex->Files, pWalk->FileList, pWalk->FileHandleIndex, FileName,
+                 offsetof(FILELIST, FileName));
 }
 
 USHORT RetrieveFileNameNum(WALKSTATE *pWalk, PCSZ FileName) {
-  return FindName(pWalk->pIndex->FileNumbers, FileName);
+  return FindName(pWalk->pIndex->Files, FileName);
 }
 
 PCSZ LookUpFileName(WALKSTATE *pWalk, ULONG FileHandle) {
-  const auto &files = pWalk->pIndex->Files;
-  if (FileHandle == 0 || FileHandle > files.size()) return nullptr;
-  return files[FileHandle - 1]->FileName;
+  return NameOfNumber(pWalk->pIndex->Files, FileHandle);
 }
 
 USHORT AddDirToList(WALKSTATE *pWalk, PCSZ DirName) {
-  return AddName(pWalk->pIndex->DirNumbers, pWalk->pIndex->Dirs, pWalk->DirList,
-                 pWalk->DirHandleIndex, DirName, offsetof(DIRLIST, DirName));
+  return AddName(pWalk->pIndex->Dirs, pWalk->DirList, pWalk->DirHandleIndex, DirName,
+                 offsetof(DIRLIST, DirName));
 }
 
 USHORT RetrieveDirNameNum(WALKSTATE *pWalk, PCSZ DirName) {
-  return FindName(pWalk->pIndex->DirNumbers, DirName);
+  return FindName(pWalk->pIndex->Dirs, DirName);
 }
 
 PCSZ LookUpDirName(WALKSTATE *pWalk, ULONG DirHandle) {
-  const auto &dirs = pWalk->pIndex->Dirs;
-  if (DirHandle == 0 || DirHandle > dirs.size()) return nullptr;
-  return dirs[DirHandle - 1]->DirName;
+  return NameOfNumber(pWalk->pIndex->Dirs, DirHandle);
 }
 
 void AddToToBeProcessedList(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
@@ -348,6 +353,29 @@ void WalkSourceFiles(WALKSTATE *pWalk, PCSZ pStartDir, PCSZ pStartFile) {
     ProcessQueue(pWalk);
     QueueLookUpEntries(pWalk);
   }
+}
+
+int RunSourceWalk(PCSZ pName, char **argv, const WALKPROGRAM *pProgram, WALKWRITER Write,
+                  void *pWriteContext) {
+  LoadQVPath("");
+  char dir[QvPathBufferSize], file[QvPathBufferSize], node[QvPathBufferSize];
+  if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
+  LoadProfile(dir, file);
+  WALKSTATE *pWalk = pProgram->pContext ? CreateWalk(pProgram) : nullptr;
+  if (pWalk == nullptr) {
+    std::fprintf(stderr, "%s: out of memory\n", pName);
+    return 1;
+  }
+  int rc = 1;
+  OUTPUTFILE *pOut = CreateOutPutFile(pName, argv[2]);
+  if (pOut != nullptr) {
+    WalkSourceFiles(pWalk, dir, file);
+    Write(pWriteContext, pWalk, pOut);
+    std::fflush(stdout);
+    rc = CloseOutPutFile(pName, pOut);
+  }
+  DeleteWalk(pWalk);
+  return rc;
 }
 
 NODELIST *CreateNodeRecord(PCSZ NodeName, USHORT DirHdl, USHORT FileHdl, USHORT Procedural) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/os/ostypes.h"
+#include "tools/mapscom.h"
 #include "tools/srctext.h"
 
 inline constexpr ULONG WalkNodeNameMax = 88;   // longest node name kept by the node scan
@@ -114,6 +115,17 @@ void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT Fil
 // Numbers and queues the starting file, then walks: the queue, the lookup file's lines, the
 // queue again.
 void WalkSourceFiles(WALKSTATE *pWalk, PCSZ pStartDir, PCSZ pStartFile);
+
+// What a program writes once the walk is done.
+using WALKWRITER = void (*)(void *pContext, WALKSTATE *pWalk, OUTPUTFILE *pOut);
+
+// A whole run of qvxref or qvindex after its options: reads the search path file from the
+// current directory, finds the starting file argv[1] and its first node (without them the run
+// ends quietly), loads the profile's lookup file, creates the output file argv[2], walks with
+// pProgram and writes with Write(pWriteContext, ...). Returns the exit code: 0, or 1 when the
+// output could not be created or written (said on standard error, naming pName).
+int RunSourceWalk(PCSZ pName, char **argv, const WALKPROGRAM *pProgram, WALKWRITER Write,
+                  void *pWriteContext);
 
 // A new NODELIST record; null when memory runs out.
 NODELIST *CreateNodeRecord(PCSZ NodeName, USHORT DirHdl, USHORT FileHdl, USHORT Procedural);

@@ -12,7 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/qvpath.h"
 #include "common/tags.h"
 #include "linkwalk/markup.h"
 #include "listhndl/listhndl.h"
@@ -98,6 +97,10 @@ void WriteReferences(REFBY *pRef, WALKSTATE *pWalk, OUTPUTFILE *pOut) {
   }
 }
 
+void WriteXref(void *pContext, WALKSTATE *pWalk, OUTPUTFILE *pOut) {
+  DisplayLists(static_cast<XREFSTATE *>(pContext), pWalk, pOut);
+}
+
 void PrintUsage() {
   for (PCSZ pLine : UsageText) std::printf("%s\n", pLine);
 }
@@ -179,25 +182,9 @@ int QvXrefMain(int argc, char **argv) {
     return 0;
   }
   TakePathFileOption(argc, argv, 3);
-  LoadQVPath("");
-  char dir[QvPathBufferSize], file[QvPathBufferSize], node[QvPathBufferSize];
-  if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
-  LoadProfile(dir, file);
-
   XREFSTATE *pXref = CreateXref();
   WALKPROGRAM program{BatchTags::TagStrings[BatchTags::TAG_LEAFNODE], XrefTextLine, nullptr, pXref};
-  WALKSTATE *pWalk = pXref ? CreateWalk(&program) : nullptr;
-  OUTPUTFILE *pOut = pWalk ? CreateOutPutFile(ProgramName, argv[2]) : nullptr;
-  int rc = 1;
-  if (pOut != nullptr) {
-    WalkSourceFiles(pWalk, dir, file);
-    DisplayLists(pXref, pWalk, pOut);
-    std::fflush(stdout);
-    rc = CloseOutPutFile(ProgramName, pOut);
-  } else if (pWalk == nullptr) {
-    std::fprintf(stderr, "%s: out of memory\n", ProgramName);
-  }
-  DeleteWalk(pWalk);
+  int rc = RunSourceWalk(ProgramName, argv, &program, WriteXref, pXref);
   DeleteXref(pXref);
   return rc;
 }
