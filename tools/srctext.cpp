@@ -62,6 +62,18 @@ SOURCETEXT *ReadSourceText(PCSZ pPath, BOOL bSkipEmpty) {
     FreeSourceText(pText);
     return nullptr;
   }
+  // A text that is kept gives back the room it was read with.
+  if (auto *p = static_cast<PSZ>(std::realloc(pText->pText, pText->TextSize + 1))) {
+    pText->pText = p;
+    pText->TextRoom = pText->TextSize + 1;
+  }
+  if (pText->NumLines > 0) {
+    auto *p = static_cast<ULONG *>(std::realloc(pText->pLineStart, pText->NumLines * sizeof(ULONG)));
+    if (p != nullptr) {
+      pText->pLineStart = p;
+      pText->LineRoom = pText->NumLines;
+    }
+  }
   return pText;
 }
 

@@ -288,8 +288,6 @@ USHORT AddToProcessedList(WALKSTATE *pWalk, PCSZ pFile, PCSZ pDir, USHORT *pDirH
   return 0;
 }
 
-SOURCETEXT *ReadTextFile(PCSZ pFullPath) { return ReadSourceText(pFullPath, TRUE); }
-
 void LoadProfile(PCSZ pDirName, PCSZ pFileName) {
   std::string name = pFileName;
   std::size_t dot = name.find('.');

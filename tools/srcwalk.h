@@ -96,10 +96,6 @@ BOOL ScanProcessedList(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle);
 USHORT AddToProcessedList(WALKSTATE *pWalk, PCSZ pFile, PCSZ pDir, USHORT *pDirHdl,
                           USHORT *pFileHdl);
 
-// The non-empty lines of the file pFullPath (free with FreeSourceText); null when it cannot be
-// opened.
-SOURCETEXT *ReadTextFile(PCSZ pFullPath);
-
 // Loads the lookup file named by the profile of the starting file (pDirName + its name up to
 // the first '.' + ".pro"), if there is one.
 void LoadProfile(PCSZ pDirName, PCSZ pFileName);
@@ -108,7 +104,7 @@ void LoadProfile(PCSZ pDirName, PCSZ pFileName);
 // DirHdl.
 void ParseFileTag(WALKSTATE *pWalk, PCSZ pLine, USHORT DirHdl);
 
-// Scans the nodes of a file's lines (from ReadTextFile), each from its start line; the lines
+// Scans the nodes of a file's non-empty lines (from LoadSourceText), each from its start line; the lines
 // stay as they were. DirHdl and FileHdl are the file's numbers.
 void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT FileHdl);
 

@@ -32,7 +32,7 @@ void OnEnd(void *pContext, PCSZ pNode, USHORT, USHORT, BOOL bMarker) {
 SOURCETEXT *LinesOf(std::initializer_list<std::string> Lines) {
   ScratchDir dir;
   dir.Write("F.TXT", Crlf(Lines));
-  return ReadTextFile((dir / "F.TXT").c_str());
+  return ReadSourceText((dir / "F.TXT").c_str(), TRUE);
 }
 
 class SourceWalk : public testing::Test {
@@ -138,16 +138,16 @@ TEST_F(SourceWalk, FileTagTargetKeepsItsDirectoryOrTakesTheLinkingOne) {
   EXPECT_STREQ(LookUpDirName(pWalk, pSecond->DirRefHnd), "/docs/");
 }
 
-TEST(ReadTextFile, KeepsNonEmptyLinesOfAnyLineEnd) {
+TEST(SourceText, KeepsNonEmptyLinesOfAnyLineEnd) {
   ScratchDir dir;
   dir.Write("F.TXT", std::string("one\r\n\r\ntwo\nthree\rfour", 22));
-  SOURCETEXT *pLines = ReadTextFile((dir / "F.TXT").c_str());
+  SOURCETEXT *pLines = ReadSourceText((dir / "F.TXT").c_str(), TRUE);
   ASSERT_NE(pLines, nullptr);
   std::vector<std::string> got;
   for (ULONG i = 0; i < pLines->NumLines; ++i) got.push_back(SourceLine(pLines, i));
   EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three", "four"}));
   FreeSourceText(pLines);
-  EXPECT_EQ(ReadTextFile((dir / "NONE.TXT").c_str()), nullptr);
+  EXPECT_EQ(ReadSourceText((dir / "NONE.TXT").c_str(), TRUE), nullptr);
 
   // Every line is kept when asked, a long one whole.
   std::string longLine(70000, 'x');
