@@ -59,6 +59,7 @@ USHORT GetIniProfile(HAB hab) {
     char Text[256];
     IniOpenErrorText(usCode, Text, sizeof(Text));
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Text, nullptr, 0, MB_OK | MB_NOICON | MB_MOVEABLE);
+    memset(&INIMap, 0, sizeof(INIMap));  // run with the all-zero record; nothing is written
     return 0;
   }
   ULONG ulSize = 0;

@@ -163,6 +163,32 @@ TEST_F(Qvpm, FollowsLinksWithKeysAndMouseGoesBackAndReportsAMissingNode) {
   EXPECT_EQ(std::string(Magic + 1, 3), "PNG");
 }
 
+bool EndsWith(const std::vector<std::string> &Lines, const std::string &Prefix, const std::string &End) {
+  for (const std::string &l : Lines)
+    if (l.rfind(Prefix, 0) == 0 && l.size() >= End.size() && l.compare(l.size() - End.size(), End.size(), End) == 0)
+      return true;
+  return false;
+}
+
+TEST_F(Qvpm, HelpShowsTheReadersHelpNodeOnce) {
+  ASSERT_EQ(RunQvpm(Dir, "key F1\nstate h1.txt\nkey F1\nstate h2.txt\nkey Esc\nstate h3.txt\n", {"main.txt"}), 0);
+  std::vector<std::string> H1 = ReadLines(Dir + "h1.txt");
+  EXPECT_TRUE(Has(H1, "node Quorvane Help")) << Dump(H1);
+  EXPECT_TRUE(EndsWith(H1, "file ", "QVPMHELP.HLP")) << Dump(H1);
+  EXPECT_TRUE(Has(H1, "back 1 Main")) << Dump(H1);
+  std::vector<std::string> H2 = ReadLines(Dir + "h2.txt");
+  EXPECT_TRUE(Has(H2, "back 1")) << Dump(H2);  // help on the help node does nothing
+  std::vector<std::string> H3 = ReadLines(Dir + "h3.txt");
+  EXPECT_TRUE(Has(H3, "node Main")) << Dump(H3);
+}
+
+TEST_F(Qvpm, AuthorsGetTheAuthorsHelp) {
+  ASSERT_EQ(RunQvpm(Dir, "menu 20071\nstate a1.txt\n", {"main.txt", "/e"}), 0);
+  std::vector<std::string> A1 = ReadLines(Dir + "a1.txt");
+  EXPECT_TRUE(Has(A1, "node Quorvane Help")) << Dump(A1);
+  EXPECT_TRUE(EndsWith(A1, "file ", "QVPMAUTH.HLP")) << Dump(A1);
+}
+
 TEST_F(Qvpm, SettingsSavedInOneRunAreFoundInTheNext) {
   ASSERT_EQ(RunQvpm(Dir, "menu 20033\n", {"main.txt"}), 0);
   struct stat St = {};

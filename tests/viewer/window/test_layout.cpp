@@ -149,22 +149,33 @@ TEST_F(Layout, FontsIsDisabledWhileAFontDialogIsOpenAnywhere) {
   Other.Close();
 }
 
-TEST_F(Layout, TheMenuHasEveryItemWithItsText) {
+TEST_F(Layout, TheMenuHasEveryItemWithItsTextAndHint) {
+  BYTE Saved = GlobalParms;
+  GlobalParms = Eedit;
+  qvt::Viewer E = qvt::OpenViewer();
   struct Item {
     USHORT Id;
-    const char *Text;
-  } Items[] = {{IDM_FILE, "~File"},         {IDM_LASTUPDATE, "~Last Update"}, {IDM_EXIT, "E~xit"},
-               {IDM_CLOSEALL, "Close ~All"}, {IDM_SETTINGS, "Se~ttings"},      {IDM_FONTS, "~Fonts..."},
-               {IDM_SAVESET, "~Save Settings"}, {IDM_SECTIONS, "Se~ctions"},   {IDM_LIST, "~List "},
-               {IDM_INDEX, "~Index"},       {IDM_TOC, "~Table of contents"},  {IDM_OPTIONS, "~Options"},
-               {IDM_CLONE, "~Clone        "}, {IDM_FIRST, "~First "},         {IDM_TOP, "~Top"},
-               {IDM_BOTTOM, "~Bottom"},     {IDM_PREVIOUS, "~Previous"},      {IDM_SEARCHMENU, "~Search"},
-               {IDM_SEARCH, "~Search..."},  {IDM_NEXT, "~Next"},              {IDM_HELPMENU, "~Help"},
-               {IDM_USING, "~Using"},       {IDM_PRODINFO, "~Product Information"}};
+    const char *Text;  // '~' marks the mnemonic, a tab the hint
+  } Items[] = {{IDM_FILE, "~File"},           {IDM_LASTUPDATE, "~Last Update"}, {IDM_EDIT, "~Edit\tAtl+E"},
+               {IDM_EXIT, "E~xit\tAlt+X"},    {IDM_CLOSEALL, "Close ~All"},     {IDM_SETTINGS, "Se~ttings"},
+               {IDM_FONTS, "~Fonts..."},       {IDM_PRINTSET, "~Print..."},      {IDM_SAVESET, "~Save Settings"},
+               {IDM_SECTIONS, "Se~ctions"},    {IDM_LIST, "~List "},             {IDM_INDEX, "~Index"},
+               {IDM_TOC, "~Table of contents"}, {IDM_PRINT, "~Print"},           {IDM_PRINTTOP, "Print ~Top"},
+               {IDM_PRINTLIST, "Print ~List"}, {IDM_PRINTALL, "Print ~All"},     {IDM_OPTIONS, "~Options"},
+               {IDM_CLONE, "~Clone        "},  {IDM_FIRST, "~First \tCtl+F"},   {IDM_TOP, "~Top\tCtl+T"},
+               {IDM_BOTTOM, "~Bottom\tCtl+B"}, {IDM_PREVIOUS, "~Previous"},     {IDM_SEARCHMENU, "~Search"},
+               {IDM_SEARCH, "~Search...\tAlt+S"}, {IDM_NEXT, "~Next\tAlt+N  "}, {IDM_HELPMENU, "~Help"},
+               {IDM_USING, "~Using"},          {IDM_PRODINFO, "~Product Information"}};
   for (const Item &i : Items) {
-    EXPECT_TRUE(V.MenuExists(i.Id)) << i.Id;
-    EXPECT_EQ(pmtest::TdMenuItemText(V.hwndFrame, i.Id), i.Text) << i.Id;
+    std::string Want = i.Text;
+    for (char &c : Want)
+      if (c == '~')
+        c = '&';  // the layer shows the mnemonic in Qt's form
+    EXPECT_TRUE(E.MenuExists(i.Id)) << i.Id;
+    EXPECT_EQ(pmtest::TdMenuItemText(E.hwndFrame, i.Id), Want) << i.Id;
   }
+  E.Close();
+  GlobalParms = Saved;
 }
 
 TEST_F(Layout, ProductInformationShowsItsDialog) {

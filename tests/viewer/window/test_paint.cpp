@@ -67,20 +67,12 @@ TEST_F(Paint, LinksAndHighlightsInTheirColours) {
   std::vector<const DrawCall *> T = Texts(Repaint());
   bool Link = false, High = false;
   for (const DrawCall *c : T) {
-    if (c->text == "Intro") {  // the hidden part is not drawn
+    // The hidden part is not drawn; the cursor may draw the link again in its own colours.
+    if (c->text == "Intro" && c->fg == 6 && c->bg == -1 && c->row == 0 && c->col == 4)
       Link = true;
-      EXPECT_EQ(c->fg, 6);
-      EXPECT_EQ(c->bg, -1);
-      EXPECT_EQ(c->row, 0);
-      EXPECT_EQ(c->col, 4);
-    }
-    if (c->text == "Note") {
+    if (c->text == "Note" && c->fg == -2 && c->bg == -1 && c->row == 1 && c->col == 2)
       High = true;
-      EXPECT_EQ(c->fg, -2);
-      EXPECT_EQ(c->bg, -1);
-      EXPECT_EQ(c->row, 1);
-      EXPECT_EQ(c->col, 2);
-    }
+    EXPECT_NE(c->text, "Intro;;N1");
   }
   EXPECT_TRUE(Link);
   EXPECT_TRUE(High);
