@@ -45,31 +45,54 @@ TEST(Viewer, HelpWithTheEditOptionOpensTheAuthorsHelp) {
       << ShowLines(run.states[1]);
 }
 
-// Every link of the reader's help start node opens a node of the help: Enter on each in turn
-// (the cursor comes back on the link it left) shows a new node and never a message box.
-TEST(Viewer, EveryLinkOfTheReadersHelpOpens) {
-  const int kLinks = 10;
-  std::vector<std::string> steps = {"key F1"};
-  for (int i = 0; i < kLinks; ++i) {
+// Every link of a start node opens a node: Enter on each in turn (Esc brings the cursor back
+// to the link it left, Right moves it on) shows a new node each time and never a message box.
+struct StartPage {
+  const char *name;                // scratch folder
+  std::vector<std::string> args;   // viewer arguments
+  std::vector<std::string> open;   // steps that show the start page
+  std::string node;                // the start page's node
+  int links;                       // how many links it has
+};
+
+class StartPages : public ::testing::TestWithParam<StartPage> {};
+
+TEST_P(StartPages, EveryLinkOpensANode) {
+  const StartPage &page = GetParam();
+  std::vector<std::string> steps = page.open;
+  for (int i = 0; i < page.links; ++i) {
     steps.push_back("key Enter");
     steps.push_back("key Esc");
     steps.push_back("key Right");
   }
-  doccheck::ViewerRun run = RunViewer("help-links", {}, steps);
+  doccheck::ViewerRun run = RunViewer(page.name, page.args, steps);
   EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.states.size(), steps.size() + 1);
   std::vector<std::string> shown;
-  for (int i = 0; i < kLinks; ++i) {
-    const std::vector<std::string> &state = run.states[2 + 3 * i];  // after the Enter
+  for (int i = 0; i < page.links; ++i) {
+    const std::vector<std::string> &state = run.states[page.open.size() + 1 + 3 * i];
     for (const std::string &line : state)
       if (line.rfind("node ", 0) == 0) shown.push_back(line);
   }
-  ASSERT_EQ(shown.size(), static_cast<size_t>(kLinks));
-  for (int i = 0; i < kLinks; ++i) {
-    EXPECT_NE(shown[i], "node Quorvane Help") << "link " << i;
+  ASSERT_EQ(shown.size(), static_cast<size_t>(page.links));
+  for (int i = 0; i < page.links; ++i) {
+    EXPECT_NE(shown[i], "node " + page.node) << "link " << i;
     for (int k = 0; k < i; ++k) EXPECT_NE(shown[i], shown[k]) << "links " << k << " and " << i;
   }
   for (const std::string &line : run.states.back())
     EXPECT_EQ(line.rfind("messagebox", 0), std::string::npos) << line;
+  EXPECT_TRUE(HasLine(run.states.back(), "node " + page.node)) << ShowLines(run.states.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, StartPages,
+    ::testing::Values(StartPage{"guide-links", {}, {}, "Welcome to Quorvane", 9},
+                      StartPage{"help-links", {}, {"key F1"}, "Quorvane Help", 10}),
+    [](const ::testing::TestParamInfo<StartPage> &info) {
+      std::string name = info.param.name;
+      for (char &c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
 
 }  // namespace

@@ -26,6 +26,7 @@ ViewerRun RunViewer(const std::string &program, const std::string &scratch,
       script << "state " << statePath(i) << "\n";
     }
   }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // headless unless the caller chose otherwise
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   unsetenv("DPATH");
   setenv("QV_SCRIPT", (dir / "script.txt").c_str(), 1);
