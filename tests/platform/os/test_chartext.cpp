@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,42 @@ TEST(CharText, FindsWordsWithoutRegardToCase) {
   EXPECT_EQ(QvAsciiCaseFind(hay.data(), hay.size(), "foxes", 5), -1);
   EXPECT_EQ(QvAsciiCaseFind(hay.data(), hay.size(), "", 0), 0);
   EXPECT_EQ(QvAsciiCaseFind(hay.data(), 3, "the quick", 9), -1);  // never past hayLen
+}
+
+TEST(CharText, MappingsAgreeOnRandomLines) {
+  // Lines of valid UTF-8 pieces, some spoiled by a random byte: whichever way a line is read,
+  // index and offset map back and forth, and the UTF-8 form has the same characters.
+  const char *pieces[] = {"a", " ", "~", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "Z"};
+  std::mt19937 random(2024);
+  for (int round = 0; round < 300; ++round) {
+    std::string line;
+    int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) line += pieces[random() % 7];
+    if (round % 3 == 0 && !line.empty()) line[random() % line.size()] = static_cast<char>(random());
+    SCOPED_TRACE("round " + std::to_string(round));
+    ULONG chars = QvTextCharCount(line.data(), line.size());
+    ULONG previous = 0;
+    for (ULONG i = 0; i < chars; ++i) {
+      ULONG offset = QvTextByteOffset(line.data(), line.size(), i);
+      ASSERT_LT(offset, line.size());
+      if (i > 0) {
+        ASSERT_GT(offset, previous);
+      }
+      ASSERT_EQ(QvTextCharIndex(line.data(), line.size(), offset), i);
+      previous = offset;
+    }
+    std::vector<QVCODEPOINT> cps(chars + 1);
+    ASSERT_EQ(QvTextDecode(line.data(), line.size(), cps.data(), chars + 1), chars);
+    std::size_t len = 0;
+    PSZ utf8 = QvTextToUtf8(line.data(), line.size(), &len);
+    ASSERT_NE(utf8, nullptr);
+    EXPECT_TRUE(QvTextIsUtf8(utf8, len));
+    EXPECT_EQ(QvTextCharCount(utf8, len), chars);
+    std::vector<QVCODEPOINT> again(chars + 1);
+    QvTextDecode(utf8, len, again.data(), chars + 1);
+    EXPECT_EQ(again, cps);
+    std::free(utf8);
+  }
 }
 
 TEST(CharText, NullLinesAreEmpty) {
