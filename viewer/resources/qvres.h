@@ -7,6 +7,10 @@ extern const MENUDEF QvpmMenu;               // menu bar of every viewer frame (
 extern const ACCELTABLEDEF QvpmAccelTable;   // accelerators of every viewer frame (id 1)
 extern const ICONDEF QvpmIcon;               // icon of every viewer frame (id 1)
 extern const DLGTEMPLATEDEF ProdInfoTemplate; // dialog 300: product information
+extern const DLGTEMPLATEDEF SearchTemplate;   // dialog 200: search word
+extern const DLGTEMPLATEDEF NodeListTemplate; // dialog 350: list of nodes
+extern const DLGTEMPLATEDEF IndexListTemplate; // dialog 400: indexes
+extern const DLGTEMPLATEDEF FontSelectTemplate; // dialog 600: font selection
 
 // Registers the tables above with the window system; TRUE when all were taken.
 BOOL RegisterViewerResources(void);

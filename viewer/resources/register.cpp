@@ -6,5 +6,9 @@ BOOL RegisterViewerResources(void) {
   Ok = PmRegisterAccelTable(&QvpmAccelTable) && Ok;
   Ok = PmRegisterIcon(&QvpmIcon) && Ok;
   Ok = PmRegisterDialog(&ProdInfoTemplate) && Ok;
+  Ok = PmRegisterDialog(&SearchTemplate) && Ok;
+  Ok = PmRegisterDialog(&NodeListTemplate) && Ok;
+  Ok = PmRegisterDialog(&IndexListTemplate) && Ok;
+  Ok = PmRegisterDialog(&FontSelectTemplate) && Ok;
   return Ok;
 }

@@ -1,0 +1,31 @@
+// featids.h - dialog templates of the viewer's features and the ids of their controls.
+#pragma once
+
+#include "platform/os/ostypes.h"
+
+inline constexpr ULONG IDD_SEARCH = 200;      // search word dialog
+inline constexpr ULONG IDD_NODELIST = 350;    // list of the nodes on the back stack
+inline constexpr ULONG IDD_INDEXLIST = 400;   // list of the window's indexes
+inline constexpr ULONG IDD_FONTSELECT = 600;  // font selection dialog
+
+// Search dialog.
+inline constexpr USHORT IDT_SEARCHPROMPT = 101;  // "Enter Search Word:"
+inline constexpr USHORT IDE_SEARCHWORD = 202;    // the word
+
+// Node list dialog.
+inline constexpr USHORT IDL_NODES = 360;         // the stacked nodes' titles, most recent first
+inline constexpr USHORT IDB_RETURNTO = 370;      // "Return to" (default); also the dialog's result
+inline constexpr USHORT IDB_COPYFORWARD = 380;   // "Copy forward"; also the dialog's result
+
+// Index dialog.
+inline constexpr USHORT IDT_INDEXPROMPT = 102;   // "List of Available Indexes:"
+inline constexpr USHORT IDL_INDEXES = 405;       // the index node names
+
+// Font selection dialog.
+inline constexpr USHORT IDR_AUTOSIZE = 601;      // "AutoSize"
+inline constexpr USHORT IDR_MONOSPACED = 602;    // "System Monospaced"
+inline constexpr USHORT IDR_SYSTEMVIO = 604;     // "System Vio"
+inline constexpr USHORT IDR_COURIER = 606;       // "Courier"
+inline constexpr USHORT IDB_APPLY = 608;         // "Apply": use the choice, keep the dialog open
+inline constexpr USHORT IDL_SIZES = 610;         // sizes of the chosen family, "HxW"
+inline constexpr USHORT IDT_SIZES = 104;         // "Available Sizes"

@@ -1,0 +1,138 @@
+// sections.cpp - the List and Index commands and their dialogs.
+#include "viewer/features/sections.h"
+
+#include <cstdlib>
+
+#include "viewer/features/featids.h"
+#include "viewer/window/commands.h"
+
+namespace {
+
+IndexParm *pIndexParm = nullptr;  // the open dialog's creation parameter
+ULONG hListShown = 0;             // the list it shows
+
+void StoreParm(MPARAM mp2) {
+  pIndexParm = static_cast<IndexParm *>(PVOIDFROMMP(mp2));
+  hListShown = pIndexParm ? pIndexParm->hIndex : 0;
+}
+
+LONG Selection(HWND hwndDlg, USHORT idList) {
+  return static_cast<SHORT>(SHORT1FROMMR(
+      WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+}
+
+void Insert(HWND hwndDlg, USHORT idList, PCSZ pText) {
+  WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                    MPFROMP(pText ? pText : ""));
+}
+
+void FocusList(HWND hwndDlg, USHORT idList) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, idList)); }
+
+// Shows the selected node again as a new step on the path; the first item is the node left
+// last, already one step back, so it is not copied.
+void CopyForward(HWND hwndDlg) {
+  const LONG n = Selection(hwndDlg, IDL_NODES);
+  if (n <= 0 || !pIndexParm)
+    return;
+  auto *pNodeObj = static_cast<NODEOBJECT *>(GetElement(hListShown, static_cast<ULONG>(n) + 1));
+  if (pNodeObj && UseNodeObject(pNodeObj))
+    WinPostMsg(pIndexParm->hwnd, UM_NEWNODE, 0, MPFROMP(pNodeObj));
+}
+
+void ReturnTo(HWND hwndDlg) {
+  const LONG n = Selection(hwndDlg, IDL_NODES);
+  for (LONG k = 0; pIndexParm && k <= n; k++)
+    WinPostMsg(pIndexParm->hwnd, WM_BUTTON2DBLCLK, 0, 0);
+}
+
+void OpenIndex(HWND hwndDlg) {
+  const LONG n = Selection(hwndDlg, IDL_INDEXES);
+  // With no selection (n = -1) position 0 is asked for, which is the first record.
+  auto *pNewFile = static_cast<NEWFILE *>(GetElement(hListShown, static_cast<ULONG>(n + 1)));
+  if (pNewFile && pIndexParm)
+    WinPostMsg(pIndexParm->hwnd, UM_FILE, 0, MPFROMP(pNewFile));
+}
+
+void RunListDialog(HWND hwnd, PFNWP pfnDlgProc, ULONG idDlg, ULONG hList) {
+  auto *pParm = static_cast<IndexParm *>(calloc(1, sizeof(IndexParm)));
+  if (!pParm)
+    return;
+  pParm->hwnd = hwnd;
+  pParm->hIndex = hList;
+  WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), pfnDlgProc, 0, idDlg, pParm);
+  pIndexParm = nullptr;
+  hListShown = 0;
+  free(pParm);
+}
+
+}  // namespace
+
+MRESULT EXPENTRY ListBoxDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      StoreParm(mp2);
+      for (auto *p = static_cast<NODEOBJECT *>(Reset(hListShown)); p;
+           p = static_cast<NODEOBJECT *>(NextElement(hListShown)))
+        Insert(hwndDlg, IDL_NODES, p->Title);
+      FocusList(hwndDlg, IDL_NODES);
+      return MRFROMSHORT(TRUE);
+    case WM_CONTROL:
+      Selection(hwndDlg, IDL_NODES);
+      return 0;
+    case WM_COMMAND:
+      switch (SHORT1FROMMP(mp1)) {
+        case IDB_COPYFORWARD:
+          CopyForward(hwndDlg);
+          WinDismissDlg(hwndDlg, IDB_COPYFORWARD);
+          return 0;
+        case IDB_RETURNTO:
+          ReturnTo(hwndDlg);
+          WinDismissDlg(hwndDlg, IDB_RETURNTO);
+          return 0;
+        case DID_CANCEL:
+          WinDismissDlg(hwndDlg, DID_CANCEL);
+          return 0;
+        default:
+          return 0;
+      }
+    default:
+      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+  }
+}
+
+MRESULT EXPENTRY IndexListDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      StoreParm(mp2);
+      for (auto *p = static_cast<NEWFILE *>(Reset(hListShown)); p; p = static_cast<NEWFILE *>(NextElement(hListShown)))
+        Insert(hwndDlg, IDL_INDEXES, p->pNodeName);
+      FocusList(hwndDlg, IDL_INDEXES);
+      return MRFROMSHORT(TRUE);
+    case WM_CONTROL:
+      Selection(hwndDlg, IDL_INDEXES);
+      return 0;
+    case WM_COMMAND:
+      switch (SHORT1FROMMP(mp1)) {
+        case DID_OK:
+          OpenIndex(hwndDlg);
+          WinDismissDlg(hwndDlg, DID_OK);
+          return 0;
+        case DID_CANCEL:
+          WinDismissDlg(hwndDlg, DID_CANCEL);
+          return 0;
+        default:
+          return 0;
+      }
+    default:
+      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+  }
+}
+
+void ListCommand(HWND hwnd, WindowData *pWinData) {
+  RunListDialog(hwnd, ListBoxDlg, IDD_NODELIST, pWinData->hNodeObjects);
+}
+
+void IndexCommand(HWND hwnd, WindowData *pWinData) {
+  if (pWinData->hIndexes)
+    RunListDialog(hwnd, IndexListDlg, IDD_INDEXLIST, pWinData->hIndexes);
+}
