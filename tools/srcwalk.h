@@ -4,7 +4,9 @@
 // in the order the tags are found, and then the files of the document's lookup file; each file
 // once per directory where it is actually found. File and directory names are numbered in
 // tables (from 1, in the order first seen). Each file is scanned node by node; what a node's
-// text lines and its end mean is up to the program (WALKPROGRAM).
+// text lines and its end mean is up to the program (WALKPROGRAM). The lookup file's entries
+// (";file(" node ")" file) count as file tags of the starting file; its other lines are
+// comments. A path longer than 99 bytes is never opened.
 //
 // Console output: "Processing File: <path>\n" for every file read, then ":" when the file has
 // lines, one "." per line scanned and a line end.

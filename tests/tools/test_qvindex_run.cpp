@@ -100,7 +100,9 @@ TEST(QvindexRun, WalkIsBreadthFirstEachFileOnceThenTheLookupFile) {
   dir.Write("C.TXT", Crlf({";start(C)", ";file() B.TXT", ";end(C)"}));
   dir.Write("D.TXT", Crlf({";start(D)", "text", ";end(D)"}));
   dir.Write("MAIN.pro", Crlf({";defaults() fg=1", ";lookUpfile() MAIN.LUP"}));
-  dir.Write("MAIN.LUP", Crlf({"a comment line (not an entry)", ";file(Last) LAST.TXT"}));
+  // A line that is not an entry is a comment, even when it could be read as one.
+  dir.Write("MAIN.LUP", Crlf({"notes:) EXTRA.TXT is a comment", ";file(Last) LAST.TXT"}));
+  dir.Write("EXTRA.TXT", Crlf({";start(Extra)", "text", ";end(Extra)"}));
   dir.Write("LAST.TXT", Crlf({";start(Last)", "", "", ";end(Last)"}));
   RunResult run;
   EXPECT_EQ(IndexOf(dir, {"/f"}, &run), Crlf({";file(D) D.TXT", ";file(Last) LAST.TXT"}));
@@ -140,6 +142,17 @@ TEST(QvindexRun, NodeEndRulesAndLongNames) {
       ";start(Unended)", "text",
   }));
   EXPECT_EQ(IndexOf(dir, {"/f"}), Crlf({";file(Name) MAIN.TXT"}));
+}
+
+TEST(QvindexRun, PathsBeyondTheLimitAreNotOpened) {
+  ScratchDir dir;
+  std::string deep = std::string(100, 'd') + "/";
+  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() " + deep + "DEEP.TXT", ";end(M)",
+                              ";start(N)", "text", ";end(N)"}));
+  dir.Write(deep + "DEEP.TXT", Crlf({";start(Deep)", "text", ";end(Deep)"}));
+  RunResult run;
+  EXPECT_EQ(IndexOf(dir, {"/f"}, &run), Crlf({";file(N) MAIN.TXT"}));
+  EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/MAIN.TXT\n:...\n");
 }
 
 TEST(QvindexRun, OutputFailuresEndWithCodeOne) {
