@@ -95,4 +95,83 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The line of `state` that begins with `prefix`, or "" when there is none.
+std::string LineStarting(const std::vector<std::string> &state, const std::string &prefix) {
+  for (const std::string &line : state)
+    if (line.rfind(prefix, 0) == 0) return line;
+  return std::string();
+}
+
+// Steps that follow link number `n` (from 0) of the guide's first page.
+std::vector<std::string> FollowFirstPageLink(int n) {
+  std::vector<std::string> steps(static_cast<size_t>(n), "key Right");
+  steps.push_back("key Enter");
+  return steps;
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The first password of the guide (plain in its password file) gives level 1: the level-1
+// page opens, the level-2 page is refused; the drawer opens with its own password in capitals.
+TEST(GuideFeatures, PlainPasswordGivesLevelOne) {
+  std::vector<std::string> steps = Join(FollowFirstPageLink(4), {
+      "answer type 102 reader", "answer press 1", "key Enter",   // A page for level 1
+      "key Esc", "key Right", "key Enter",                        // A page for level 2
+      "key Right", "answer type 102 OPEN SESAME", "answer press 1", "key Enter"});
+  doccheck::ViewerRun run = RunViewer("level-one", {}, steps);
+  ASSERT_EQ(run.states.size(), steps.size() + 1);
+  EXPECT_EQ(LineStarting(run.states[5], "node "), "node Passwords and levels");
+  EXPECT_EQ(LineStarting(run.states[8], "node "), "node A page for level 1");
+  EXPECT_EQ(LineStarting(run.states[11], "node "), "node Passwords and levels");
+  EXPECT_TRUE(HasLine(run.states[11], "messagebox 1 text Not Authorized to View This"))
+      << ShowLines(run.states[11]);
+  EXPECT_EQ(LineStarting(run.states.back(), "node "), "node The locked drawer");
+}
+
+// The second password is stored as a hash only; typed in capitals it still gives level 2.
+TEST(GuideFeatures, HashedPasswordGivesLevelTwo) {
+  std::vector<std::string> steps = Join(FollowFirstPageLink(4), {
+      "key Right", "answer type 102 Author", "answer press 1", "key Enter"});
+  doccheck::ViewerRun run = RunViewer("level-two", {}, steps);
+  EXPECT_EQ(LineStarting(run.states.back(), "node "), "node A page for level 2")
+      << ShowLines(run.states.back());
+}
+
+// The actions node moves the cursor two rows down when it arrives.
+TEST(GuideFeatures, ActionStringMovesTheCursor) {
+  doccheck::ViewerRun run = RunViewer("actions", {}, FollowFirstPageLink(5));
+  EXPECT_EQ(LineStarting(run.states.back(), "node "), "node Actions");
+  const std::string cursor = LineStarting(run.states.back(), "cursor ");
+  EXPECT_NE(cursor.find(" Third stop"), std::string::npos) << ShowLines(run.states.back());
+}
+
+// File, Last Update shows the first page's text; Sections, Table of contents opens the
+// guide's contents.
+TEST(GuideFeatures, LastUpdateAndContents) {
+  std::vector<std::string> steps = {"menu 20011", "menu 20023"};
+  doccheck::ViewerRun run = RunViewer("sections", {}, steps);
+  ASSERT_EQ(run.states.size(), steps.size() + 1);
+  EXPECT_TRUE(HasLine(run.states[1],
+                      "messagebox 1 text Guide revised for Quorvane 1.0, December 2026."))
+      << ShowLines(run.states[1]);
+  EXPECT_NE(LineStarting(run.states[1], "messagebox 1 caption").find("Last Update Information"),
+            std::string::npos);
+  EXPECT_EQ(LineStarting(run.states[2], "node "), "node Contents");
+}
+
+// The generated index opens at its node Index, and its first link leads through the index's
+// file tag to the node in the guide's own file.
+TEST(GuideFeatures, GeneratedIndexLeadsToTheNodes) {
+  doccheck::ViewerRun run =
+      RunViewer("index", {std::string(QV_BUILD_GUIDE_DIR) + "/gindex.txt"}, {"key Enter"});
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_EQ(LineStarting(run.states[0], "node "), "node Index");
+  EXPECT_EQ(LineStarting(run.states[1], "node "), "node A caret link");
+  EXPECT_EQ(LineStarting(run.states[1], "file "),
+            std::string("file ") + QV_BUILD_GUIDE_DIR + "/markup.txt");
+}
+
 }  // namespace
