@@ -242,7 +242,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     // Keep the focus set at WM_INITDLG: Qt moves it when the window is shown.
     QWidget *focus = dlg->widget->focusWidget();
     dlg->widget->show();
-    dlg->widget->raise();
+    RaiseWindow(dlg->widget);
     dlg->widget->activateWindow();
     if (focus) focus->setFocus(Qt::OtherFocusReason);
   }

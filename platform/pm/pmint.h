@@ -150,6 +150,8 @@ std::vector<Window *> Children(HWND hwnd);
 void SetError(ERRORID err);
 Queue *ThisQueue();               // the calling thread's queue, null when none
 bool OnQtThread();                // true on the thread that runs Qt
+// Brings a top-level widget to the front (the headless platform has no z-order to change).
+void RaiseWindow(QWidget *widget);
 int DispatchDepth();              // procedures now running on this thread
 
 // Calls the procedure of w now (same thread).

@@ -202,6 +202,10 @@ void PumpQtOnce(bool wait) {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void RaiseWindow(QWidget *widget) {
+  if (widget && QGuiApplication::platformName() != QLatin1String("offscreen")) widget->raise();
+}
+
 bool QueueIdle(Queue *q) {
   if (!q) return true;
   {

@@ -325,7 +325,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
   }
   if (fl & SWP_SHOW) widget->show();
   if (fl & SWP_HIDE) widget->hide();
-  if (fl & (SWP_ZORDER | SWP_ACTIVATE)) widget->raise();
+  if (fl & (SWP_ZORDER | SWP_ACTIVATE)) RaiseWindow(widget);
   if ((fl & SWP_ACTIVATE) && topLevel) {
     widget->activateWindow();
     if (w->kind == Kind::Frame && w->client)

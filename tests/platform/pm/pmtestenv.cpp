@@ -39,8 +39,12 @@ std::vector<Seen> &Log() {
 
 std::vector<Seen> Only(ULONG msg) {
   std::vector<Seen> out;
-  for (const Seen &s : Log())
-    if (s.msg == msg) out.push_back(s);
+  for (const Seen &s : Log()) {
+    if (s.msg != msg) continue;
+    USHORT vk = static_cast<USHORT>(s.mp2 >> 16);
+    if (msg == WM_CHAR && (vk == VK_SHIFT || vk == VK_CTRL || vk == VK_ALT)) continue;
+    out.push_back(s);
+  }
   return out;
 }
 

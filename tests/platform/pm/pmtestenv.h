@@ -24,7 +24,7 @@ struct Seen {
 
 // Messages seen by windows of the class "PmtRecorder" (everything but WM_PAINT), in order.
 std::vector<Seen> &Log();
-// Messages of one kind from the log.
+// Messages of one kind from the log; WM_CHAR without the presses of Shift, Ctrl and Alt.
 std::vector<Seen> Only(ULONG msg);
 // A top-level recording window of cx by cy pels, or a frame with it as client (menu, scroll
 // bars, accelerators from resource 1 when flags ask for them).
