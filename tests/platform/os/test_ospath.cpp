@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/os.h"
@@ -78,6 +80,26 @@ TEST(OsPath, CacheFollowsChangesInTheDirectory) {
   EXPECT_EQ(Resolve(dir / "THIRD.TXT"), dir / "third.txt");
   QvForgetDirectoryCache();
   EXPECT_EQ(Resolve(dir / "THIRD.TXT"), dir / "third.txt");
+}
+
+TEST(OsPath, ThreadsShareTheCacheSafely) {
+  // The print thread resolves names while the window thread does; the directory changes under
+  // both. Every lookup of an existing file must still find it.
+  ScratchDir dir;
+  dir.Write("Shared/Page.txt", "x");
+  std::atomic<int> misses{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t) {
+    readers.emplace_back([&] {
+      for (int i = 0; i < 300; ++i) {
+        if (Resolve(dir / "SHARED/PAGE.TXT") != dir / "Shared/Page.txt") ++misses;
+      }
+    });
+  }
+  for (int i = 0; i < 100; ++i) dir.Write("Shared/extra" + std::to_string(i) + ".txt", "y");
+  for (std::thread &reader : readers) reader.join();
+  EXPECT_EQ(misses.load(), 0);
+  EXPECT_EQ(Resolve(dir / "shared/EXTRA99.TXT"), dir / "Shared/extra99.txt");
 }
 
 TEST(OsPath, RelativeNamesResolveFromTheCurrentDirectory) {
