@@ -1,6 +1,7 @@
 // srctext.cpp - reads a source file into one block of lines.
 #include "tools/srctext.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,16 +10,21 @@
 namespace {
 
 // Makes room for Need more bytes of text and one more line start; FALSE when memory runs out.
-BOOL Reserve(SOURCETEXT *pText, ULONG Need) {
-  if (pText->TextSize + Need > pText->TextRoom) {
-    ULONG room = pText->TextRoom ? pText->TextRoom : 4096;
-    while (pText->TextSize + Need > room) room *= 2;
+BOOL Reserve(SOURCETEXT *pText, std::uint64_t Need) {
+  constexpr std::uint64_t MaxRoom = 0xFFFFFFFFu;   // offsets are 32-bit
+  std::uint64_t wanted = pText->TextSize + Need;
+  if (wanted > MaxRoom) return FALSE;
+  if (wanted > pText->TextRoom) {
+    std::uint64_t room = pText->TextRoom ? pText->TextRoom : 4096;
+    while (room < wanted) room *= 2;
+    if (room > MaxRoom) room = MaxRoom;
     auto *p = static_cast<PSZ>(std::realloc(pText->pText, room));
     if (p == nullptr) return FALSE;
     pText->pText = p;
-    pText->TextRoom = room;
+    pText->TextRoom = static_cast<ULONG>(room);
   }
   if (pText->NumLines == pText->LineRoom) {
+    if (pText->LineRoom >= MaxRoom / 2 / sizeof(ULONG)) return FALSE;
     ULONG room = pText->LineRoom ? pText->LineRoom * 2 : 256;
     auto *p = static_cast<ULONG *>(std::realloc(pText->pLineStart, room * sizeof(ULONG)));
     if (p == nullptr) return FALSE;
@@ -35,7 +41,8 @@ BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty) {
   pText->TextSize = 0;
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(pPath);
   if (pFBI == nullptr) return FALSE;
-  BOOL ok = TRUE;
+  // Room for the whole file at once: its lines take at most its size and one NUL more.
+  BOOL ok = Reserve(pText, std::uint64_t{pFBI->FileSize} + MyMaxSize + 2);
   while (!FBDone(pFBI)) {
     // The reader copies the line straight to its place; a line is never longer than MyMaxSize.
     ok = Reserve(pText, MyMaxSize + 1);
