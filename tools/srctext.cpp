@@ -43,7 +43,7 @@ BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty) {
   if (pFBI == nullptr) return FALSE;
   // Room for the whole file at once: its lines take at most its size and one NUL more.
   BOOL ok = Reserve(pText, std::uint64_t{pFBI->FileSize} + MyMaxSize + 2);
-  while (!FBDone(pFBI)) {
+  while (ok && !FBDone(pFBI)) {
     // The reader copies the line straight to its place; a line is never longer than MyMaxSize.
     ok = Reserve(pText, MyMaxSize + 1);
     if (!ok) break;
