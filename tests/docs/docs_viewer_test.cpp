@@ -3,10 +3,15 @@
 // The viewer runs headless and is driven by a QV_SCRIPT file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/docs/doccheck.h"
+#include "tests/docs/runprog.h"
 #include "tests/docs/viewerrun.h"
 
 namespace {
@@ -172,6 +177,40 @@ TEST(GuideFeatures, GeneratedIndexLeadsToTheNodes) {
   EXPECT_EQ(LineStarting(run.states[1], "node "), "node A caret link");
   EXPECT_EQ(LineStarting(run.states[1], "file "),
             std::string("file ") + QV_BUILD_GUIDE_DIR + "/markup.txt");
+}
+
+// The sample script of the author's help runs on the guide without a complaint from the
+// script runner and ends on the page it says.
+TEST(GuideFeatures, SampleScriptOfTheHelpRuns) {
+  std::vector<std::string> text;
+  ASSERT_TRUE(doccheck::ReadLines(std::string(QV_SOURCE_DIR) + "/docs/help/QVSCRIPT.TXT", &text));
+  fs::path dir = fs::current_path() / "viewer-sample";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream script(dir / "check.txt");
+  for (const std::string &line : text) {
+    if (line.rfind("  ", 0) != 0) continue;  // the script is the indented block
+    std::string step = line.substr(2);
+    for (const char *verb : {"state ", "snapshot "})
+      if (step.rfind(verb, 0) == 0) step = verb + (dir / step.substr(strlen(verb))).string();
+    script << step << "\n";
+  }
+  script.close();
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  setenv("QV_SCRIPT", (dir / "check.txt").c_str(), 1);
+  std::string output;
+  int rc = doccheck::RunProgram({QV_QVPM, std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt"},
+                                &output, true);
+  unsetenv("QV_SCRIPT");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(output.find("QV_SCRIPT:"), std::string::npos) << output;
+  std::vector<std::string> after, end;
+  ASSERT_TRUE(doccheck::ReadLines((dir / "after-link.txt").string(), &after));
+  ASSERT_TRUE(doccheck::ReadLines((dir / "end.txt").string(), &end));
+  EXPECT_EQ(LineStarting(after, "node "), "node Colours and profiles");
+  EXPECT_EQ(LineStarting(end, "node "), "node A page for level 1") << ShowLines(end);
+  EXPECT_TRUE(fs::is_regular_file(dir / "first-page.png"));
 }
 
 }  // namespace
