@@ -21,6 +21,7 @@ struct Script {
   std::deque<std::string> steps;
   bool running = false;
   bool quitPosted = false;
+  bool quitAtEnd = true;
   std::vector<AnswerStep> pendingAnswer;  // "answer" lines collected until a press
 };
 
@@ -142,8 +143,9 @@ void RunStep(const std::string &line) {
   }
 }
 
-void Load(std::istream &in) {
+void Load(std::istream &in, bool quitAtEnd) {
   Script &s = S();
+  s.quitAtEnd = quitAtEnd;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -189,16 +191,16 @@ bool TdWriteState(const std::string &path) {
   return static_cast<bool>(out);
 }
 
-bool TdRunScriptFile(const std::string &path) {
+bool TdRunScriptFile(const std::string &path, bool quitAtEnd) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  Load(in);
+  Load(in, quitAtEnd);
   return true;
 }
 
-void TdRunScriptText(const std::string &text) {
+void TdRunScriptText(const std::string &text, bool quitAtEnd) {
   std::istringstream in(text);
-  Load(in);
+  Load(in, quitAtEnd);
 }
 
 bool TdScriptRunning() { return S().running; }
@@ -212,7 +214,7 @@ bool DriverRunStepWhenIdle() {
   if (!s.running) return false;
   if (s.steps.empty()) {
     s.running = false;
-    if (!s.quitPosted) {
+    if (s.quitAtEnd && !s.quitPosted) {
       s.quitPosted = true;
       WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
     }

@@ -63,7 +63,8 @@ struct AnswerStep {
 };
 
 // Appends one answer (steps applied in order once the box has opened; the last should be a
-// Press) for the next dialog or message box that opens.
+// Press) for the next dialog or message box that opens. An empty answer leaves that box open
+// for the script's following steps (keys typed into it).
 void TdQueueAnswer(const std::vector<AnswerStep> &steps);
 // Shorthands: press a button / type into a field then press, as one answer each.
 void TdAnswerPress(ULONG id);
@@ -180,10 +181,10 @@ std::vector<std::string> TdStateLines();
 bool TdWriteState(const std::string &path);
 
 // Runs script steps (the QV_SCRIPT language) inside the program's own message loop: they are
-// taken one by one whenever the main queue is idle; WM_QUIT is posted after the last one.
-// Returns false when the file cannot be read.
-bool TdRunScriptFile(const std::string &path);
-void TdRunScriptText(const std::string &text);
+// taken one by one whenever the main queue is idle (in a dialog's loop too); WM_QUIT is posted
+// after the last one unless quitAtEnd is false. Returns false when the file cannot be read.
+bool TdRunScriptFile(const std::string &path, bool quitAtEnd = true);
+void TdRunScriptText(const std::string &text, bool quitAtEnd = true);
 // Whether script steps are still waiting.
 bool TdScriptRunning();
 
