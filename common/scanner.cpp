@@ -2,6 +2,7 @@
 #include "common/scanner.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/os/chartext.h"
@@ -9,6 +10,36 @@
 namespace {
 
 constexpr char StartKeyOpen[] = ";start("; // a start line, up to the node's name
+
+// Moves the reader past the lines it holds that cannot be a start line, without copying them:
+// onto the next held line that begins with ';', or else onto the last line held, which the
+// reader then hands out as usual (so fills, cut pieces and line ends stay its own business).
+// A start line is what a reader waits for on every click; most lines of a big file are text.
+void SkipLinesWithoutSemicolon(PFILEBUFFERINFO pFBI) {
+    const ULONG first = pFBI->CurrLinePos, end = pFBI->LastLinePos;
+    if (first >= end)
+        return; // the reader's next line needs a fill, or is owed a line end: its own case
+    const BYTE *buf = pFBI->pFileBuffer;
+    auto isLineStart = [&](ULONG q) {
+        return q == first || buf[q - 1] == '\n' || (buf[q - 1] == '\r' && buf[q] != '\n');
+    };
+    for (ULONG q = first; q < end; ++q) {
+        const void *pHit = std::memchr(buf + q, ';', end - q);
+        if (!pHit)
+            break;
+        q = static_cast<ULONG>(static_cast<const BYTE *>(pHit) - buf);
+        if (isLineStart(q)) {
+            pFBI->CurrLinePos = q;
+            return;
+        }
+    }
+    for (ULONG q = end - 1; q > first; --q) {
+        if (isLineStart(q)) {
+            pFBI->CurrLinePos = q;
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -18,6 +49,7 @@ PSZ NodeScanner(PCSZ NodeName, PFILEBUFFERINFO pFBI) {
     // The ')' belongs to the key, so that Set does not stop at the start line of Setup.
     const std::string key = std::string(StartKeyOpen) + NodeName + ")";
     while (!FBDone(pFBI)) {
+        SkipLinesWithoutSemicolon(pFBI);
         PSZ pLine = GetNextLine(pFBI, nullptr);
         if (!pLine)
             continue; // no memory for this line: the reader has moved past it
