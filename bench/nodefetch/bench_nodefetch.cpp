@@ -1,0 +1,125 @@
+// bench_nodefetch - fetches the last node of a generated 50 MB source file with GetNode, once
+// from its own file and once through the lookup table (the link's file does not hold it), and
+// compares each time with `grep -m1 -F` finding the same start line in the same file.
+//
+// Each measurement runs once to warm the page cache, then the best of five runs counts. The
+// built node is posted to the thread's own queue and released after each run.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "viewer/model/model.h"
+
+namespace {
+
+constexpr std::size_t kFileBytes = 50u * 1000u * 1000u;  // the size of the generated file
+constexpr int kRuns = 5;                                 // best of this many runs
+constexpr char kLastNode[] = "Last node";                // the node fetched
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Nodes of a title, colours and text lines with links until the file holds `bytes`, then the
+// node that is fetched.
+void Generate(const std::string &path, std::size_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  std::size_t written = 0;
+  for (unsigned n = 0; written < bytes; ++n) {
+    std::string name = "Node " + std::to_string(n);
+    std::string node = ";start(" + name + ")\r\n;title() About item " + std::to_string(n) +
+                       "\r\n;text() fg=black bg=white\r\n";
+    for (unsigned line = 0; line < 20; ++line)
+      node += "Line " + std::to_string(line) + " of this node, see ~Node " + std::to_string(n + line) +
+              "~ and `words` here.\r\n";
+    node += ";end(" + name + ")\r\n";
+    out.write(node.data(), static_cast<std::streamsize>(node.size()));
+    written += node.size();
+  }
+  out << ";start(" << kLastNode << ")\r\n;title() The end\r\nThe ~last~ text.\r\n;end(" << kLastNode << ")\r\n";
+}
+
+void WriteText(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Best time of kRuns calls after one warm-up; negative when a call fails.
+double Best(const std::function<bool()> &run) {
+  if (!run()) return -1;
+  double best = 1e30;
+  for (int i = 0; i < kRuns; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    if (!run()) return -1;
+    best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+  }
+  return best;
+}
+
+// `grep -m1 -F needle path`, its output sent to /dev/null; false when it does not find it.
+bool RunGrep(const std::string &needle, const std::string &path) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    execlp("grep", "grep", "-m1", "-F", needle.c_str(), path.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One fetch as the window makes it; the posted node is taken off the queue and released.
+bool Fetch(HAB hab, const char *file, const std::string &dir) {
+  NODEOBJECT *p = GetNode(file, dir.c_str(), kLastNode, 0, 0);
+  QMSG q;
+  while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE))
+    if (q.msg != UM_NEWNODE) free(q.mp1);
+  if (!p) return false;
+  ReleaseNodeObject(p);
+  return true;
+}
+
+std::string ScratchDirectory() {
+  if (const char *tmp = std::getenv("QV_BENCH_TMP")) return std::string(tmp) + "/";
+  std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern + "/" : "./";
+}
+
+void Report(const char *what, double ours, double grep) {
+  if (ours < 0 || grep <= 0) {
+    std::printf("BENCH %s|n/a|grep -m1 -F n/a|n/a|<= 2\n", what);
+    return;
+  }
+  std::printf("BENCH %s|%.3f s|grep -m1 -F %.3f s|%.2f|<= 2\n", what, ours, grep, ours / grep);
+}
+
+}  // namespace
+
+int main() {
+  std::string dir = ScratchDirectory();
+  std::string big = dir + "BIG.TXT";
+  Generate(big, kFileBytes);
+  WriteText(dir + "SMALL.TXT", ";start(Small)\r\nA small file.\r\n;end(Small)\r\n");
+  WriteText(dir + "SMALL.pro", ";lookUpfile() DOC.LKP\r\n");
+  WriteText(dir + "DOC.LKP", std::string(";file(") + kLastNode + ") BIG.TXT\r\n");
+
+  HAB hab = WinInitialize(0);
+  if (!hab || !WinCreateMsgQueue(hab, 0)) {
+    std::printf("BENCH node fetch, 50 MB file|n/a|grep -m1 -F n/a|n/a|<= 2\n");
+    return 0;
+  }
+  GetProfile(dir.c_str(), "SMALL.TXT", 0);
+  std::string needle = std::string(";start(") + kLastNode + ")";
+  double grep = Best([&] { return RunGrep(needle, big); });
+  double direct = Best([&] { return Fetch(hab, "BIG.TXT", dir); });
+  double lookup = Best([&] { return Fetch(hab, "SMALL.TXT", dir); });
+  Report("node fetch, last node of a 50 MB file", direct, grep);
+  Report("node fetch through the lookup table, 50 MB file", lookup, grep);
+  std::filesystem::remove(big);
+  return 0;
+}
