@@ -35,6 +35,8 @@ struct BundledDocument {
   std::string start;  // its first file in the build tree
 };
 
+void PrintTo(const BundledDocument &doc, std::ostream *os) { *os << doc.name; }
+
 class BundledDocuments : public ::testing::TestWithParam<BundledDocument> {};
 
 TEST_P(BundledDocuments, AreWhole) {

@@ -60,6 +60,8 @@ struct StartPage {
   int links;                       // how many links it has
 };
 
+void PrintTo(const StartPage &page, std::ostream *os) { *os << page.name; }
+
 class StartPages : public ::testing::TestWithParam<StartPage> {};
 
 TEST_P(StartPages, EveryLinkOpensANode) {
