@@ -19,20 +19,26 @@ struct LinkQueueContext {
 
 void QueueLink(PCSZ pLinkName, void *pContext) {
   auto *pCtx = static_cast<LinkQueueContext *>(pContext);
-  auto *pNF = static_cast<NEWFILE *>(std::calloc(1, sizeof(NEWFILE)));
-  if (pNF == nullptr) return;
-  pNF->pDirName = strdup(pCtx->pDirName);
-  pNF->pFileName = strdup(pCtx->pFileName);
-  pNF->pNodeName = strdup(pLinkName);
-  pNF->DeleteReq = TRUE;
-  if (pNF->pDirName == nullptr || pNF->pFileName == nullptr || pNF->pNodeName == nullptr) {
-    FreeNewFile(pNF);
-    return;
-  }
-  AddToEnd(pCtx->hQueue, pNF);
+  NEWFILE *pNF = CreateLinkRecord(pCtx->pDirName, pCtx->pFileName, pLinkName);
+  if (pNF != nullptr) AddToEnd(pCtx->hQueue, pNF);
 }
 
 }  // namespace
+
+NEWFILE *CreateLinkRecord(PCSZ pDirName, PCSZ pFileName, PCSZ pNodeName) {
+  auto *pNF = static_cast<NEWFILE *>(std::calloc(1, sizeof(NEWFILE)));
+  if (pNF == nullptr) return nullptr;
+  pNF->pDirName = strdup(pDirName);
+  pNF->pFileName = strdup(pFileName);
+  pNF->pNodeName = strdup(pNodeName);
+  pNF->DeleteReq = TRUE;
+  pNF->Level = 0;
+  if (pNF->pDirName == nullptr || pNF->pFileName == nullptr || pNF->pNodeName == nullptr) {
+    FreeNewFile(pNF);
+    return nullptr;
+  }
+  return pNF;
+}
 
 void ExtractLinks(ULONG hQueue, PSZ pStr, PCSZ pDirName, PCSZ pFileName) {
   LinkQueueContext ctx{hQueue, pDirName ? pDirName : "", pFileName ? pFileName : ""};

@@ -6,7 +6,12 @@
 // names a node in the same directory and file as the node that holds it.
 #pragma once
 
+#include "common/linktarg.h"
 #include "platform/os/ostypes.h"
+
+// A new NEWFILE naming node pNodeName of file pFileName in directory pDirName: malloc'd copies
+// of the three, DeleteReq TRUE, Level 0 (free it with FreeNewFile). Null when memory runs out.
+NEWFILE *CreateLinkRecord(PCSZ pDirName, PCSZ pFileName, PCSZ pNodeName);
 
 // Rewrites pStr in place into its shown form and appends to hQueue one new NEWFILE per link:
 // malloc'd copies of pDirName, pFileName and the link's name (hidden part included, cut to 255

@@ -315,21 +315,6 @@ void VisitRecord(TreeWalk &Walk, NEWFILE *pNF) {
   FreeNewFile(pNF);
 }
 
-NEWFILE *FirstRecord(PCSZ pDir, PCSZ pFile, PCSZ pNode) {
-  auto *pNF = static_cast<NEWFILE *>(std::calloc(1, sizeof(NEWFILE)));
-  if (pNF == nullptr) return nullptr;
-  pNF->pDirName = strdup(pDir);
-  pNF->pFileName = strdup(pFile);
-  pNF->pNodeName = strdup(pNode);
-  pNF->DeleteReq = TRUE;
-  pNF->Level = 0;
-  if (!pNF->pDirName || !pNF->pFileName || !pNF->pNodeName) {
-    FreeNewFile(pNF);
-    return nullptr;
-  }
-  return pNF;
-}
-
 void PrintUsage() {
   for (PCSZ pLine : UsageText) std::printf("%s\n", pLine);
 }
@@ -362,7 +347,7 @@ int QvTreeMain(int argc, char **argv) {
 
   TreeWalk walk;
   walk.LongQueue = CreateList();
-  NEWFILE *pRecord = walk.LongQueue ? FirstRecord(dir, file, node) : nullptr;
+  NEWFILE *pRecord = walk.LongQueue ? CreateLinkRecord(dir, file, node) : nullptr;
   if (pRecord == nullptr) {
     std::fprintf(stderr, "%s: out of memory\n", ProgramName);
     DeleteCompleteList(walk.LongQueue);
