@@ -78,28 +78,82 @@ QFont MakeFont(const char *family, int pixelSize, bool bitmap) {
   return font;
 }
 
+void FillCommon(FONTMETRICS &m, const char *faceName, LONG match) {
+  std::memset(&m, 0, sizeof(m));
+  std::strncpy(m.szFamilyname, faceName, FACESIZE - 1);
+  std::strncpy(m.szFacename, faceName, FACESIZE - 1);
+  m.usCodePage = 850;
+  m.fsType = FM_TYPE_FIXED;
+  m.lMatch = match;
+}
+
+void FillDerived(FONTMETRICS &m) {
+  m.lMaxBaselineExt = m.lMaxAscender + m.lMaxDescender;
+  m.lInternalLeading = std::max<LONG>(0, m.lMaxBaselineExt - m.lEmHeight);
+  m.lMaxCharInc = m.lAveCharWidth;
+  m.sNominalPointSize = static_cast<SHORT>(m.lEmHeight * 10);
+}
+
 Entry Measure(const QFont &font, const char *faceName, LONG match) {
   Entry e;
   e.font = font;
   e.raw = QRawFont::fromFont(font);
   QFontMetrics fm(font);
   FONTMETRICS &m = e.metrics;
-  std::memset(&m, 0, sizeof(m));
-  std::strncpy(m.szFamilyname, faceName, FACESIZE - 1);
-  std::strncpy(m.szFacename, faceName, FACESIZE - 1);
-  m.usCodePage = 850;
+  FillCommon(m, faceName, match);
   m.lEmHeight = font.pixelSize() > 0 ? font.pixelSize() : fm.height();
   m.lXHeight = fm.xHeight();
   m.lMaxAscender = fm.ascent();
   m.lMaxDescender = fm.descent();
-  m.lMaxBaselineExt = fm.ascent() + fm.descent();
-  m.lInternalLeading = std::max<LONG>(0, m.lMaxBaselineExt - m.lEmHeight);
   m.lAveCharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
-  m.lMaxCharInc = m.lAveCharWidth;
-  m.fsType = FM_TYPE_FIXED;
-  m.sNominalPointSize = static_cast<SHORT>(m.lEmHeight * 10);
-  m.lMatch = match;
+  FillDerived(m);
   return e;
+}
+
+// A bitmap font is read from its file at each of its own sizes: Qt's font database knows
+// only one size of such a file.
+Entry MeasureBitmap(const QString &file, int pixelSize, const QFont &font, const char *faceName, LONG match) {
+  Entry e;
+  e.font = font;
+  e.raw = QRawFont(file, pixelSize, QFont::PreferFullHinting);
+  FONTMETRICS &m = e.metrics;
+  FillCommon(m, faceName, match);
+  if (!e.raw.isValid()) return e;
+  QVector<quint32> zero = e.raw.glyphIndexesForString(QStringLiteral("0"));
+  QVector<QPointF> advance = e.raw.advancesForGlyphIndexes(zero);
+  m.lEmHeight = pixelSize;
+  m.lXHeight = qRound(e.raw.xHeight());
+  m.lMaxAscender = qRound(e.raw.ascent());
+  m.lMaxDescender = qRound(e.raw.descent());
+  m.lAveCharWidth = std::max(1, advance.isEmpty() ? pixelSize / 2 : qRound(advance.first().x()));
+  FillDerived(m);
+  return e;
+}
+
+// The file of the upright, regular-weight style of a family, empty when there is none.
+QString RegularFileOf(const char *family) {
+  FcPattern *pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family));
+  FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_SLANT, static_cast<char *>(nullptr));
+  FcFontSet *set = FcFontList(nullptr, pattern, objects);
+  QString best;
+  int bestDistance = 1 << 30;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8 *file = nullptr;
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+    FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
+    int distance = std::abs(weight - FC_WEIGHT_REGULAR) + (slant == FC_SLANT_ROMAN ? 0 : 1000);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = QString::fromUtf8(reinterpret_cast<const char *>(file));
+    }
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return best;
 }
 
 void BuildFace(int faceIndex) {
@@ -109,10 +163,14 @@ void BuildFace(int faceIndex) {
   if (gHidden.count(face.name)) return;
   for (const Source &source : face.sources) {
     if (!Installed(source.family)) continue;
+    QString file = source.bitmap ? RegularFileOf(source.family) : QString();
+    if (source.bitmap && file.isEmpty()) continue;
     for (int px : source.pixelSizes) {
       QFont font = MakeFont(source.family, px, source.bitmap);
       if (QFontInfo(font).family().compare(QLatin1String(source.family), Qt::CaseInsensitive) != 0) continue;
-      Entry e = Measure(font, face.name, (faceIndex + 1) * 100 + static_cast<LONG>(list.size()) + 1);
+      LONG match = (faceIndex + 1) * 100 + static_cast<LONG>(list.size()) + 1;
+      Entry e = source.bitmap ? MeasureBitmap(file, px, font, face.name, match) : Measure(font, face.name, match);
+      if (!e.raw.isValid() || e.metrics.lMaxBaselineExt <= 0) continue;
       bool seen = std::any_of(list.begin(), list.end(), [&](const Entry &x) {
         return x.metrics.lAveCharWidth == e.metrics.lAveCharWidth &&
                x.metrics.lMaxBaselineExt == e.metrics.lMaxBaselineExt;

@@ -1,0 +1,101 @@
+// Fonts: the three families, each a list of sizes largest first with measured integer
+// metrics; logical fonts matched exactly by lMatch; a family that is not installed is empty.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <strings.h>
+
+#include "pmtestenv.h"
+
+namespace {
+
+std::vector<FONTMETRICS> FontsOf(PCSZ face) {
+  LONG count = 0;
+  LONG total = GpiQueryFonts(0, QF_PUBLIC, face, &count, sizeof(FONTMETRICS), nullptr);
+  std::vector<FONTMETRICS> fonts(static_cast<size_t>(total));
+  count = total;
+  if (total > 0) {
+    EXPECT_EQ(GpiQueryFonts(0, QF_PUBLIC, face, &count, sizeof(FONTMETRICS), fonts.data()), 0);
+  }
+  fonts.resize(static_cast<size_t>(count));
+  return fonts;
+}
+
+TEST(Fonts, EachFamilyIsAListOfSizesLargestFirstWithWholeMetrics) {
+  for (PCSZ face : {"System Monospaced", "System Vio", "Courier"}) {
+    std::vector<FONTMETRICS> fonts = FontsOf(face);
+    ASSERT_GE(fonts.size(), 3u) << face;  // the packages of the set-up install all three
+    for (size_t i = 0; i < fonts.size(); ++i) {
+      const FONTMETRICS &m = fonts[i];
+      EXPECT_EQ(strcasecmp(m.szFacename, face), 0);
+      EXPECT_EQ(m.fsDefn & FM_DEFN_OUTLINE, 0);
+      EXPECT_GT(m.lAveCharWidth, 0);
+      EXPECT_GT(m.lMaxBaselineExt, m.lMaxDescender);
+      EXPECT_GE(m.lMaxDescender, 0);
+      EXPECT_NE(m.lMatch, 0);
+      if (i > 0) {
+        EXPECT_LE(m.lMaxBaselineExt, fonts[i - 1].lMaxBaselineExt) << face << " " << i;
+        bool same = m.lMaxBaselineExt == fonts[i - 1].lMaxBaselineExt && m.lAveCharWidth == fonts[i - 1].lAveCharWidth;
+        EXPECT_FALSE(same) << "two entries with one cell in " << face;
+      }
+    }
+  }
+  // The third size of System Monospaced is the comfortable default, about 16 pels high.
+  std::vector<FONTMETRICS> mono = FontsOf("system monospaced");
+  ASSERT_GE(mono.size(), 3u);
+  EXPECT_GE(mono[2].lMaxBaselineExt, 13);
+  EXPECT_LE(mono[2].lMaxBaselineExt, 20);
+}
+
+TEST(Fonts, QueryWithoutAFaceListsEveryFamilyAndCountsWhatDidNotFit) {
+  LONG none = 0;
+  LONG total = GpiQueryFonts(0, QF_PUBLIC, nullptr, &none, sizeof(FONTMETRICS), nullptr);
+  EXPECT_EQ(static_cast<size_t>(total),
+            FontsOf("System Monospaced").size() + FontsOf("System Vio").size() + FontsOf("Courier").size());
+  FONTMETRICS two[2];
+  LONG count = 2;
+  EXPECT_EQ(GpiQueryFonts(0, QF_PUBLIC, nullptr, &count, sizeof(FONTMETRICS), two), total - 2);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(GpiQueryFonts(0, QF_PUBLIC, nullptr, nullptr, sizeof(FONTMETRICS), two), GPI_ALTERROR);
+  count = 0;
+  EXPECT_EQ(GpiQueryFonts(0, QF_PUBLIC, "No Such Face", &count, sizeof(FONTMETRICS), nullptr), 0);
+}
+
+TEST(Fonts, LogicalFontsMatchExactlyAndSelectTheCell) {
+  HWND hwnd = pmt::MakeRecorder(100, 100);
+  HPS hps = GpiCreatePS(pmt::gHab, WinOpenWindowDC(hwnd), nullptr, PU_PELS);
+  ASSERT_NE(hps, 0u);
+  for (const FONTMETRICS &want : FontsOf("Courier")) {
+    FATTRS fat;
+    std::memset(&fat, 0, sizeof(fat));
+    fat.usRecordLength = sizeof(fat);
+    fat.lMatch = want.lMatch;
+    std::strcpy(fat.szFacename, want.szFacename);
+    EXPECT_EQ(GpiCreateLogFont(hps, nullptr, 1, &fat), FONT_MATCH);
+    ASSERT_TRUE(GpiSetCharSet(hps, 1));
+    FONTMETRICS got;
+    ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof(got), &got));
+    EXPECT_EQ(got.lAveCharWidth, want.lAveCharWidth);
+    EXPECT_EQ(got.lMaxBaselineExt, want.lMaxBaselineExt);
+    EXPECT_EQ(got.lMaxDescender, want.lMaxDescender);
+  }
+  FATTRS unknown;
+  std::memset(&unknown, 0, sizeof(unknown));
+  std::strcpy(unknown.szFacename, "Helv");
+  EXPECT_EQ(GpiCreateLogFont(hps, nullptr, 2, &unknown), FONT_DEFAULT);
+  EXPECT_EQ(GpiCreateLogFont(hps, nullptr, 0, &unknown), GPI_ERROR);
+  EXPECT_EQ(GpiCreateLogFont(hps, nullptr, 255, &unknown), GPI_ERROR);
+  EXPECT_FALSE(GpiSetCharSet(hps, 77));  // never defined
+  GpiDestroyPS(hps);
+  WinDestroyWindow(hwnd);
+}
+
+TEST(Fonts, AFamilyThatIsNotInstalledHasAnEmptyList) {
+  ASSERT_FALSE(FontsOf("System Vio").empty());
+  pmtest::TdHideFontFamily("System Vio");
+  EXPECT_TRUE(FontsOf("System Vio").empty());
+  EXPECT_FALSE(FontsOf("System Monospaced").empty());
+  EXPECT_FALSE(FontsOf("Courier").empty());
+}
+
+}  // namespace
