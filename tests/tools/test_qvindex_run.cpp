@@ -111,6 +111,23 @@ TEST(QvindexRun, WalkIsBreadthFirstEachFileOnceThenTheLookupFile) {
                          p + "D.TXT\n:..\n" + p + "LAST.TXT\n:.\n");
 }
 
+TEST(QvindexRun, SameFileNameInTwoDirectoriesIsOneGroup) {
+  ScratchDir dir;
+  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() a/X.TXT", ";end(M)",
+                              ";start(N)", ";file() b/X.TXT", ";end(N)",
+                              ";start(O)", ";file() a/X.TXT", ";end(O)"}));
+  dir.Write("a/X.TXT", Crlf({";start(InA)", "text", ";end(InA)"}));
+  dir.Write("b/X.TXT", Crlf({";start(InB)", "text", ";end(InB)"}));
+  RunResult run;
+  EXPECT_EQ(IndexOf(dir, {}, &run), Crlf({
+      ";start(Index)", "^InA^", "^InB^", ";end(Index)", "",
+      ";start(InA)", ";start(InB)", ";file() X.TXT", ";end(InA)", ";end(InB)",
+  }));
+  EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/MAIN.TXT\n:...\n"
+                     "Processing File: a/X.TXT\n:..\n"
+                     "Processing File: b/X.TXT\n:..\n");
+}
+
 TEST(QvindexRun, FileOfEmptyLinesIsAnnouncedWithoutScan) {
   ScratchDir dir;
   dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() EMPTY.TXT", ";end(M)"}));

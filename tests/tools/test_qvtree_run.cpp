@@ -72,6 +72,17 @@ TEST(QvtreeRun, LevelsTitlesRedirectsAndNodesMetAgain) {
   }));
 }
 
+TEST(QvtreeRun, UnendedNodesAndMissingFilesWriteNothing) {
+  ScratchDir dir;
+  dir.Write("doc/MAIN.TXT", Crlf({
+      ";start(M)", "~Gone~ ~Open~ ~After~", ";end(M)",
+      ";start(Gone)", ";file() ABSENT.TXT", ";end(Gone)",
+      ";start(After)", "text", ";end(After)",
+      ";start(Open)", "never ended",
+  }));
+  EXPECT_EQ(TreeOf(dir), Crlf({" 0  M", "   1  After"}));
+}
+
 TEST(QvtreeRun, PathFileBesideTheProgramOrGivenAbsolutely) {
   ScratchDir dir;
   dir.Write("doc/MAIN.TXT", Crlf({";start(M)", ";file() LIB.TXT Lib", ";end(M)"}));
