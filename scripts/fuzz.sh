@@ -36,13 +36,20 @@ corpus="$build/corpus/$target"
 artifacts="$build/artifacts/$target"
 log="$build/fuzz_$target.log"
 mkdir -p "$corpus" "$artifacts"
+# tests/fuzz/TARGET.flags may hold extra libFuzzer flags for the target ('#' lines are notes).
+flags=()
+if [ -f "$top/tests/fuzz/$target.flags" ]; then
+  read -r -a flags < <(grep -v '^#' "$top/tests/fuzz/$target.flags" | tr '\n' ' ') || true
+fi
 
 echo "== fuzz_$target for ${seconds}s"
 set +e
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" \
   "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$corpus" "$top/tests/fuzz/corpus/$target" >"$log" 2>&1
+    "${flags[@]}" -artifact_prefix="$artifacts/" "$corpus" "$top/tests/fuzz/corpus/$target" \
+    >"$log" 2>&1
 status=$?
 set -e
 if [ "$status" -ne 0 ]; then
