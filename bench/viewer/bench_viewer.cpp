@@ -187,11 +187,11 @@ double Repaint(InProcess &W, int Rounds) {
   return Best;
 }
 
-// The same cells drawn with plain QPainter calls into an image of the client's size: each
-// cell's background filled and its character drawn, in the node's colours.
+// The same cells drawn with plain QPainter calls into an image of the client's size: the
+// background filled and each shown row drawn as one run of text, in the node's colours.
 double PlainPainter(InProcess &W, int Rounds) {
   const NODEOBJECT *pNode = W.pWinData->pCurNodeObj;
-  const int xChar = W.pWinData->Ch.xChar, yChar = W.pWinData->Ch.yChar;
+  const int yChar = W.pWinData->Ch.yChar;
   const int Rows = W.pWinData->NumScreenRows;
   const int Desc = W.pWinData->Ch.lMaxDesc;
   QImage Image(632, 294, QImage::Format_RGB32);
@@ -200,19 +200,17 @@ double PlainPainter(InProcess &W, int Rounds) {
   double Best = 1e9;
   for (int i = 0; i < Rounds; i++) {
     Clock::time_point t0 = Clock::now();
-    QPainter p(&Image);
-    p.setFont(Font);
-    p.fillRect(Image.rect(), Qt::black);
-    for (int r = 0; r < Rows && static_cast<ULONG>(r) < pNode->MaxLines; r++) {
-      const char *pLine = pNode->pLinePtrs[W.pWinData->pPWN->CurRow + r];
-      for (int c = 0; pLine && pLine[c]; c++) {
-        QRect Cell(c * xChar, r * yChar, xChar, yChar);
-        p.fillRect(Cell, Qt::black);
-        p.setPen(Qt::cyan);
-        p.drawText(c * xChar, (r + 1) * yChar - Desc, QString(QChar(pLine[c])));
+    {
+      QPainter p(&Image);
+      p.setFont(Font);
+      p.fillRect(Image.rect(), Qt::black);
+      p.setPen(Qt::cyan);
+      for (int r = 0; r < Rows && W.pWinData->pPWN->CurRow + r < pNode->MaxLines; r++) {
+        const char *pLine = pNode->pLinePtrs[W.pWinData->pPWN->CurRow + r];
+        if (pLine)
+          p.drawText(0, (r + 1) * yChar - Desc, QString::fromUtf8(pLine));
       }
     }
-    p.end();
     Best = std::min(Best, Seconds(t0, Clock::now()));
   }
   return Best;
@@ -228,8 +226,8 @@ int main() {
   stat(Doc.c_str(), &St);
   const double DocMb = St.st_size / 1048576.0;
 
-  ChildRun Bare = BestOf(3, {BAREQT_PATH}, "", Dir);
-  ChildRun Viewer = BestOf(3, {QVPM_PATH, Doc}, "idle\n", Dir);
+  ChildRun Bare = BestOf(5, {BAREQT_PATH}, "", Dir);
+  ChildRun Viewer = BestOf(5, {QVPM_PATH, Doc}, "idle\n", Dir);
   if (!Bare.Ok || !Viewer.Ok) {
     printf("BENCH qvpm start to first node painted|n/a|bare Qt window|n/a|<= 1.5\n");
   } else {

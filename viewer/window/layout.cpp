@@ -19,7 +19,8 @@ ULONG Clamp(ULONG Pos, ULONG Visible, ULONG Total) {
 void HasBeenResized(WindowData *pWinData, NODEOBJECT *pNodeObj, HWND hwnd) {
   if (!pWinData)
     return;
-  SelectWindowFont(pWinData->hps, pWinData->pfm, &pWinData->Ch);
+  if (pWinData->Font != AUTO || !pNodeObj)  // AutoSize selects its own size below
+    SelectWindowFont(pWinData->hps, pWinData->pfm, &pWinData->Ch);
   pWinData->NumScreenRows = ScreenRows(pWinData->cyClient, pWinData->Ch.yChar);
   pWinData->NumScreenCols = ScreenCols(pWinData->cxClient, pWinData->Ch.xChar);
   if (pWinData->Font == AUTO && pNodeObj)

@@ -98,12 +98,13 @@ USHORT ScreenCols(SHORT cxClient, USHORT xChar) {
 void AutoSizeFonts(HPS hps, WindowData *pWinData, const NODEOBJECT *pNodeObj, HWND hwnd) {
   if (NumofMonospaced == 0 || !pfmMonospaced)
     return;
+  // The sizes are walked on their listed metrics, which are the measured ones; only the size
+  // chosen is made and selected.
   int FontIndex = NumofMonospaced - 1;
   bool switched = false;
-  CharDim Ch = {};
   while (FontIndex >= 0 && !switched) {
-    SelectWindowFont(hps, &pfmMonospaced[FontIndex], &Ch);
-    ULONG rows = ScreenRows(pWinData->cyClient, Ch.yChar);
+    const USHORT yChar = static_cast<USHORT>(pfmMonospaced[FontIndex].lMaxBaselineExt);
+    const ULONG rows = ScreenRows(pWinData->cyClient, yChar);
     if (rows > pNodeObj->MaxLines) {
       FontIndex--;
     } else if (rows == pNodeObj->MaxLines) {

@@ -165,6 +165,14 @@ void OnClose(HWND hwnd, WindowData *pWinData) {
   QVPMCount -= 1;
 }
 
+// A window destroyed without being closed (the queue is destroyed at the end of the program)
+// still lets go of everything it holds.
+void OnDestroy(HWND hwnd, WindowData *pWinData) {
+  WinSetWindowPtr(hwnd, 0, nullptr);
+  GpiDestroyPS(pWinData->hps);
+  ReleaseWindowData(pWinData);
+}
+
 }  // namespace
 
 MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -217,6 +225,9 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       return 0;
     case WM_CLOSE:
       OnClose(hwnd, pWinData);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy(hwnd, pWinData);
       return 0;
     case UM_ACTION:
     case UM_FILE:

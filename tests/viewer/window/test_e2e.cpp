@@ -58,7 +58,7 @@ int RunQvpm(const std::string &Dir, const std::string &Script, const std::vector
   for (char **e = environ; *e; e++) {
     std::string v = *e;
     if (v.rfind("QV_SCRIPT=", 0) && v.rfind("HOME=", 0) && v.rfind("XDG_CONFIG_HOME=", 0) && v.rfind("DPATH=", 0) &&
-        v.rfind("QVE=", 0))
+        v.rfind("QVE=", 0) && v.rfind("LSAN_OPTIONS=", 0))
       Env.push_back(v);
   }
   Env.push_back("QV_SCRIPT=" + Dir + "script.txt");
@@ -66,6 +66,8 @@ int RunQvpm(const std::string &Dir, const std::string &Script, const std::vector
   Env.push_back("XDG_CONFIG_HOME=" + Dir + "config");
   Env.push_back("DPATH=" + Dir);
   Env.push_back("QT_QPA_PLATFORM=offscreen");
+  std::ofstream(Dir + "lsan.supp") << "leak:libfontconfig.so\n";  // fontconfig's caches are not ours
+  Env.push_back("LSAN_OPTIONS=suppressions=" + Dir + "lsan.supp");
   std::vector<std::string> Argv = {"timeout", "120", QVPM_PATH};
   Argv.insert(Argv.end(), Args.begin(), Args.end());
   std::vector<char *> A, E;

@@ -51,7 +51,8 @@ TEST_F(Paint, AWholeWindowDrawsEveryVisibleRow) {
 
 TEST_F(Paint, AShortNodeLeavesTheRowsBelowInBackground) {
   V.Show(qvt::MakeLongNode(5));
-  std::vector<const DrawCall *> T = Texts(Repaint());
+  std::vector<DrawCall> Log = Repaint();
+  std::vector<const DrawCall *> T = Texts(Log);
   ASSERT_EQ(T.size(), 5u);
   EXPECT_EQ(T.back()->text, "line 4");
   EXPECT_EQ(pmtest::TdPixel(V.hwndClient, 2, 2), 0x000000u);  // black background at the bottom
@@ -64,7 +65,8 @@ TEST_F(Paint, LinksAndHighlightsInTheirColours) {
   Spec.Highlights = {{2, 2, "Note", ""}};
   V.Show(qvt::MakeNode(Spec));
   V.Pos()->pHS = nullptr;  // keep the cursor out of the picture
-  std::vector<const DrawCall *> T = Texts(Repaint());
+  std::vector<DrawCall> Log = Repaint();
+  std::vector<const DrawCall *> T = Texts(Log);
   bool Link = false, High = false;
   for (const DrawCall *c : T) {
     // The hidden part is not drawn; the cursor may draw the link again in its own colours.
@@ -85,7 +87,8 @@ TEST_F(Paint, ColumnsLeftOfTheWindowAreNotDrawn) {
   V.Show(qvt::MakeNode(Spec));
   V.Pos()->pHS = nullptr;
   V.Pos()->CurCol = 12;
-  std::vector<const DrawCall *> T = Texts(Repaint());
+  std::vector<DrawCall> Log = Repaint();
+  std::vector<const DrawCall *> T = Texts(Log);
   bool Plain = false, Link = false;
   for (const DrawCall *c : T) {
     EXPECT_NE(c->text, "short");  // CurCol beyond the line: background only
@@ -105,7 +108,8 @@ TEST_F(Paint, ColumnsCountCharactersNotBytes) {
   Spec.Lines = {"\xC3\xA9t\xC3\xA9 caf\xC3\xA9"};  // UTF-8: e-acute counts as one column
   V.Show(qvt::MakeNode(Spec));
   V.Pos()->CurCol = 2;
-  std::vector<const DrawCall *> T = Texts(Repaint());
+  std::vector<DrawCall> Log = Repaint();
+  std::vector<const DrawCall *> T = Texts(Log);
   ASSERT_EQ(T.size(), 1u);
   EXPECT_EQ(T[0]->text, "\xC3\xA9 caf\xC3\xA9");
   EXPECT_EQ(T[0]->cells, 6);
@@ -133,10 +137,12 @@ TEST_F(Paint, NullLinesAndEmptyNodesDrawNothing) {
   free(p->pLinePtrs[2]);
   p->pLinePtrs[2] = nullptr;
   V.Show(p);
-  EXPECT_EQ(Texts(Repaint()).size(), 2u);
+  std::vector<DrawCall> Log = Repaint();
+  EXPECT_EQ(Texts(Log).size(), 2u);
   qvt::NodeSpec Empty;
   V.Show(qvt::MakeNode(Empty));
-  EXPECT_TRUE(Texts(Repaint()).empty());
+  Log = Repaint();
+  EXPECT_TRUE(Texts(Log).empty());
 }
 
 }  // namespace

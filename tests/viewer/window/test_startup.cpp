@@ -11,7 +11,7 @@
 
 namespace {
 
-BYTE Options(std::vector<std::string> Args) {
+BYTE Options(std::vector<std::string> &Args) {  // pQVPathFile points into Args afterwards
   GlobalParms = 0;
   std::vector<char *> Argv;
   for (std::string &a : Args)
@@ -36,7 +36,7 @@ TEST(Startup, OptionsAreReadFromTheSecondArgumentOn) {
       {{"qvpm", "doc.txt", "/x", "junk"}, 0},
       {{"qvpm", "doc.txt", "/np", "/e", "/ex"}, NoPrint | EditWithLocate | Eedit},
   };
-  for (const Case &c : Cases)
+  for (Case &c : Cases)
     EXPECT_EQ(Options(c.Args), c.Want) << c.Args.back();
   GlobalParms = 0;
 }

@@ -15,6 +15,9 @@
 #include "viewer/window/qvpm.h"
 #include "viewer/window/qvstart.h"
 
+// fontconfig keeps caches it never frees; they are not ours to report.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace qvt {
 
 namespace {
