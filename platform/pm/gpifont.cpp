@@ -53,7 +53,8 @@ struct Lists {
   Entry fallback;                 // when no family is installed at all
 };
 
-Lists gLists;
+// Never destroyed: Qt font engines must not be released after Qt has shut down at exit.
+Lists &gLists = *new Lists;
 std::set<std::string> gHidden;
 
 bool Installed(const char *family) {
