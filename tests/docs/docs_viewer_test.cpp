@@ -198,8 +198,7 @@ TEST(GuideFeatures, SampleScriptOfTheHelpRuns) {
     script << step << "\n";
   }
   script.close();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  doccheck::PrepareViewerEnvironment(dir.string());
   setenv("QV_SCRIPT", (dir / "check.txt").c_str(), 1);
   std::string output;
   int rc = doccheck::RunProgram({QV_QVPM, std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt"},

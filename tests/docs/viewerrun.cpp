@@ -26,9 +26,7 @@ ViewerRun RunViewer(const std::string &program, const std::string &scratch,
       script << "state " << statePath(i) << "\n";
     }
   }
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // headless unless the caller chose otherwise
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  unsetenv("DPATH");
+  PrepareViewerEnvironment(dir.string());
   setenv("QV_SCRIPT", (dir / "script.txt").c_str(), 1);
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -41,6 +39,15 @@ ViewerRun RunViewer(const std::string &program, const std::string &scratch,
     run.states.push_back(lines);
   }
   return run;
+}
+
+void PrepareViewerEnvironment(const std::string &scratch) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // headless unless the caller chose otherwise
+  setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+  unsetenv("DPATH");
+  const char *asan = std::getenv("ASAN_OPTIONS");
+  std::string options = asan && *asan ? std::string(asan) + ":detect_leaks=0" : "detect_leaks=0";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
 }
 
 bool HasLine(const std::vector<std::string> &lines, const std::string &line) {

@@ -17,6 +17,12 @@ struct ViewerRun {
 ViewerRun RunViewer(const std::string &program, const std::string &scratch,
                     const std::vector<std::string> &args, const std::vector<std::string> &steps);
 
+// Sets the environment a scripted viewer run needs: headless Qt, the settings file in
+// `scratch`, no DPATH. Leak reports at the viewer's exit are turned off: the viewer keeps its
+// windows' records to the end of the process, and its own tests watch its memory; memory
+// errors and undefined behaviour still end the run as failed.
+void PrepareViewerEnvironment(const std::string &scratch);
+
 // Whether `lines` hold exactly `line`.
 bool HasLine(const std::vector<std::string> &lines, const std::string &line);
 
