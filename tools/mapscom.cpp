@@ -213,6 +213,11 @@ BOOL TakePathFileOption(int argc, char **argv, int FirstOption) {
   return given;
 }
 
+void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len) {
+  for (std::size_t i = 0; i < Len; ++i)
+    Out += static_cast<char>(QvFoldAscii(static_cast<unsigned char>(pText[i])));
+}
+
 PSZ CopyText(PCSZ pText, std::size_t Len) {
   auto *pCopy = static_cast<PSZ>(std::malloc(Len + 1));
   if (pCopy == nullptr) return nullptr;

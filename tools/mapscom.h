@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "common/qvpath.h"
 #include "platform/os/ostypes.h"
@@ -58,6 +59,10 @@ int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut);
 // Sets the search path file from the last "/p=" option among argv[FirstOption..argc-1] (the
 // three characters compared without regard to case). Returns TRUE when one was given.
 BOOL TakePathFileOption(int argc, char **argv, int FirstOption);
+
+// Appends the Len bytes of pText to Out with the ASCII letters folded to small ones: the key
+// under which names compared without regard to case are kept.
+void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len);
 
 // A new malloc'd copy of the first Len bytes of pText; null when memory runs out.
 PSZ CopyText(PCSZ pText, std::size_t Len);

@@ -54,8 +54,8 @@ constexpr char FilePrefix[] = ";file(";            // file tag, without its ')'
 constexpr std::size_t FilePrefixLen = sizeof(FilePrefix) - 1;
 
 std::string Folded(PCSZ pText) {
-  std::string key = pText;
-  for (char &c : key) c = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c)));
+  std::string key;
+  AppendFolded(key, pText, std::strlen(pText));
   return key;
 }
 

@@ -1,17 +1,14 @@
 // tree.cpp - walks a document's nodes depth first along their links and writes the tree file.
 //
-// Visiting a node means finding its start line in its file. A document's files are read once
-// into memory (within a budget, least recently used first out) with an index of their start
-// lines, so that a document of many nodes per file is not read again from the top for every
-// node; what is found is exactly what a scan from the top of the file would find. Where a file
-// is found is likewise asked once per file name and directory.
+// Visiting a node means finding its start line in its file; the files come from a source
+// cache, so that a document of many nodes per file is not read again from the top for every
+// node.
 #include "tools/tree.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,13 +27,12 @@
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "tools/mapscom.h"
+#include "tools/srccache.h"
 #include "tools/srctext.h"
 
 namespace {
 
 constexpr char ProgramName[] = "qvtree";
-constexpr char StartPrefix[] = ";start(";
-constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
 constexpr std::size_t CacheBudget = 256u << 20;  // bytes of source text kept in memory
 
 constexpr PCSZ UsageText[] = {
@@ -47,115 +43,11 @@ constexpr PCSZ UsageText[] = {
     "<resulting filename> is where the tree file will be created",
 };
 
-// Appends the n bytes at p to Out with ASCII letters folded to small ones.
-void AppendFolded(std::string &Out, const char *p, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    Out += static_cast<char>(QvFoldAscii(static_cast<unsigned char>(p[i])));
-}
-
-std::string Folded(const char *p, std::size_t n) {
-  std::string key;
-  AppendFolded(key, p, n);
-  return key;
-}
-
-// One source file in memory: its lines, and where each node name's start line is first found.
-struct SourceFile {
-  SOURCETEXT *pLines = nullptr;                          // owned
-  std::unordered_map<std::string, ULONG> Starts;         // folded name -> line index
-
-  SourceFile() = default;
-  SourceFile(const SourceFile &) = delete;
-  SourceFile &operator=(const SourceFile &) = delete;
-  ~SourceFile() { FreeSourceText(pLines); }
-
-  // Every name N for which line Index begins with ";start(" N ")": each ')' ends one.
-  void IndexStartLine(ULONG Index) {
-    PCSZ pLine = SourceLine(pLines, Index);
-    if (QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) != 0) return;
-    for (std::size_t p = StartPrefixLen; p <= StartPrefixLen + TreeNodeNameMax && pLine[p]; ++p)
-      if (pLine[p] == ')')
-        Starts.emplace(Folded(pLine + StartPrefixLen, p - StartPrefixLen), Index);
-  }
-
-  // Line index of the first start line of Name; -1 when the file has none. Key is scratch.
-  long FindStart(PCSZ Name, std::string &Key) const {
-    Key.clear();
-    AppendFolded(Key, Name, std::strlen(Name));
-    auto found = Starts.find(Key);
-    return found == Starts.end() ? -1 : static_cast<long>(found->second);
-  }
-
-  std::size_t Bytes() const { return pLines->TextSize + pLines->NumLines * sizeof(ULONG); }
-};
-
-// Source files read so far, least recently used last.
-struct SourceCache {
-  std::list<std::string> Order;
-  struct Entry {
-    SourceFile File;
-    std::list<std::string>::iterator Place;
-  };
-  std::unordered_map<std::string, Entry> Files;
-  std::size_t Bytes = 0;
-
-  // The file at Path; null when it cannot be opened.
-  const SourceFile *Get(const std::string &Path) {
-    auto found = Files.find(Path);
-    if (found != Files.end()) {
-      Order.splice(Order.begin(), Order, found->second.Place);
-      return &found->second.File;
-    }
-    SOURCETEXT *pLines = ReadSourceText(Path.c_str(), FALSE);
-    if (pLines == nullptr) return nullptr;
-    Order.push_front(Path);
-    Entry &entry = Files[Path];
-    entry.Place = Order.begin();
-    SourceFile &file = entry.File;
-    file.pLines = pLines;
-    for (ULONG i = 0; i < pLines->NumLines; ++i) file.IndexStartLine(i);
-    Bytes += file.Bytes();
-    Evict();
-    return &file;
-  }
-
-  // Drops the least recently used files beyond the budget, never the newest one.
-  void Evict() {
-    while (Bytes > CacheBudget && Order.size() > 1) {
-      auto found = Files.find(Order.back());
-      Bytes -= found->second.File.Bytes();
-      Files.erase(found);
-      Order.pop_back();
-    }
-  }
-};
-
-// Where each file named by a link was found, asked once per file and directory.
-struct LocationCache {
-  std::unordered_map<std::string, std::string> Paths;   // directory NUL file -> path, "" if none
-
-  std::string Key;   // scratch
-
-  // The path of pFile as found from pDir (LocateFile); empty when it is not found.
-  const std::string &Locate(PCSZ pFile, PCSZ pDir) {
-    Key.assign(pDir).append(1, '\0').append(pFile);
-    auto found = Paths.find(Key);
-    if (found != Paths.end()) return found->second;
-    std::string key = Key;
-    std::string path;
-    char actual[QvPathBufferSize] = "";
-    if (LocateFile(pFile, pDir, actual) == 0) path = std::string(actual) + pFile;
-    if (path.size() > QvMaxPath) path.clear();   // a path that does not fit is never opened cut
-    return Paths.emplace(std::move(key), std::move(path)).first->second;
-  }
-};
-
 // The state of one tree walk.
 struct TreeWalk {
   ULONG LongQueue = 0;                           // NEWFILE records still to visit, a stack
   std::unordered_set<std::string> NodesProcessed;  // folded directory, file and node visited
-  LocationCache Locations;
-  SourceCache Sources;
+  SOURCECACHE *pSources = nullptr;   // owned
   OUTPUTFILE *pOut = nullptr;
   // Scratch space reused from node to node.
   std::string Key;                 // a folded name or visit key
@@ -241,7 +133,7 @@ ULONG CopyTextLines(TreeWalk &Walk) {
 
 // Reads node LinkStr from the line after its start line, writes its tree line and queues its
 // links (or its file tag's target) at the front of the walk's queue.
-void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const NEWFILE *pNF, const SourceFile &File,
+void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const NEWFILE *pNF, const SOURCETEXT *pLines,
                  std::size_t Start) {
   using namespace BatchTags;
   MakeQualifiedTag(Walk.EndTag, TagStrings[TAG_END], LinkStr);
@@ -249,9 +141,9 @@ void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const NEWFILE *pNF, const SourceF
   MakeQualifiedTag(Walk.TitleTag, TagStrings[TAG_TITLE], LinkStr);
   NodeScan scan;
   Walk.TextLines.clear();
-  const ULONG count = File.pLines->NumLines;
+  const ULONG count = pLines->NumLines;
   for (ULONG i = static_cast<ULONG>(Start) + 1; i < count && !scan.bEnd; ++i) {
-    PCSZ pLine = SourceLine(File.pLines, i);
+    PCSZ pLine = SourceLine(pLines, i);
     if (pLine[0] != ';') {
       // The file's last line counts only when it is a tag line.
       if (i + 1 < count) Walk.TextLines.push_back(pLine);
@@ -297,20 +189,17 @@ void VisitRecord(TreeWalk &Walk, NEWFILE *pNF) {
     FreeNewFile(pNF);
     return;
   }
-  const std::string &path = Walk.Locations.Locate(pNF->pFileName, pNF->pDirName);
-  if (!path.empty()) {
-    const SourceFile *pFile = Walk.Sources.Get(path);
-    if (pFile != nullptr) {
-      char linkstr[TreeNodeNameMax + 1];
-      std::size_t len = CutLength(pNF->pNodeName, TreeNodeNameMax);
-      std::memcpy(linkstr, pNF->pNodeName, len);
-      linkstr[len] = '\0';
-      long start = pFile->FindStart(linkstr, Walk.Key);
-      if (start >= 0)
-        ProcessNode(Walk, linkstr, pNF, *pFile, static_cast<std::size_t>(start));
-      else
-        WriteTreeLine(Walk, pNF->Level, ' ', pNF->pNodeName);
-    }
+  const CACHEDFILE *pFile = FindSourceFile(Walk.pSources, pNF->pFileName, pNF->pDirName);
+  if (pFile != nullptr) {
+    char linkstr[TreeNodeNameMax + 1];
+    std::size_t len = CutLength(pNF->pNodeName, TreeNodeNameMax);
+    std::memcpy(linkstr, pNF->pNodeName, len);
+    linkstr[len] = '\0';
+    long start = FindNodeStart(Walk.pSources, pFile, linkstr);
+    if (start >= 0)
+      ProcessNode(Walk, linkstr, pNF, CachedLines(pFile), static_cast<std::size_t>(start));
+    else
+      WriteTreeLine(Walk, pNF->Level, ' ', pNF->pNodeName);
   }
   FreeNewFile(pNF);
 }
@@ -347,24 +236,21 @@ int QvTreeMain(int argc, char **argv) {
 
   TreeWalk walk;
   walk.LongQueue = CreateList();
-  NEWFILE *pRecord = walk.LongQueue ? CreateLinkRecord(dir, file, node) : nullptr;
-  if (pRecord == nullptr) {
+  walk.pSources = CreateSourceCache(CacheBudget, TreeNodeNameMax);
+  NEWFILE *pRecord = CreateLinkRecord(dir, file, node);
+  int rc = 1;
+  if (walk.LongQueue == 0 || walk.pSources == nullptr || pRecord == nullptr) {
     std::fprintf(stderr, "%s: out of memory\n", ProgramName);
-    DeleteCompleteList(walk.LongQueue);
-    return 1;
+  } else if ((walk.pOut = CreateOutPutFile(ProgramName, argv[2])) != nullptr) {
+    while (pRecord != nullptr) {
+      VisitRecord(walk, pRecord);
+      pRecord = static_cast<NEWFILE *>(RemoveFirstObj(walk.LongQueue));
+    }
+    std::fflush(stdout);
+    rc = CloseOutPutFile(ProgramName, walk.pOut);
   }
-  walk.pOut = CreateOutPutFile(ProgramName, argv[2]);
-  if (walk.pOut == nullptr) {
-    FreeNewFile(pRecord);
-    DeleteCompleteList(walk.LongQueue);
-    return 1;
-  }
-  while (pRecord != nullptr) {
-    VisitRecord(walk, pRecord);
-    pRecord = static_cast<NEWFILE *>(RemoveFirstObj(walk.LongQueue));
-  }
-  std::fflush(stdout);
-  int rc = CloseOutPutFile(ProgramName, walk.pOut);
+  FreeNewFile(pRecord);
   DeleteCompleteList(walk.LongQueue);
+  DeleteSourceCache(walk.pSources);
   return rc;
 }

@@ -1,0 +1,122 @@
+// srccache.cpp - located and read source files, with an index of their start lines.
+#include "tools/srccache.h"
+
+#include <cstring>
+#include <list>
+#include <new>
+#include <string>
+#include <unordered_map>
+
+#include "common/locfile.h"
+#include "common/qvpath.h"
+#include "platform/os/chartext.h"
+#include "tools/mapscom.h"
+
+namespace {
+
+constexpr char StartPrefix[] = ";start(";
+constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
+
+}  // namespace
+
+struct CACHEDFILE {
+  SOURCETEXT *pLines = nullptr;                       // owned
+  std::unordered_map<std::string, ULONG> Starts;      // folded name -> first start line
+  std::list<std::string>::iterator Place;             // in SOURCECACHE::Order
+
+  CACHEDFILE() = default;
+  CACHEDFILE(const CACHEDFILE &) = delete;
+  CACHEDFILE &operator=(const CACHEDFILE &) = delete;
+  ~CACHEDFILE() { FreeSourceText(pLines); }
+
+  std::size_t Bytes() const { return pLines->TextSize + pLines->NumLines * sizeof(ULONG); }
+
+  // Every name N for which line Index begins with ";start(" N ")": each ')' ends one.
+  void IndexStartLine(ULONG Index, std::size_t MaxNameLen) {
+    PCSZ pLine = SourceLine(pLines, Index);
+    if (pLine[0] != ';' || QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) != 0) return;
+    for (std::size_t p = StartPrefixLen; p <= StartPrefixLen + MaxNameLen && pLine[p]; ++p) {
+      if (pLine[p] != ')') continue;
+      std::string key;
+      AppendFolded(key, pLine + StartPrefixLen, p - StartPrefixLen);
+      Starts.emplace(std::move(key), Index);
+    }
+  }
+};
+
+struct SOURCECACHE {
+  std::size_t Budget;                                    // bytes of text kept at most
+  std::size_t MaxNameLen;                                // longest name indexed
+  std::unordered_map<std::string, std::string> Paths;    // directory NUL file -> path or ""
+  std::unordered_map<std::string, CACHEDFILE> Files;     // path -> file
+  std::list<std::string> Order;                          // paths, most recently used first
+  std::size_t Bytes = 0;                                 // text held
+  std::string Key;                                       // scratch
+
+  // The path of pFile as found from pDir; empty when it is not found or does not fit.
+  const std::string &Locate(PCSZ pFile, PCSZ pDir) {
+    Key.assign(pDir).append(1, '\0').append(pFile);
+    auto found = Paths.find(Key);
+    if (found != Paths.end()) return found->second;
+    std::string path;
+    char actual[QvPathBufferSize] = "";
+    if (LocateFile(pFile, pDir, actual) == 0) path = std::string(actual) + pFile;
+    if (path.size() > QvMaxPath) path.clear();   // a path that does not fit is never opened cut
+    return Paths.emplace(Key, std::move(path)).first->second;
+  }
+
+  // The file at Path, read when it is not held; null when it cannot be read.
+  CACHEDFILE *Get(const std::string &Path) {
+    auto found = Files.find(Path);
+    if (found != Files.end()) {
+      Order.splice(Order.begin(), Order, found->second.Place);
+      return &found->second;
+    }
+    SOURCETEXT *pLines = ReadSourceText(Path.c_str(), FALSE);
+    if (pLines == nullptr) return nullptr;
+    Order.push_front(Path);
+    CACHEDFILE &file = Files[Path];
+    file.Place = Order.begin();
+    file.pLines = pLines;
+    for (ULONG i = 0; i < pLines->NumLines; ++i) file.IndexStartLine(i, MaxNameLen);
+    Bytes += file.Bytes();
+    Evict();
+    return &file;
+  }
+
+  // Drops the least recently used files beyond the budget, never the newest one.
+  void Evict() {
+    while (Bytes > Budget && Order.size() > 1) {
+      auto found = Files.find(Order.back());
+      Bytes -= found->second.Bytes();
+      Files.erase(found);
+      Order.pop_back();
+    }
+  }
+};
+
+SOURCECACHE *CreateSourceCache(std::size_t Budget, std::size_t MaxNameLen) {
+  auto *pCache = new (std::nothrow) SOURCECACHE;
+  if (pCache == nullptr) return nullptr;
+  pCache->Budget = Budget;
+  pCache->MaxNameLen = MaxNameLen;
+  return pCache;
+}
+
+void DeleteSourceCache(SOURCECACHE *pCache) { delete pCache; }
+
+const CACHEDFILE *FindSourceFile(SOURCECACHE *pCache, PCSZ pFileName, PCSZ pDirName) {
+  const std::string &path = pCache->Locate(pFileName, pDirName);
+  return path.empty() ? nullptr : pCache->Get(path);
+}
+
+const SOURCETEXT *CachedLines(const CACHEDFILE *pFile) { return pFile->pLines; }
+
+long FindNodeStart(SOURCECACHE *pCache, const CACHEDFILE *pFile, PCSZ pName) {
+  std::size_t len = std::strlen(pName);
+  if (len > pCache->MaxNameLen) return -1;
+  pCache->Key.clear();
+  AppendFolded(pCache->Key, pName, len);
+  auto found = pFile->Starts.find(pCache->Key);
+  return found == pFile->Starts.end() ? -1 : static_cast<long>(found->second);
+}
