@@ -1,0 +1,48 @@
+// The source cache of the tree walk: files located and read once, nodes found as a scan from
+// the top of the file finds them.
+#include <gtest/gtest.h>
+
+#include "runner.h"
+#include "tools/srccache.h"
+
+using namespace qvtest;
+
+TEST(SourceCache, FindsTheFirstStartLineOfANameWithoutRegardToCase) {
+  ScratchDir dir;
+  dir.Write("F.TXT", Crlf({
+      "text", ";start(Setup) trailing", ";START(setup)", ";start(A)B)", ";start(Set", ";start()",
+      " ;start(Lead)",
+  }));
+  SOURCECACHE *pCache = CreateSourceCache(1u << 20, 79);
+  ASSERT_NE(pCache, nullptr);
+  const CACHEDFILE *pFile = FindSourceFile(pCache, "F.TXT", (dir.Path + "/").c_str());
+  ASSERT_NE(pFile, nullptr);
+  EXPECT_EQ(CachedLines(pFile)->NumLines, 7u);
+  struct Case {
+    const char *Name;
+    long Line;
+  } cases[] = {{"SETUP", 1}, {"Set", -1}, {"A", 3}, {"A)B", 3}, {"", 5}, {"Lead", -1},
+               {"Missing", -1}};
+  for (const Case &c : cases) EXPECT_EQ(FindNodeStart(pCache, pFile, c.Name), c.Line) << c.Name;
+  EXPECT_EQ(FindNodeStart(pCache, pFile, std::string(80, 'x').c_str()), -1);
+  DeleteSourceCache(pCache);
+}
+
+TEST(SourceCache, FilesBeyondTheBudgetAreReadAgain) {
+  ScratchDir dir;
+  dir.Write("A.TXT", Crlf({";start(A)", std::string(2000, 'a'), ";end(A)"}));
+  dir.Write("B.TXT", Crlf({";start(B)", std::string(2000, 'b'), ";end(B)"}));
+  SOURCECACHE *pCache = CreateSourceCache(3000, 79);
+  std::string where = dir.Path + "/";
+  for (int round = 0; round < 3; ++round) {
+    for (const char *name : {"A.TXT", "B.TXT"}) {
+      const CACHEDFILE *pFile = FindSourceFile(pCache, name, where.c_str());
+      ASSERT_NE(pFile, nullptr);
+      EXPECT_EQ(FindNodeStart(pCache, pFile, std::string(name, 1).c_str()), 0);
+      EXPECT_EQ(std::string(SourceLine(CachedLines(pFile), 1)).size(), 2000u);
+    }
+  }
+  EXPECT_EQ(FindSourceFile(pCache, "NONE.TXT", where.c_str()), nullptr);
+  EXPECT_EQ(FindSourceFile(pCache, "A.TXT", ("/" + std::string(100, 'd') + "/").c_str()), nullptr);
+  DeleteSourceCache(pCache);
+}
