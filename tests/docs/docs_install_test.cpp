@@ -34,7 +34,7 @@ std::set<std::string> FilesUnder(const fs::path &dir) {
   return names;
 }
 
-class Installed : public ::testing::Test {
+class DocsInstalled : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix_ = fs::current_path() / "install-prefix";
@@ -50,10 +50,10 @@ class Installed : public ::testing::Test {
   static bool installed_;
 };
 
-fs::path Installed::prefix_;
-bool Installed::installed_ = false;
+fs::path DocsInstalled::prefix_;
+bool DocsInstalled::installed_ = false;
 
-TEST_F(Installed, SearchPathFilesListTheShareFolders) {
+TEST_F(DocsInstalled, SearchPathFilesListTheShareFolders) {
   std::vector<std::string> expected = {(Share() / "help").string() + "/",
                                        (Share() / "guide").string() + "/",
                                        (Share() / "guide" / "extras").string() + "/"};
@@ -65,7 +65,7 @@ TEST_F(Installed, SearchPathFilesListTheShareFolders) {
   }
 }
 
-TEST_F(Installed, HelpAndGuideAreComplete) {
+TEST_F(DocsInstalled, HelpAndGuideAreComplete) {
   EXPECT_EQ(FilesUnder(Share() / "help"), FilesUnder(kSource / "docs" / "help"));
   std::set<std::string> guide = FilesUnder(kSource / "docs" / "guide");
 #ifdef QV_HAVE_QVINDEX
@@ -74,7 +74,7 @@ TEST_F(Installed, HelpAndGuideAreComplete) {
   EXPECT_EQ(FilesUnder(Share() / "guide"), guide);
 }
 
-TEST_F(Installed, ManPagesDesktopEntryAndIcon) {
+TEST_F(DocsInstalled, ManPagesDesktopEntryAndIcon) {
   for (const char *page : {"man1/qvpm.1", "man1/qvindex.1", "man1/qvxref.1", "man1/qvtree.1",
                            "man5/qvformat.5"})
     EXPECT_TRUE(fs::is_regular_file(prefix_ / QV_MANDIR / page)) << page;
@@ -87,7 +87,7 @@ TEST_F(Installed, ManPagesDesktopEntryAndIcon) {
 #ifdef QV_HAVE_QVTREE
 // The installed qvtree reads the installed QVPATH.PTH beside it, whatever the current
 // directory, and so reaches the node in the guide's subfolder.
-TEST_F(Installed, InstalledTreeWalkReachesTheSubfolder) {
+TEST_F(DocsInstalled, InstalledTreeWalkReachesTheSubfolder) {
   fs::path out = fs::current_path() / "installed-guide.tre";
   fs::remove(out);
   int rc = doccheck::RunProgram({(prefix_ / QV_BINDIR / "qvtree").string(),
@@ -103,7 +103,7 @@ TEST_F(Installed, InstalledTreeWalkReachesTheSubfolder) {
 #ifdef QV_HAVE_QVPM
 // The installed viewer, started by its full path from a folder that holds no document, opens
 // the installed guide, and Help opens the installed reader's help.
-TEST_F(Installed, InstalledViewerFindsItsGuideAndHelp) {
+TEST_F(DocsInstalled, InstalledViewerFindsItsGuideAndHelp) {
   doccheck::ViewerRun run = doccheck::RunViewer((prefix_ / QV_BINDIR / "qvpm").string(),
                                                 (fs::current_path() / "installed-viewer").string(),
                                                 {}, {"key F1"});
@@ -120,7 +120,7 @@ TEST_F(Installed, InstalledViewerFindsItsGuideAndHelp) {
 
 #ifdef QV_GROFF
 // Every man page formats without a warning.
-TEST(ManPages, FormatCleanly) {
+TEST(DocsManPages, FormatCleanly) {
   for (const char *page : {"qvpm.1", "qvindex.1", "qvxref.1", "qvtree.1", "qvformat.5"}) {
     std::string out;
     int rc = doccheck::RunProgram({QV_GROFF, "-man", "-Tutf8", "-ww", "-z",

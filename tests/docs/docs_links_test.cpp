@@ -37,9 +37,9 @@ struct BundledDocument {
 
 void PrintTo(const BundledDocument &doc, std::ostream *os) { *os << doc.name; }
 
-class BundledDocuments : public ::testing::TestWithParam<BundledDocument> {};
+class DocsBundledDocuments : public ::testing::TestWithParam<BundledDocument> {};
 
-TEST_P(BundledDocuments, AreWhole) {
+TEST_P(DocsBundledDocuments, AreWhole) {
   const BundledDocument &doc = GetParam();
   ASSERT_TRUE(fs::is_regular_file(doc.start)) << doc.start << " was not built";
   doccheck::Report report = doccheck::CheckDocument(ToolsFor(doc.name), doc.start, kPathFile);
@@ -47,14 +47,14 @@ TEST_P(BundledDocuments, AreWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Docs, BundledDocuments,
+    All, DocsBundledDocuments,
     ::testing::Values(BundledDocument{"guide", kGuideDir + "/guide.txt"},
                       BundledDocument{"readers_help", kViewerDir + "/QVPMHELP.HLP"},
                       BundledDocument{"authors_help", kViewerDir + "/QVPMAUTH.HLP"}),
     [](const ::testing::TestParamInfo<BundledDocument> &info) { return info.param.name; });
 
 // Every bundled file is used by a document: no help or guide file is left that nothing reaches.
-TEST(BundledFiles, EachIsUsedByADocument) {
+TEST(DocsBundledFiles, EachIsUsedByADocument) {
   std::set<std::string> used;
   for (const auto &[name, start] :
        {std::pair<const char *, std::string>{"guide-files", kGuideDir + "/guide.txt"},
@@ -74,7 +74,7 @@ TEST(BundledFiles, EachIsUsedByADocument) {
 }
 
 // The viewer opens both help files at the node "Quorvane Help"; it must be their first node.
-TEST(HelpFiles, StartAtQuorvaneHelp) {
+TEST(DocsHelpFiles, StartAtQuorvaneHelp) {
   for (const char *name : {"QVPMHELP.HLP", "QVPMAUTH.HLP"}) {
     std::vector<std::string> lines;
     ASSERT_TRUE(doccheck::ReadLines(kViewerDir + "/" + name, &lines)) << name;
@@ -89,7 +89,7 @@ TEST(HelpFiles, StartAtQuorvaneHelp) {
 }
 
 // The search path file beside the built viewer leads to the help and to every guide folder.
-TEST(HelpFiles, BuildSearchPathFindsHelpAndGuide) {
+TEST(DocsHelpFiles, BuildSearchPathFindsHelpAndGuide) {
   std::vector<std::string> entries;
   ASSERT_TRUE(doccheck::ReadLines(kPathFile, &entries));
   std::vector<std::string> expected = {kViewerDir + "/", kGuideDir + "/", kGuideDir + "/extras/"};
@@ -100,7 +100,7 @@ TEST(HelpFiles, BuildSearchPathFindsHelpAndGuide) {
 }
 
 // A small broken document, written here with CR LF line ends: the checker names each fault.
-TEST(Checker, ReportsEveryKindOfBreak) {
+TEST(DocsChecker, ReportsEveryKindOfBreak) {
   fs::path dir = fs::current_path() / "broken-doc";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -137,7 +137,7 @@ TEST(Checker, ReportsEveryKindOfBreak) {
 }
 
 // The same document mended: a lookup file, a search path folder and a shown file all resolve.
-TEST(Checker, AcceptsLookupSearchPathAndShownFiles) {
+TEST(DocsChecker, AcceptsLookupSearchPathAndShownFiles) {
   fs::path dir = fs::current_path() / "whole-doc";
   fs::remove_all(dir);
   fs::create_directories(dir / "sub");

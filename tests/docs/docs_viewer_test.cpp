@@ -27,7 +27,7 @@ doccheck::ViewerRun RunViewer(const std::string &name, const std::vector<std::st
                              steps);
 }
 
-TEST(Viewer, StartsOnTheGuideAndHelpOpensTheReadersHelp) {
+TEST(DocsViewer, StartsOnTheGuideAndHelpOpensTheReadersHelp) {
   doccheck::ViewerRun run = RunViewer("reader", {}, {"key F1", "key Esc"});
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.states.size(), 3u);
@@ -41,7 +41,7 @@ TEST(Viewer, StartsOnTheGuideAndHelpOpensTheReadersHelp) {
   EXPECT_TRUE(HasLine(run.states[2], "node Welcome to Quorvane")) << ShowLines(run.states[2]);
 }
 
-TEST(Viewer, HelpWithTheEditOptionOpensTheAuthorsHelp) {
+TEST(DocsViewer, HelpWithTheEditOptionOpensTheAuthorsHelp) {
   doccheck::ViewerRun run = RunViewer("author", {std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt", "/ex"},
                       {"menu 20071"});
   EXPECT_EQ(run.exitCode, 0);
@@ -62,9 +62,9 @@ struct StartPage {
 
 void PrintTo(const StartPage &page, std::ostream *os) { *os << page.name; }
 
-class StartPages : public ::testing::TestWithParam<StartPage> {};
+class DocsStartPages : public ::testing::TestWithParam<StartPage> {};
 
-TEST_P(StartPages, EveryLinkOpensANode) {
+TEST_P(DocsStartPages, EveryLinkOpensANode) {
   const StartPage &page = GetParam();
   std::vector<std::string> steps = page.open;
   for (int i = 0; i < page.links; ++i) {
@@ -92,7 +92,7 @@ TEST_P(StartPages, EveryLinkOpensANode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Docs, StartPages,
+    All, DocsStartPages,
     ::testing::Values(StartPage{"guide-links", {}, {}, "Welcome to Quorvane", 9},
                       StartPage{"help-links", {}, {"key F1"}, "Quorvane Help", 10}),
     [](const ::testing::TestParamInfo<StartPage> &info) {
@@ -123,7 +123,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 
 // The first password of the guide (plain in its password file) gives level 1: the level-1
 // page opens, the level-2 page is refused; the drawer opens with its own password in capitals.
-TEST(GuideFeatures, PlainPasswordGivesLevelOne) {
+TEST(DocsGuideFeatures, PlainPasswordGivesLevelOne) {
   std::vector<std::string> steps = Join(FollowFirstPageLink(4), {
       "answer type 102 reader", "answer press 1", "key Enter",   // A page for level 1
       "key Esc", "key Right", "key Enter",                        // A page for level 2
@@ -139,7 +139,7 @@ TEST(GuideFeatures, PlainPasswordGivesLevelOne) {
 }
 
 // The second password is stored as a hash only; typed in capitals it still gives level 2.
-TEST(GuideFeatures, HashedPasswordGivesLevelTwo) {
+TEST(DocsGuideFeatures, HashedPasswordGivesLevelTwo) {
   std::vector<std::string> steps = Join(FollowFirstPageLink(4), {
       "key Right", "answer type 102 Author", "answer press 1", "key Enter"});
   doccheck::ViewerRun run = RunViewer("level-two", {}, steps);
@@ -148,7 +148,7 @@ TEST(GuideFeatures, HashedPasswordGivesLevelTwo) {
 }
 
 // The actions node moves the cursor two rows down when it arrives.
-TEST(GuideFeatures, ActionStringMovesTheCursor) {
+TEST(DocsGuideFeatures, ActionStringMovesTheCursor) {
   doccheck::ViewerRun run = RunViewer("actions", {}, FollowFirstPageLink(5));
   EXPECT_EQ(LineStarting(run.states.back(), "node "), "node Actions");
   const std::string cursor = LineStarting(run.states.back(), "cursor ");
@@ -157,7 +157,7 @@ TEST(GuideFeatures, ActionStringMovesTheCursor) {
 
 // File, Last Update shows the first page's text; Sections, Table of contents opens the
 // guide's contents.
-TEST(GuideFeatures, LastUpdateAndContents) {
+TEST(DocsGuideFeatures, LastUpdateAndContents) {
   std::vector<std::string> steps = {"menu 20011", "menu 20023"};
   doccheck::ViewerRun run = RunViewer("sections", {}, steps);
   ASSERT_EQ(run.states.size(), steps.size() + 1);
@@ -171,7 +171,7 @@ TEST(GuideFeatures, LastUpdateAndContents) {
 
 // The generated index opens at its node Index, and its first link leads through the index's
 // file tag to the node in the guide's own file.
-TEST(GuideFeatures, GeneratedIndexLeadsToTheNodes) {
+TEST(DocsGuideFeatures, GeneratedIndexLeadsToTheNodes) {
   doccheck::ViewerRun run =
       RunViewer("index", {std::string(QV_BUILD_GUIDE_DIR) + "/gindex.txt"}, {"key Enter"});
   ASSERT_EQ(run.states.size(), 2u);
@@ -183,7 +183,7 @@ TEST(GuideFeatures, GeneratedIndexLeadsToTheNodes) {
 
 // The sample script of the author's help runs on the guide without a complaint from the
 // script runner and ends on the page it says.
-TEST(GuideFeatures, SampleScriptOfTheHelpRuns) {
+TEST(DocsGuideFeatures, SampleScriptOfTheHelpRuns) {
   std::vector<std::string> text;
   ASSERT_TRUE(doccheck::ReadLines(std::string(QV_SOURCE_DIR) + "/docs/help/QVSCRIPT.TXT", &text));
   fs::path dir = fs::current_path() / "viewer-sample";
