@@ -94,7 +94,12 @@ TEST_P(DocsStartPages, EveryLinkOpensANode) {
 INSTANTIATE_TEST_SUITE_P(
     All, DocsStartPages,
     ::testing::Values(StartPage{"guide-links", {}, {}, "Welcome to Quorvane", 9},
-                      StartPage{"help-links", {}, {"key F1"}, "Quorvane Help", 10}),
+                      StartPage{"help-links", {}, {"key F1"}, "Quorvane Help", 10},
+                      StartPage{"author-links",
+                                {std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt", "/ex"},
+                                {"key F1"},
+                                "Quorvane Help",
+                                21}),
     [](const ::testing::TestParamInfo<StartPage> &info) {
       std::string name = info.param.name;
       for (char &c : name)
