@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -43,10 +45,35 @@ constexpr PCSZ UsageText[] = {
     "<resulting filename> is where the tree file will be created",
 };
 
+// The records visited, by their folded directory, file and node: the keys are kept one after
+// another in large blocks, so that remembering a visit costs no allocation of its own.
+class VisitedSet {
+ public:
+  // TRUE when Key was not in the set; it is then added.
+  bool Insert(const std::string &Key) {
+    if (Keys.count(std::string_view(Key)) != 0) return false;
+    if (Blocks.empty() || BlockUsed + Key.size() > BlockSize) {
+      Blocks.emplace_back(new char[std::max(BlockSize, Key.size())]);
+      BlockUsed = 0;
+    }
+    char *pCopy = Blocks.back().get() + BlockUsed;
+    std::memcpy(pCopy, Key.data(), Key.size());
+    BlockUsed += Key.size();
+    Keys.insert(std::string_view(pCopy, Key.size()));
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t BlockSize = 1u << 20;
+  std::vector<std::unique_ptr<char[]>> Blocks;
+  std::size_t BlockUsed = 0;
+  std::unordered_set<std::string_view> Keys;
+};
+
 // The state of one tree walk.
 struct TreeWalk {
   ULONG LongQueue = 0;                           // NEWFILE records still to visit, a stack
-  std::unordered_set<std::string> NodesProcessed;  // folded directory, file and node visited
+  VisitedSet NodesProcessed;       // folded directory, file and node of every record visited
   SOURCECACHE *pSources = nullptr;   // owned
   OUTPUTFILE *pOut = nullptr;
   // Scratch space reused from node to node.
@@ -184,7 +211,7 @@ void MakeVisitKey(std::string &Key, const NEWFILE *pNF) {
 // Handles one record taken from the queue; frees it.
 void VisitRecord(TreeWalk &Walk, NEWFILE *pNF) {
   MakeVisitKey(Walk.Key, pNF);
-  if (!Walk.NodesProcessed.insert(Walk.Key).second) {
+  if (!Walk.NodesProcessed.Insert(Walk.Key)) {
     WriteTreeLine(Walk, pNF->Level, '*', pNF->pNodeName);
     FreeNewFile(pNF);
     return;
