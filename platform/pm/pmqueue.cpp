@@ -219,6 +219,14 @@ bool QueueIdle(Queue *q) {
 
 using namespace pm;
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt keeps fontconfig's caches for the life of the process and fontconfig never frees them:
+// not a leak of ours, so leak checks of programs on this layer pass over them.
+extern "C" __attribute__((weak)) const char *__lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 HAB WinInitialize(ULONG) {
   if (tHab) return tHab;
   bool mainThread = IsProcessMainThread();
