@@ -1,0 +1,94 @@
+// The console programs on large documents: 1,000 files joined by file tags, and a cycle of
+// 10,000 nodes each linking to the next.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "stressdata.h"
+#include "tools/index.h"
+#include "tools/tree.h"
+#include "tools/xref.h"
+
+using stress::ScratchDir;
+
+namespace {
+
+std::string FileName(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "F%04d.TXT", i);
+  return name;
+}
+
+std::string NodeName(int i) { return "Node" + std::to_string(i); }
+
+// File i holds node i, which links to node i+1, and a node whose file tag leads to file i+1.
+void WriteChainOfFiles(const ScratchDir &dir, int count) {
+  for (int i = 0; i < count; ++i) {
+    std::string text = ";start(" + NodeName(i) + ")\r\n;title(" + NodeName(i) + ") Node " +
+                       std::to_string(i) + "\r\n";
+    if (i + 1 < count) text += "On to ~" + NodeName(i + 1) + "~.\r\n";
+    text += ";end(" + NodeName(i) + ")\r\n";
+    if (i + 1 < count) {
+      const std::string next = NodeName(i) + " next";
+      text += ";start(" + next + ")\r\n;file(" + next + ") " + FileName(i + 1) + " " +
+              NodeName(i + 1) + "\r\n;end(" + next + ")\r\n";
+    }
+    stress::WriteFile(dir.file(FileName(i)), text);
+  }
+}
+
+std::string PathOption(const ScratchDir &dir) { return "/p=" + dir.file("QVPATH.PTH"); }
+
+std::size_t CountOf(const std::string &text, const std::string &what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+} // namespace
+
+TEST(StressTools, ThousandFilesJoinedByFileTags) {
+  ScratchDir dir;
+  constexpr int kFiles = 1000;
+  WriteChainOfFiles(dir, kFiles);
+  const std::string start = dir.file(FileName(0));
+
+  const std::string index = dir.file("INDEX.TXT");
+  EXPECT_EQ(stress::RunQuietly(QvIndexMain, {"qvindex", start, index, PathOption(dir)}), 0);
+  const std::string indexText = stress::ReadFile(index);
+  for (int i : {0, 1, 500, kFiles - 1})
+    EXPECT_NE(indexText.find("^" + NodeName(i) + "^\r\n"), std::string::npos) << NodeName(i);
+  EXPECT_EQ(CountOf(indexText, ";start("), kFiles + 1) << "the index node and one stub per node";
+
+  const std::string xref = dir.file("XREF.TXT");
+  EXPECT_EQ(stress::RunQuietly(QvXrefMain, {"qvxref", start, xref, PathOption(dir)}), 0);
+  const std::string xrefText = stress::ReadFile(xref);
+  EXPECT_NE(xrefText.find(NodeName(kFiles - 1) + "\r\n"), std::string::npos)
+      << "the link in the next-to-last file was reached";
+}
+
+TEST(StressTools, TreeOfTenThousandNodeLinkCycle) {
+  ScratchDir dir;
+  constexpr int kNodes = 10000;
+  const std::string path = dir.file("CYCLE.TXT");
+  int written = 0;
+  stress::WriteFile(path, [&](std::string &piece) {
+    for (int n = 0; n < 500 && written < kNodes; ++n, ++written) {
+      const std::string name = NodeName(written);
+      piece += ";start(" + name + ")\r\n;title(" + name + ") " + name + "\r\nNext: ~" +
+               NodeName((written + 1) % kNodes) + "~\r\n;end(" + name + ")\r\n";
+    }
+    return written < kNodes;
+  });
+
+  const std::string tree = dir.file("CYCLE.TRE");
+  EXPECT_EQ(stress::RunQuietly(QvTreeMain, {"qvtree", path, tree, PathOption(dir)}), 0);
+  const std::string treeText = stress::ReadFile(tree);
+  EXPECT_EQ(CountOf(treeText, "\r\n"), std::size_t(kNodes) + 1)
+      << "each node once, then the first node met again";
+  EXPECT_EQ(treeText.rfind(" *" + std::to_string(kNodes) + "  " + NodeName(0) + "\r\n"),
+            treeText.size() - std::to_string(kNodes).size() - NodeName(0).size() - 6)
+      << "the cycle closes at depth " << kNodes;
+}
