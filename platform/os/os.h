@@ -63,6 +63,11 @@ inline constexpr ULONG FILE_TRUNCATED = 3;  // an existing file was emptied
 APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute,
                ULONG fsOpenFlags, ULONG fsOpenMode, PVOID peaop2);
 
+// When pszName is a port name, writes into pBuf (cbBuf bytes) what DosOpen would open for it
+// now ("the default printer (lp)", "/dev/lp1", "the file /tmp/out.txt (set by LPT1)", "the
+// command lp -d office (set by LPT1)") and returns TRUE; FALSE for any other name. Opens nothing.
+BOOL QvDescribePort(PCSZ pszName, PSZ pBuf, ULONG cbBuf);
+
 // Reads up to cbRead bytes into pBuffer; *pcbActual is the count read, 0 at the end of the file.
 APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
 

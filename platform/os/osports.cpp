@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -117,6 +118,23 @@ bool QvOpenPortIfNamed(PCSZ pszName, ULONG access, int *pfd, APIRET *pRc) {
     *pRc = OpenDevice(DevicePath(port), access == OPEN_ACCESS_READWRITE ? O_RDWR : O_WRONLY, pfd);
   }
   return true;
+}
+
+BOOL QvDescribePort(PCSZ pszName, PSZ pBuf, ULONG cbBuf) {
+  if (pszName == nullptr || pBuf == nullptr || cbBuf == 0) return FALSE;
+  const char *port = PortName(pszName);
+  if (*port == '\0') return FALSE;
+  const char *redirect = std::getenv(port);
+  if (redirect != nullptr && redirect[0] == '|') {
+    std::snprintf(pBuf, cbBuf, "the command %s (set by %s)", redirect + 1, port);
+  } else if (redirect != nullptr && *redirect != '\0') {
+    std::snprintf(pBuf, cbBuf, "the file %s (set by %s)", redirect, port);
+  } else if (std::strcmp(port, "LPT1") == 0 && LpInstalled()) {
+    std::snprintf(pBuf, cbBuf, "the default printer (lp)");
+  } else {
+    std::snprintf(pBuf, cbBuf, "%s", DevicePath(port));
+  }
+  return TRUE;
 }
 
 void QvRememberPipeChild(int fd, pid_t pid) {
