@@ -1,0 +1,285 @@
+// printwalk.cpp - the Print All tree walk.
+//
+// The walk is a stack of records still to visit (links are put at its front in text order, so
+// the walk is depth first) and the set of records already taken. A record is a duplicate when
+// its directory, file and node name, letter case ignored, equal those of one taken before; the
+// set is hashed on exactly that key, so a document of many nodes is walked in linear time.
+// Only one node's lines are held at a time.
+#include "viewer/print/printwalk.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "common/general.h"
+#include "common/locfile.h"
+#include "common/qvpath.h"
+#include "common/scanner.h"
+#include "common/secfile.h"
+#include "common/tags.h"
+#include "linkwalk/linkwalk.h"
+#include "linkwalk/markup.h"
+#include "listhndl/listhndl.h"
+#include "platform/os/chartext.h"
+#include "platform/os/os.h"
+#include "viewer/model/globparm.h"
+#include "viewer/print/qvprint.h"
+
+namespace {
+
+using namespace ViewerTags;
+
+constexpr PCSZ LineEnd = "\r\n";
+constexpr PCSZ FileNotFoundStr = "File Not Found: ";
+constexpr PCSZ FileStr = "File: ";
+constexpr PCSZ NodeNotFoundStr = "**Node Not Found: ";
+constexpr PCSZ HiddenPartMark = ";;";
+
+PCSZ Str(PCSZ p) { return p ? p : ""; }
+
+// The duplicate test's key: directory, file and node name with ASCII letters folded.
+std::string FoldedKey(PCSZ pDir, PCSZ pFile, PCSZ pNode) {
+  std::string Key;
+  for (PCSZ Part : {Str(pDir), Str(pFile), Str(pNode)}) {
+    for (const char *p = Part; *p; p++)
+      Key += static_cast<char>(QvFoldAscii(static_cast<unsigned char>(*p)));
+    Key += '\0';
+  }
+  return Key;
+}
+
+struct WalkState {
+  ULONG ToBeProcessed = 0;                   // records still to visit, next first
+  std::unordered_set<std::string> Processed; // keys of the records taken and not duplicates
+  HFILE hFile = QV_INVALID_HFILE;            // the output
+  ULONG NodeCount = 0;                       // records whose file could be opened
+  bool IsDuplicate(PCSZ pDir, PCSZ pFile, PCSZ pNode) const {
+    return Processed.count(FoldedKey(pDir, pFile, pNode)) != 0;
+  }
+};
+
+// The node name as it is looked for: cut to PrintNodeNameMax bytes and, with short links,
+// without blanks at either end.
+std::string LookupName(PCSZ pNodeName) {
+  PCSZ p = Str(pNodeName);
+  std::string Name(p, CutLength(p, PrintNodeNameMax));
+  if (GlobalParms & ShortLinksBit) {
+    const size_t Last = Name.find_last_not_of(' ');
+    Name.erase(Last == std::string::npos ? 0 : Last + 1);
+    Name.erase(0, iSkipBlankCharNStr(Name.c_str()));
+  }
+  return Name;
+}
+
+// What one node's lines held.
+struct NodeParts {
+  bool bEnd = false;            // its end tag was seen
+  bool bLeafNode = false;       // a leaf-node tag was seen: its links are not followed
+  bool bTitle = false;          // a title tag was seen
+  NEWFILE *pRedirect = nullptr; // the target of its file tag; owned
+  PSZ pTitle = nullptr;         // the title tag's text; owned
+  ULONG hText = 0;              // its text lines (malloc'd) in source order
+};
+
+void ExamineTagLine(PCSZ pLine, PSZ *pTags, PCSZ LinkStr, const NEWFILE *pNF, NodeParts &Parts) {
+  const char *pRest = nullptr;
+  switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
+    case 'e':
+      if (QualifiedTagFound(pLine, pTags[TAG_END]))
+        Parts.bEnd = true;
+      break;
+    case 'f':
+      if (!Parts.pRedirect && (pRest = TagFound(pLine, TagStrings[TAG_FILE], pTags[TAG_FILE])))
+        Parts.pRedirect = CreateNewFile(pRest, LinkStr, pNF->pDirName, TRUE);
+      break;
+    case 'l':
+      if (TagFound(pLine, TagStrings[TAG_LEAFNODE], pTags[TAG_LEAFNODE]))
+        Parts.bLeafNode = true;
+      break;
+    case 't':
+      if (!Parts.bTitle && (pRest = TagFound(pLine, TagStrings[TAG_TITLE], pTags[TAG_TITLE]))) {
+        Parts.bTitle = true;
+        Parts.pTitle = TagParmOnly(pRest);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Reads lines until the node's end tag or the end of the file. Tag lines are never printed.
+void ReadNode(PFILEBUFFERINFO pFBI, PSZ *pTags, PCSZ LinkStr, const NEWFILE *pNF, NodeParts &Parts) {
+  while (!Parts.bEnd && !FBDone(pFBI)) {
+    PSZ pLine = GetNextLine(pFBI, nullptr);
+    if (!pLine)
+      break;
+    if (pLine[0] != ';') {
+      AddToEnd(Parts.hText, pLine);
+      continue;
+    }
+    ExamineTagLine(pLine, pTags, LinkStr, pNF, Parts);
+    free(pLine);
+  }
+}
+
+void FreeRecords(ULONG hList) {
+  while (ListSize(hList) > 0)
+    FreeNewFile(static_cast<NEWFILE *>(RemoveFirstObj(hList)));
+  DeleteListControlOnly(hList);
+}
+
+// Moves the links to the front of the walk's stack, keeping their order.
+void QueueLinksFirst(ULONG ToBeProcessed, ULONG LocalQueue) {
+  while (ListSize(LocalQueue) > 0)
+    AddToFront(ToBeProcessed, RemoveEndObj(LocalQueue));
+}
+
+void PrintParts(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, HFILE hFile, NodeParts &Parts) {
+  if (Parts.pRedirect) {
+    AddToFront(ToBeProcessed, Parts.pRedirect);  // the named place is visited next
+    Parts.pRedirect = nullptr;
+    return;
+  }
+  if (ListSize(Parts.hText) == 0)
+    return;
+  std::string Title;
+  if (Parts.pTitle) {
+    Title = Parts.pTitle;
+  } else {
+    Title = LinkStr;
+    Title.erase(std::min(Title.find(HiddenPartMark), Title.size()));
+  }
+  ULONG LocalQueue = CreateList();
+  ProcessTextList(Parts.hText, LocalQueue, pNF->pDirName, pNF->pFileName);
+  PrintNode(Parts.hText, hFile, Title.c_str());
+  if (!Parts.bLeafNode)
+    QueueLinksFirst(ToBeProcessed, LocalQueue);
+  FreeRecords(LocalQueue);
+}
+
+// Writes the line of a record whose node is neither in its file nor where the lookup table says.
+void NodeNotFound(HFILE hFile, PCSZ pFileName, const std::string &LinkStr) {
+  std::string Line = std::string(FileStr) + Str(pFileName) + NodeNotFoundStr + LinkStr + LineEnd;
+  OutPutStr(hFile, Line.c_str());
+}
+
+void ReplaceFileName(NEWFILE *pNF, PCSZ pFileName) {
+  PSZ pCopy = strdup(pFileName);
+  if (!pCopy)
+    return;
+  free(pNF->pFileName);
+  pNF->pFileName = pCopy;
+}
+
+// Asks the lookup table for the node's file. Returns the reader positioned after the node's
+// start line when found there (the record then names that file); else null, with *pFBI
+// closed or left as it was and *pDuplicate set when that place was printed before.
+PSZ FindThroughLookup(WalkState &W, NEWFILE *pNF, const std::string &LinkStr, PFILEBUFFERINFO *ppFBI,
+                      bool *pDuplicate) {
+  PCSZ pSecondaryFile = ScanLookUpFile(LinkStr.c_str());
+  if (!pSecondaryFile)
+    return nullptr;
+  char ActualPath[QvPathBufferSize] = "";
+  if (LocateFile(pSecondaryFile, pNF->pDirName, ActualPath) != 0)
+    return nullptr;
+  if (W.IsDuplicate(ActualPath, pSecondaryFile, pNF->pNodeName)) {
+    *pDuplicate = true;
+    return nullptr;
+  }
+  FBClose(*ppFBI);
+  *ppFBI = PrimeFileBuffer((std::string(ActualPath) + pSecondaryFile).c_str());
+  if (!*ppFBI)
+    return nullptr;
+  ReplaceFileName(pNF, pSecondaryFile);
+  return NodeScanner(LinkStr.c_str(), *ppFBI);
+}
+
+// Handles one record that is not a duplicate.
+void VisitRecord(WalkState &W, NEWFILE *pNF, PrintCountFn pfnCount, void *pContext) {
+  char ActualPath[QvPathBufferSize] = "";
+  if (LocateFile(pNF->pFileName, pNF->pDirName, ActualPath) != 0) {
+    OutPutStr(W.hFile, (std::string(FileNotFoundStr) + Str(pNF->pFileName) + LineEnd).c_str());
+    return;
+  }
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer((std::string(ActualPath) + Str(pNF->pFileName)).c_str());
+  if (!pFBI)
+    return;
+  const std::string LinkStr = LookupName(pNF->pNodeName);
+  PSZ pStartTag = NodeScanner(LinkStr.c_str(), pFBI);
+  bool Duplicate = false;
+  if (!pStartTag)
+    pStartTag = FindThroughLookup(W, pNF, LinkStr, &pFBI, &Duplicate);
+  if (pStartTag) {
+    ProcessNode(W.ToBeProcessed, LinkStr.c_str(), pNF, pFBI, W.hFile);
+    free(pStartTag);
+  } else if (!Duplicate) {
+    NodeNotFound(W.hFile, pNF->pFileName, LinkStr);
+  }
+  W.NodeCount++;
+  FBClose(pFBI);
+  if (pfnCount)
+    pfnCount(W.NodeCount, pContext);
+}
+
+}  // namespace
+
+ULONG OutPutStr(HFILE hFile, PCSZ pStr) {
+  ULONG Written = 0;
+  return DosWrite(hFile, Str(pStr), static_cast<ULONG>(strlen(Str(pStr))), &Written);
+}
+
+ULONG PrintNode(ULONG hText, HFILE hFile, PCSZ pTitle) {
+  std::string Out;
+  AppendTitleLine(Out, pTitle, PrintAllTitleColumns);
+  while (ListSize(hText) > 0) {
+    PSZ pLine = static_cast<PSZ>(RemoveFirstObj(hText));
+    Out += Str(pLine);
+    Out += LineEnd;
+    free(pLine);
+  }
+  ULONG Written = 0;
+  return DosWrite(hFile, Out.data(), static_cast<ULONG>(Out.size()), &Written);
+}
+
+void ProcessNode(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, PFILEBUFFERINFO pFBI,
+                 HFILE hFile) {
+  PSZ *pTags = CreateTags(LinkStr);
+  if (!pTags)
+    return;
+  NodeParts Parts;
+  Parts.hText = CreateList();
+  ReadNode(pFBI, pTags, LinkStr, pNF, Parts);
+  if (Parts.bEnd)
+    PrintParts(ToBeProcessed, LinkStr, pNF, hFile, Parts);
+  FreeNewFile(Parts.pRedirect);
+  free(Parts.pTitle);
+  DeleteCompleteList(Parts.hText);
+  FreeTags(pTags, NUM_TAGS);
+}
+
+ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
+                PrintCountFn pfnCount, void *pContext) {
+  WalkState W;
+  W.hFile = hFile;
+  W.ToBeProcessed = CreateList();
+  if (!W.ToBeProcessed) {
+    FreeNewFile(pFirst);
+    return 0;
+  }
+  if (pFirst)
+    AddToFront(W.ToBeProcessed, pFirst);
+  while (ListSize(W.ToBeProcessed) > 0 && !(pQuit && pQuit->load())) {
+    auto *pNF = static_cast<NEWFILE *>(RemoveFirstObj(W.ToBeProcessed));
+    if (!pNF)
+      break;
+    if (!W.IsDuplicate(pNF->pDirName, pNF->pFileName, pNF->pNodeName)) {
+      VisitRecord(W, pNF, pfnCount, pContext);
+      W.Processed.insert(FoldedKey(pNF->pDirName, pNF->pFileName, pNF->pNodeName));
+    }
+    FreeNewFile(pNF);
+  }
+  FreeRecords(W.ToBeProcessed);
+  return W.NodeCount;
+}
