@@ -1,6 +1,8 @@
 // register.cpp - hands the viewer's resource tables to the window system.
 #include "viewer/resources/qvres.h"
 
+#include "viewer/print/printids.h"
+
 BOOL RegisterViewerResources(void) {
   BOOL Ok = PmRegisterMenu(&QvpmMenu);
   Ok = PmRegisterAccelTable(&QvpmAccelTable) && Ok;
@@ -10,5 +12,7 @@ BOOL RegisterViewerResources(void) {
   Ok = PmRegisterDialog(&NodeListTemplate) && Ok;
   Ok = PmRegisterDialog(&IndexListTemplate) && Ok;
   Ok = PmRegisterDialog(&FontSelectTemplate) && Ok;
+  Ok = PmRegisterDialog(&PrintSetTemplate) && Ok;
+  Ok = PmRegisterDialog(&PrintAllTemplate) && Ok;
   return Ok;
 }
