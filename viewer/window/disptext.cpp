@@ -32,6 +32,13 @@ void DrawMarks(HPS hps, const WindowData *pWinData, LONG yTop, LONG xLeft, ULONG
               pHS->HotSpot, 0, pHS->Len);
 }
 
+// Columns that touch the client area, a partly shown last one included.
+ULONG ShownColumns(const WindowData *pWinData, const RECTL &Client) {
+  const Wide xChar = pWinData->Ch.xChar ? pWinData->Ch.xChar : 1;
+  const Wide Width = static_cast<Wide>(Client.xRight) - Client.xLeft;
+  return Width <= 0 ? 1 : static_cast<ULONG>((Width + xChar - 1) / xChar + 1);
+}
+
 }  // namespace
 
 LONG RowBaseline(const WindowData *pWinData, LONG yTop, ULONG Row) {
@@ -84,9 +91,11 @@ void DisplayText(HPS hps, HWND hwnd, RECTL rc, WindowData *pWinData, NODEOBJECT 
     return;
   const ULONG Topline = static_cast<ULONG>(Top);
   const ULONG Bottomline = static_cast<ULONG>(Bottom);
+  // Characters right of the window would be clipped away: only the cells shown are drawn.
+  const ULONG Shown = ShownColumns(pWinData, Client);
   for (ULONG i = Topline; i <= Bottomline; i++)
     DrawChars(hps, Client.xLeft, RowBaseline(pWinData, Client.yTop, i + 1), pNodeObj->pLinePtrs[i],
-              pWinData->pPWN->CurCol, AllChars);
+              pWinData->pPWN->CurCol, Shown);
   DrawMarks(hps, pWinData, Client.yTop, Client.xLeft, pNodeObj->hHotSpots, Topline, Bottomline,
             NOA.LinkFgClr, NOA.LinkBgClr);
   DrawMarks(hps, pWinData, Client.yTop, Client.xLeft, pNodeObj->hHighLights, Topline, Bottomline,

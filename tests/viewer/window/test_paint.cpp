@@ -103,6 +103,17 @@ TEST_F(Paint, ColumnsLeftOfTheWindowAreNotDrawn) {
   EXPECT_TRUE(Link);
 }
 
+TEST_F(Paint, OnlyTheColumnsShownAreDrawn) {
+  qvt::NodeSpec Spec;
+  Spec.Lines = {std::string(300, 'w')};
+  V.Show(qvt::MakeNode(Spec));
+  std::vector<DrawCall> Log = Repaint();
+  std::vector<const DrawCall *> T = Texts(Log);
+  ASSERT_EQ(T.size(), 1u);
+  EXPECT_GE(T[0]->cells, 80);  // every column of the window, a partly shown one included
+  EXPECT_LE(T[0]->cells, 82);
+}
+
 TEST_F(Paint, ColumnsCountCharactersNotBytes) {
   qvt::NodeSpec Spec;
   Spec.Lines = {"\xC3\xA9t\xC3\xA9 caf\xC3\xA9"};  // UTF-8: e-acute counts as one column
