@@ -38,10 +38,11 @@ double TimedRun(const std::vector<std::string> &Args, const std::string &Cwd) {
   return std::chrono::duration<double>(end - start).count();
 }
 
-// The best of three runs.
-double BestOf3(const std::vector<std::string> &Args, const std::string &Cwd) {
+constexpr int Repetitions = 5;   // runs per figure; the best counts (the machine may be busy)
+
+double Best(const std::vector<std::string> &Args, const std::string &Cwd) {
   double best = -1;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < Repetitions; ++i) {
     double t = TimedRun(Args, Cwd);
     if (t < 0) return -1;
     if (best < 0 || t < best) best = t;
@@ -74,14 +75,14 @@ DocumentSet MakeSet(const std::string &Top, const std::string &Name, int Files) 
   set.Files = GenerateDocument(set.Dir, shape);
   std::vector<std::string> wc = {"wc", "-l"};
   wc.insert(wc.end(), set.Files.begin(), set.Files.end());
-  set.WcTime = BestOf3(wc, set.Dir);
+  set.WcTime = Best(wc, set.Dir);
   return set;
 }
 
 void Bench(const char *pName, const std::string &Path, const DocumentSet &Small,
            const DocumentSet &Large) {
-  double small = BestOf3({Path, Small.Files.front(), "../out.small"}, Small.Dir);
-  double large = BestOf3({Path, Large.Files.front(), "../out.large"}, Large.Dir);
+  double small = Best({Path, Small.Files.front(), "../out.small"}, Small.Dir);
+  double large = Best({Path, Large.Files.front(), "../out.large"}, Large.Dir);
   if (small <= 0 || large <= 0 || Small.WcTime <= 0 || Large.WcTime <= 0) {
     std::printf("BENCH %s, 2,000 files|n/a|wc -l|n/a|<= 4\n", pName);
     return;
