@@ -174,6 +174,35 @@ TEST(DocsGuideFeatures, LastUpdateAndContents) {
   EXPECT_EQ(LineStarting(run.states[2], "node "), "node Contents");
 }
 
+// Sections, Index offers the guide's generated index; its first link leads through the
+// index's file tag to the node in the guide's own file.
+TEST(DocsGuideFeatures, IndexDialogOpensTheGeneratedIndex) {
+  std::vector<std::string> steps = {"answer press 1", "menu 20022", "key Enter"};
+  doccheck::ViewerRun run = RunViewer("index-dialog", {}, steps);
+  ASSERT_EQ(run.states.size(), steps.size() + 1);
+  EXPECT_TRUE(HasLine(run.states[2], "dialog 1 id 400 title Quorvane/PM: Indexes"))
+      << ShowLines(run.states[2]);
+  EXPECT_EQ(LineStarting(run.states[2], "node "), "node Index");
+  EXPECT_EQ(LineStarting(run.states[3], "node "), "node A caret link");
+}
+
+// The guide's page on searching asks the reader to search it for the word box and to press
+// Alt+N: both finds land, on different places, without a message.
+TEST(DocsGuideFeatures, SearchPageInstructionsWork) {
+  std::vector<std::string> steps = {"key Enter", "key Right", "key Enter",  // Finding a word
+                                    "answer type 202 box", "answer press 1", "menu 20061",
+                                    "key Alt+N"};
+  doccheck::ViewerRun run = RunViewer("search", {}, steps);
+  ASSERT_EQ(run.states.size(), steps.size() + 1);
+  EXPECT_EQ(LineStarting(run.states[3], "node "), "node Finding a word");
+  const std::string first = LineStarting(run.states[6], "search ");
+  const std::string next = LineStarting(run.states[7], "search ");
+  EXPECT_NE(first.find(" box"), std::string::npos) << ShowLines(run.states[6]);
+  EXPECT_NE(next.find(" box"), std::string::npos) << ShowLines(run.states[7]);
+  EXPECT_NE(first, next);
+  EXPECT_EQ(LineStarting(run.states[7], "messagebox"), "") << ShowLines(run.states[7]);
+}
+
 // The generated index opens at its node Index, and its first link leads through the index's
 // file tag to the node in the guide's own file.
 TEST(DocsGuideFeatures, GeneratedIndexLeadsToTheNodes) {
