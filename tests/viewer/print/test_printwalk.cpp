@@ -1,0 +1,203 @@
+// Print All's tree walk over small documents, its output compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "common/secfile.h"
+#include "linkwalk/linkwalk.h"
+#include "platform/os/os.h"
+#include "printfix.h"
+#include "viewer/model/globparm.h"
+#include "viewer/print/newprint.h"
+#include "viewer/print/printwalk.h"
+#include "viewer/window/inimap.h"
+
+namespace {
+
+using qvpt::CrLf;
+using qvpt::TitleLine;
+
+const std::string &Dir() {
+  static const std::string D = qvpt::MakeScratchDir();
+  return D;
+}
+
+struct Stop {
+  std::atomic<USHORT> Quit{FALSE};
+  ULONG After = 0;        // set Quit once this many records were counted; 0: never
+  ULONG LastCount = 0;
+};
+
+void CountAndMaybeStop(ULONG NodeCount, void *pContext) {
+  auto *pStop = static_cast<Stop *>(pContext);
+  pStop->LastCount = NodeCount;
+  if (pStop->After && NodeCount >= pStop->After)
+    pStop->Quit = TRUE;
+}
+
+// Walks from node Node of File in the scratch directory into a fresh output file.
+std::string Walk(const std::string &File, const std::string &Node, Stop *pStop = nullptr) {
+  Stop Local;
+  Stop *p = pStop ? pStop : &Local;
+  const std::string Out = Dir() + "walk.out";
+  APIRET rc = 1;
+  HFILE h = OpenOutPut(Out.c_str(), FILEDEST, &rc);
+  EXPECT_EQ(rc, NO_ERROR);
+  PrintTree(CreateLinkRecord(Dir().c_str(), File.c_str(), Node.c_str()), h, &p->Quit,
+            CountAndMaybeStop, p);
+  DosClose(h);
+  return qvpt::ReadBytes(Out);
+}
+
+// One, Two, Three and Four of the classic order, with a cycle back to One written in other
+// letter case, a self link, a leaf node and a caret link.
+void WriteOrderDoc() {
+  qvpt::WriteCrLf(Dir() + "order.txt", {
+      ";start(One)",
+      ";title()   The One",
+      "One goes to ~Two~ and ~Three~.",
+      ";end(One)",
+      ";start(Two)",
+      "Two goes to ~Four~ and back to ~one~.",
+      "",
+      ";end(Two)",
+      ";start(Three)",
+      "Three names ~Three~ itself.",
+      ";end(three)",
+      ";start(Four)",
+      "Four has a ^Leaf^ below.",
+      ";end(Four)",
+      ";start(Leaf)",
+      ";LeafNode()",
+      "Leaf names ~Hidden~, which is not followed.",
+      ";end(Leaf)",
+      ";start(Hidden)",
+      "never printed",
+      ";end(Hidden)",
+  });
+}
+
+const std::vector<std::string> OrderOne = {"One goes to Two and Three."};
+const std::vector<std::string> OrderTwo = {"Two goes to Four and back to one.", ""};
+const std::vector<std::string> OrderFour = {"Four has a  Leaf  below."};
+const std::vector<std::string> OrderLeaf = {"Leaf names Hidden, which is not followed."};
+const std::vector<std::string> OrderThree = {"Three names Three itself."};
+
+std::string OrderExpected() {
+  return TitleLine("The One", 77) + CrLf(OrderOne) + TitleLine("Two", 77) + CrLf(OrderTwo) +
+         TitleLine("Four", 77) + CrLf(OrderFour) + TitleLine("Leaf", 77) + CrLf(OrderLeaf) +
+         TitleLine("Three", 77) + CrLf(OrderThree);
+}
+
+TEST(PrintTree, DepthFirstInLinkOrderEachNodeOnce) {
+  WriteOrderDoc();
+  Stop S;
+  EXPECT_EQ(Walk("order.txt", "One", &S), OrderExpected());
+  EXPECT_EQ(S.LastCount, 5u);  // the link back to "one" is a duplicate and is not counted
+}
+
+TEST(PrintTree, CancelEndsTheOutputAfterAWholeNode) {
+  WriteOrderDoc();
+  Stop S;
+  S.After = 2;
+  EXPECT_EQ(Walk("order.txt", "One", &S),
+            TitleLine("The One", 77) + CrLf(OrderOne) + TitleLine("Two", 77) + CrLf(OrderTwo));
+  EXPECT_EQ(S.LastCount, 2u);
+}
+
+TEST(PrintTree, FileTagsMissingPlacesAndNodesWithoutEnd) {
+  qvpt::WriteCrLf(Dir() + "main.txt", {
+      ";start(Top)",
+      "Top: ~Jump~ ~Nowhere~ ~Gone~ ~Open~ ~Empty~",
+      ";end(Top)",
+      ";start(Jump)",
+      "this text is not printed",
+      ";file() other.txt Target",
+      ";end(Jump)",
+      ";start(Gone)",
+      ";file(Gone) missing.txt",
+      ";end(Gone)",
+      ";start(Empty)",
+      ";title(Nothing)",
+      ";end(Empty)",
+      ";start(Open)",
+      "no end tag follows, so nothing of this is printed",
+      ";end()",
+  });
+  qvpt::WriteCrLf(Dir() + "other.txt", {";start(Target)", "Target text", ";end(Target)"});
+  Stop S;
+  EXPECT_EQ(Walk("main.txt", "Top", &S),
+            TitleLine("Top", 77) + CrLf({"Top: Jump Nowhere Gone Open Empty"}) +
+                TitleLine("Target", 77) + CrLf({"Target text"}) +
+                "File: main.txt**Node Not Found: Nowhere\r\n" +
+                "File Not Found: missing.txt\r\n");
+  // Top, Jump, Target, Nowhere, Gone, Open, Empty: the missing file is not counted.
+  EXPECT_EQ(S.LastCount, 7u);
+}
+
+TEST(PrintTree, HiddenPartsTitlesAndLongNamesAreCut) {
+  const std::string LongTitle(90, 'T');
+  const std::string LongNode(100, 'N');
+  const std::string LongLink(300, 'L');
+  qvpt::WriteCrLf(Dir() + "cut.txt", {
+      ";start(Start)",
+      ";title(" + LongTitle + ")",  // the qualified form names another node: not a title
+      ";title()" + LongTitle,
+      "See ~Setup;;setup.hlp~ and ~" + LongNode + "~ and ~" + LongLink + "~.",
+      ";end(Start)",
+      ";start(Setup;;setup.hlp)",
+      "Setup text",
+      ";end(Setup;;setup.hlp)",
+  });
+  EXPECT_EQ(Walk("cut.txt", "Start"),
+            LongTitle.substr(0, 77) + "\r\n" + CrLf({"See Setup and " + LongNode + " and " + LongLink + "."}) +
+                TitleLine("Setup", 77) + CrLf({"Setup text"}) +
+                "File: cut.txt**Node Not Found: " + std::string(79, 'N') + "\r\n" +
+                "File: cut.txt**Node Not Found: " + std::string(79, 'L') + "\r\n");
+}
+
+TEST(PrintTree, LookupTableNodeIsPrintedWithItsOwnLinks) {
+  qvpt::WriteCrLf(Dir() + "home.txt", {";start(Home)", "Home: ~Far~", ";end(Home)"});
+  qvpt::WriteCrLf(Dir() + "far.txt", {";start(Far)", "Far: ~Near~", ";end(Far)",
+                                      ";start(Near)", "Near text", ";end(Near)"});
+  qvpt::WriteCrLf(Dir() + "look.lst", {";file(Far) far.txt"});
+  LoadLookUpFile(";lookUpfile() look.lst", Dir().c_str());
+  ASSERT_NE(ScanLookUpFile("far"), nullptr);
+  EXPECT_EQ(Walk("home.txt", "Home"),
+            TitleLine("Home", 77) + CrLf({"Home: Far"}) + TitleLine("Far", 77) + CrLf({"Far: Near"}) +
+                TitleLine("Near", 77) + CrLf({"Near text"}));
+}
+
+TEST(PrintTree, ShortLinksIgnoreBlanksAroundNames) {
+  qvpt::WriteCrLf(Dir() + "short.txt", {";start(A)", "A: ~ B ~", ";end(A)",
+                                        ";start(B)", "B text", ";end(B)"});
+  GlobalParms |= ShortLinksBit;
+  const std::string Out = Walk("short.txt", "A");
+  GlobalParms &= static_cast<BYTE>(~ShortLinksBit);
+  EXPECT_EQ(Out, TitleLine("A", 77) + CrLf({"A:  B "}) + TitleLine("B", 77) + CrLf({"B text"}));
+}
+
+TEST(PrintTree, LineEndsOfEveryKindAndAMissingLastEnd) {
+  qvpt::WriteBytes(Dir() + "ends.txt",
+                   ";start(E)\r\nfirst\nsecond\rthird\r\n;end(E)\r\n;start(F)\r\nlast\r\n;end(F)");
+  EXPECT_EQ(Walk("ends.txt", "E"), TitleLine("E", 77) + CrLf({"first", "second", "third"}));
+  EXPECT_EQ(Walk("ends.txt", "F"), TitleLine("F", 77) + CrLf({"last"}));
+}
+
+TEST(PrintTree, OutputReplacesAnExistingFile) {
+  WriteOrderDoc();
+  qvpt::WriteBytes(Dir() + "walk.out", std::string(20000, 'x'));
+  EXPECT_EQ(Walk("order.txt", "One"), OrderExpected());
+}
+
+TEST(PrintTree, UnwritableOutputStillWalksAndCounts) {
+  WriteOrderDoc();
+  Stop S;
+  PrintTree(CreateLinkRecord(Dir().c_str(), "order.txt", "One"), QV_INVALID_HFILE, &S.Quit,
+            CountAndMaybeStop, &S);
+  EXPECT_EQ(S.LastCount, 5u);
+}
+
+}  // namespace
