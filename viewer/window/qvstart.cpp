@@ -136,15 +136,15 @@ int QvpmMain(int argc, char **pArgv) {
   if (!pWinData)
     return 0;
   HWND hwndClient = 0;
-  CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &hwndClient, ID_QVPM, pWinData);
+  HWND hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &hwndClient, ID_QVPM, pWinData);
   char Guide[272];
   PCSZ pDocument = StartDocument(argc, pArgv, Guide, sizeof(Guide));
-  if (!pDocument) {
+  if (!pDocument)
     DisplayError(FileNotFound, HWND_DESKTOP, nullptr);
+  if (!pDocument || !GetFirstNode(pDocument, hmq, hwndClient)) {
+    WinDestroyWindow(hwndFrame);  // its client lets go of its record
     return 0;
   }
-  if (!GetFirstNode(pDocument, hmq, hwndClient))
-    return 0;
   QVPMCount = 1;
   QMSG qmsg = {};
   for (;;) {
