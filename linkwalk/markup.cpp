@@ -2,7 +2,6 @@
 #include "linkwalk/markup.h"
 
 #include <cstring>
-#include <string>
 
 #include "platform/os/chartext.h"
 
@@ -11,59 +10,70 @@ namespace {
 constexpr char LinkTilde = '~';    // link whose markers vanish
 constexpr char LinkCaret = '^';    // link whose markers are shown as blanks
 constexpr char Highlight = '`';    // highlighted text, not a link
-
-bool IsMarker(char c) { return c == LinkTilde || c == LinkCaret || c == Highlight; }
+constexpr char Markers[] = {LinkTilde, LinkCaret, Highlight, '\0'};
 
 bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-}  // namespace
-
-std::size_t CutLength(PCSZ pText, std::size_t MaxBytes) {
-  std::size_t len = std::strlen(pText);
-  if (len <= MaxBytes) return len;
-  if (!QvTextIsUtf8(pText, len)) return MaxBytes;   // one byte, one character
+// How many of the Len bytes at pText to keep under MaxBytes, never ending inside a UTF-8
+// character when the text is UTF-8.
+std::size_t KeptLength(PCSZ pText, std::size_t Len, std::size_t MaxBytes) {
+  if (Len <= MaxBytes) return Len;
+  if (!QvTextIsUtf8(pText, Len)) return MaxBytes;   // one byte, one character
   const auto *p = reinterpret_cast<const unsigned char *>(pText);
   std::size_t cut = MaxBytes;
   while (cut > 0 && IsContinuationByte(p[cut])) --cut;   // p[cut] starts the first dropped character
   return cut;
 }
 
+// Bytes of a marked stretch that starts at pText: up to its closing Mark or the end.
+std::size_t StretchLength(PCSZ pText, char Mark) {
+  PCSZ pClose = std::strchr(pText, Mark);
+  return pClose ? static_cast<std::size_t>(pClose - pText) : std::strlen(pText);
+}
+
+// Bytes of a link's text that are shown: up to its first ";;" (the hidden part).
+std::size_t ShownLength(PCSZ pText, std::size_t Len) {
+  for (std::size_t i = 0; i + 1 < Len; ++i)
+    if (pText[i] == ';' && pText[i + 1] == ';') return i;
+  return Len;
+}
+
+}  // namespace
+
+std::size_t CutLength(PCSZ pText, std::size_t MaxBytes) {
+  return KeptLength(pText, std::strlen(pText), MaxBytes);
+}
+
 void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext) {
   if (pStr == nullptr) return;
-  // Up to the first marker the line stays as it is.
-  std::size_t r = std::strcspn(pStr, "~^`"), w = r;   // read and write positions; w <= r
-  std::string name;
+  std::size_t r = 0, w = 0;   // read and write positions; w never passes r
+  char name[LinkNameMax + 1];
   while (pStr[r] != '\0') {
-    char c = pStr[r];
-    if (!IsMarker(c)) {
-      pStr[w++] = pStr[r++];
+    std::size_t plain = std::strcspn(pStr + r, Markers);
+    if (plain > 0) {
+      if (w != r) std::memmove(pStr + w, pStr + r, plain);
+      w += plain;
+      r += plain;
       continue;
     }
-    const char mark = c;
-    ++r;
+    const char mark = pStr[r++];
+    const bool isLink = mark != Highlight;
     if (mark == LinkCaret) pStr[w++] = ' ';
-    if (mark == Highlight) {
-      while (pStr[r] != '\0' && pStr[r] != Highlight) pStr[w++] = pStr[r++];
-    } else {
-      name.clear();
-      while (pStr[r] != '\0' && pStr[r] != mark) {
-        if (pStr[r] == ';' && pStr[r + 1] == ';') {
-          // The hidden part joins the name but is not shown.
-          while (pStr[r] != '\0' && pStr[r] != mark) name += pStr[r++];
-          break;
-        }
-        name += pStr[r];
-        pStr[w++] = pStr[r++];
-      }
+    std::size_t len = StretchLength(pStr + r, mark);
+    std::size_t shown = isLink ? ShownLength(pStr + r, len) : len;
+    if (isLink) {   // the name is taken before the line moves over it
+      std::size_t kept = KeptLength(pStr + r, len, LinkNameMax);
+      std::memcpy(name, pStr + r, kept);
+      name[kept] = '\0';
     }
+    std::memmove(pStr + w, pStr + r, shown);
+    w += shown;
+    r += len;
     if (pStr[r] == mark) {
       ++r;
       if (mark == LinkCaret) pStr[w++] = ' ';
     }
-    if (mark != Highlight && fn != nullptr) {
-      name.resize(CutLength(name.c_str(), LinkNameMax));
-      fn(name.c_str(), pContext);
-    }
+    if (isLink && fn != nullptr) fn(name, pContext);
   }
   pStr[w] = '\0';
 }
