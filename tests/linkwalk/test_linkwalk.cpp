@@ -56,6 +56,50 @@ TEST(ScanLinkMarkup, ShownFormAndLinkNames) {
   }
 }
 
+// The markup rules read one character at a time, as the reference for random lines.
+std::pair<std::string, Names> ReferenceScan(const std::string &Line) {
+  std::string shown;
+  Names names;
+  std::size_t r = 0;
+  while (r < Line.size()) {
+    char c = Line[r];
+    if (c != '~' && c != '^' && c != '`') {
+      shown += Line[r++];
+      continue;
+    }
+    ++r;
+    if (c == '^') shown += ' ';
+    std::string name;
+    bool hidden = false;
+    while (r < Line.size() && Line[r] != c) {
+      if (c != '`' && !hidden && Line[r] == ';' && r + 1 < Line.size() && Line[r + 1] == ';')
+        hidden = true;
+      if (!hidden) shown += Line[r];
+      name += Line[r++];
+    }
+    if (r < Line.size()) {
+      ++r;
+      if (c == '^') shown += ' ';
+    }
+    if (c != '`') names.push_back(name);
+  }
+  return {shown, names};
+}
+
+TEST(ScanLinkMarkup, AgreesWithTheCharacterByCharacterRulesOnRandomLines) {
+  const char alphabet[] = {'~', '^', '`', ';', ';', 'a', 'b', ' '};
+  unsigned seed = 12345;
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    std::size_t len = round % 40;
+    for (std::size_t i = 0; i < len; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      line += alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    EXPECT_EQ(Scan(line), ReferenceScan(line)) << line;
+  }
+}
+
 TEST(ScanLinkMarkup, LongNamesAreCutAtTheirLimit) {
   auto [shown, names] = Scan("~" + std::string(300, 'x') + "~");
   EXPECT_EQ(shown, std::string(300, 'x'));   // the line itself is not cut
