@@ -3,7 +3,8 @@
 #  1. Every libFuzzer target, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 #     (build/fuzz), runs for QV_FUZZ_SECONDS seconds each (default 25).
 #  2. A ThreadSanitizer build (build/tsan) runs the tests that use threads: every test whose
-#     suite name ends in "Threads" (TEST(QueueThreads, ...)), and every test labelled "threads".
+#     full name (Suite.Test) contains "Thread" (TEST(PrfThreads, ...), TEST_F(Queue,
+#     PostsFromAnotherThread...)), and every CTest test labelled "threads".
 # Both parts always run; the script fails when either found a fault.
 set -uo pipefail
 top=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -32,7 +33,7 @@ tsanbuild="$top/build/tsan"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan.supp"
 if "$top/scripts/build.sh" "$tsanbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON; then
   ctest --test-dir "$tsanbuild" --output-on-failure --parallel "$jobs" --no-tests=ignore \
-    -R 'Threads\.' || failed+=("tsan: Threads suites")
+    -R 'Thread' || failed+=("tsan: tests named Thread")
   ctest --test-dir "$tsanbuild" --output-on-failure --parallel "$jobs" --no-tests=ignore \
     -L threads || failed+=("tsan: threads label")
 else
