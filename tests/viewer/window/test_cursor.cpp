@@ -155,6 +155,16 @@ TEST_F(CursorTest, AClickMovesTheCursorToTheLinkUnderIt) {
   EXPECT_EQ(At(), "gamma");
 }
 
+TEST_F(CursorTest, ADoubleClickBesideEveryLinkDoesNothing) {
+  ShowThreeLinks();
+  pmtest::TdClearShown();
+  pmtest::TdClickCell(V.hwndClient, 0, 2, true);
+  qvt::Idle();
+  EXPECT_EQ(At(), "alpha");
+  EXPECT_STREQ(V.Node()->FullNodeName, "Start");
+  EXPECT_TRUE(pmtest::TdShown().empty());  // nothing was looked up
+}
+
 TEST_F(CursorTest, AClickOnTheFirstCharacterOfATopRowLink) {
   qvt::NodeSpec Spec;
   Spec.Lines = {"go there now"};

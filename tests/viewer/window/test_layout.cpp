@@ -68,6 +68,17 @@ TEST_F(Layout, AutoSizePicksTheLargestSizeThatStillFills) {
   EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[0]);
 }
 
+TEST_F(Layout, AutoSizeFollowsTheWindowSize) {
+  V.pWinData->Font = AUTO;
+  V.Show(qvt::MakeLongNode(30));
+  const LONG Small = V.pWinData->pfm->lMaxBaselineExt;
+  V.Resize(632, 30 * pfmMonospaced[0].lMaxBaselineExt);  // tall enough for the largest size
+  EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[0]);
+  EXPECT_GT(V.pWinData->pfm->lMaxBaselineExt, Small);
+  V.Resize(632, 294);
+  EXPECT_EQ(V.pWinData->pfm->lMaxBaselineExt, Small);
+}
+
 TEST_F(Layout, AChosenFamilyKeepsItsSize) {
   V.FixedGrid(19, 80);
   FONTMETRICS *pfm = V.pWinData->pfm;

@@ -216,6 +216,14 @@ TEST_F(Nodes, ClosingOneOfTwoWindowsDestroysOnlyIt) {
   EXPECT_TRUE(WinIsWindow(hab, V.hwndFrame));
 }
 
+TEST_F(Nodes, AltXClosesTheWindow) {
+  qvt::Viewer Other = qvt::OpenViewer();
+  Other.Show(Node("X"));
+  HWND hwndFrame = Other.hwndFrame;
+  Other.Key("Alt+X");
+  EXPECT_FALSE(WinIsWindow(hab, hwndFrame));
+}
+
 TEST_F(Nodes, ClosingTheLastWindowPostsQuit) {
   qvt::Viewer Last = qvt::OpenViewer();
   Last.Show(Node("X"));

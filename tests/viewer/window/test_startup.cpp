@@ -74,6 +74,9 @@ TEST(Startup, TheEditorComesFromQveOnlyWhenEditingIsAllowed) {
 TEST(Startup, TheProgramDirectoryEndsInASeparator) {
   FindProgramDirectory("/opt/tools/qvpm");
   EXPECT_STREQ(QVPMLocation, "/opt/tools/");
+  const std::string Deep = "/" + std::string(300, 'd') + "/qvpm";  // longer than its buffer
+  FindProgramDirectory(Deep.c_str());
+  EXPECT_LT(strlen(QVPMLocation), sizeof(QVPMLocation));
   FindProgramDirectory("qvpm-not-on-any-path");  // falls back to the running program
   EXPECT_NE(QVPMLocation[0], '\0');
   EXPECT_EQ(QVPMLocation[strlen(QVPMLocation) - 1], '/');
