@@ -45,9 +45,6 @@ void PrepareViewerEnvironment(const std::string &scratch) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // headless unless the caller chose otherwise
   setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
   unsetenv("DPATH");
-  const char *asan = std::getenv("ASAN_OPTIONS");
-  std::string options = asan && *asan ? std::string(asan) + ":detect_leaks=0" : "detect_leaks=0";
-  setenv("ASAN_OPTIONS", options.c_str(), 1);
 }
 
 bool HasLine(const std::vector<std::string> &lines, const std::string &line) {

@@ -18,9 +18,8 @@ ViewerRun RunViewer(const std::string &program, const std::string &scratch,
                     const std::vector<std::string> &args, const std::vector<std::string> &steps);
 
 // Sets the environment a scripted viewer run needs: headless Qt, the settings file in
-// `scratch`, no DPATH. Leak reports at the viewer's exit are turned off: the viewer keeps its
-// windows' records to the end of the process, and its own tests watch its memory; memory
-// errors and undefined behaviour still end the run as failed.
+// `scratch`, no DPATH. Sanitizer settings are inherited, so a sanitizer report in the viewer
+// fails the run.
 void PrepareViewerEnvironment(const std::string &scratch);
 
 // Whether `lines` hold exactly `line`.
