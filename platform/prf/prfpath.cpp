@@ -2,11 +2,10 @@
 // directory when DPATH is not set.
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 
+#include "platform/os/ospath.h"
 #include "platform/prf/prf.h"
 
 namespace {
@@ -20,18 +19,11 @@ bool IsRegularFile(const std::string &path) {
 
 // The file name in dir, matched as written or else without regard to case; empty if none.
 std::string FindInDirectory(const std::string &dir, const char *name) {
-  const std::string exact = dir + "/" + name;
-  if (IsRegularFile(exact)) return exact;
-  DIR *listing = opendir(dir.c_str());
-  if (listing == nullptr) return {};
   std::string found;
-  while (const dirent *entry = readdir(listing)) {
-    if (strcasecmp(entry->d_name, name) == 0 && IsRegularFile(dir + "/" + entry->d_name)) {
-      found = dir + "/" + entry->d_name;
-      break;
-    }
+  if (PSZ resolved = QvResolvePath((dir + "/" + name).c_str(), FALSE)) {
+    if (IsRegularFile(resolved)) found = resolved;
+    std::free(resolved);
   }
-  closedir(listing);
   return found;
 }
 
