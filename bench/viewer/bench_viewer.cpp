@@ -142,7 +142,16 @@ InProcess OpenWindow(const std::string &Doc) {
   return W;
 }
 
-// Follows the link to the big node and comes back; returns the best time of the way there.
+// Handles every queued message, then paints what they left invalid.
+void DispatchAndPaint(const InProcess &W) {
+  QMSG q = {};
+  while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE))
+    WinDispatchMsg(hab, &q);
+  WinUpdateWindow(W.hwndClient);
+}
+
+// Follows the link to the big node (fetch, arrival, layout and paint) and comes back; returns
+// the best time of the way there.
 double NodeSwitch(InProcess &W, int Rounds) {
   double Best = 1e9;
   for (int i = 0; i < Rounds; i++) {
@@ -151,7 +160,7 @@ double NodeSwitch(InProcess &W, int Rounds) {
       return 0;
     Clock::time_point t0 = Clock::now();
     WinPostMsg(W.hwndClient, UM_FOLLOWLINK, MPFROMP(pHS->HotSpot), 0);
-    pmtest::TdRunUntilIdle(10000);
+    DispatchAndPaint(W);
     Best = std::min(Best, Seconds(t0, Clock::now()));
     WinPostMsg(W.hwndClient, WM_BUTTON2DBLCLK, 0, 0);
     pmtest::TdRunUntilIdle(10000);
@@ -243,8 +252,12 @@ int main() {
     printf("BENCH node switch by link, 5000-line node|n/a|GetNode alone|n/a|<= 1.3\n");
     return 0;
   }
-  const double Fetch = FetchAlone(W, 5);
-  const double Switch = NodeSwitch(W, 5);
+  // Fetch and switch rounds alternate, so both see the same state of the machine.
+  double Fetch = 1e9, Switch = 1e9;
+  for (int i = 0; i < 15; i++) {
+    Fetch = std::min(Fetch, FetchAlone(W, 1));
+    Switch = std::min(Switch, NodeSwitch(W, 1));
+  }
   Report("node switch by link, 5000-line node", Switch, "s", "GetNode alone", Fetch, "<= 1.3");
 
   WinPostMsg(W.hwndClient, UM_FOLLOWLINK, MPFROMP(W.pWinData->pPWN->pHS->HotSpot), 0);
