@@ -115,7 +115,7 @@ TEST(ScanLinkMarkup, LongNamesAreCutAtTheirLimit) {
   EXPECT_EQ(names.at(0).size(), LinkNameMax);
 }
 
-TEST(ExtractLinks, QueuesOneTargetPerLinkInTheSameFile) {
+TEST(LinkwalkExtractLinks, QueuesOneTargetPerLinkInTheSameFile) {
   ULONG queue = CreateList();
   char line[] = "go ~There~ or ^Here;;Hidden^";
   ExtractLinks(queue, line, "/docs/", "MAIN.TXT");
@@ -133,7 +133,7 @@ TEST(ExtractLinks, QueuesOneTargetPerLinkInTheSameFile) {
   DeleteCompleteList(queue);
 }
 
-TEST(ProcessTextList, CountsToTheLastNonEmptyLineAndScansThoseLines) {
+TEST(LinkwalkProcessTextList, CountsToTheLastNonEmptyLineAndScansThoseLines) {
   ULONG text = CreateList();
   for (const char *p : {"~a~", "", "b ~c~", "", ""}) AddToEnd(text, strdup(p));
   ULONG queue = CreateList();

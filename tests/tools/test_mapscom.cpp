@@ -35,7 +35,7 @@ TEST(ParseTagName, NameUpToTheMatchingParenthesis) {
   }
 }
 
-TEST(GetFirstNode, FindsTheFileAndItsFirstStartLine) {
+TEST(BatchGetFirstNode, FindsTheFileAndItsFirstStartLine) {
   ScratchDir dir;
   dir.Write("docs/MAIN.TXT", Crlf({"text before", ";START(Welcome page) more", ";start(Second)"}));
   char d[QvPathBufferSize], f[QvPathBufferSize], n[QvPathBufferSize];
@@ -55,7 +55,7 @@ TEST(GetFirstNode, FindsTheFileAndItsFirstStartLine) {
   EXPECT_STREQ(n, "Welcome page");
 }
 
-TEST(GetFirstNode, FailsWithoutFileOrStartLine) {
+TEST(BatchGetFirstNode, FailsWithoutFileOrStartLine) {
   ScratchDir dir;
   dir.Write("PLAIN.TXT", Crlf({"no node", ";end(x)"}));
   dir.Write("EMPTY.TXT", "");
@@ -68,7 +68,7 @@ TEST(GetFirstNode, FailsWithoutFileOrStartLine) {
   EXPECT_EQ(GetFirstNode(deep.c_str(), d, f, n), 1);
 }
 
-TEST(OutPut, OutPutStrWritesAllOrMaxLenBytes) {
+TEST(BatchOutPut, OutPutStrWritesAllOrMaxLenBytes) {
   ScratchDir dir;
   HFILE h = 0;
   ASSERT_EQ(OpenOutPut((dir / "out").c_str(), &h), 0u);
@@ -78,7 +78,7 @@ TEST(OutPut, OutPutStrWritesAllOrMaxLenBytes) {
   EXPECT_EQ(dir.Read("out"), "abcdefxyz");
 }
 
-TEST(OutPut, BufferedOutputKeepsEveryByteAndReplacesOldContent) {
+TEST(BatchOutPut, BufferedOutputKeepsEveryByteAndReplacesOldContent) {
   ScratchDir dir;
   dir.Write("out", std::string(500000, 'o'));
   OUTPUTFILE *pOut = CreateOutPutFile("test", (dir / "out").c_str());
@@ -93,7 +93,7 @@ TEST(OutPut, BufferedOutputKeepsEveryByteAndReplacesOldContent) {
   EXPECT_EQ(dir.Read("out"), expected);
 }
 
-TEST(OutPut, FailuresAreReportedOnStandardError) {
+TEST(BatchOutPut, FailuresAreReportedOnStandardError) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(CreateOutPutFile("prog", "/nonexistent-dir/out"), nullptr);
   std::string err = testing::internal::GetCapturedStderr();
