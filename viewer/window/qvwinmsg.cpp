@@ -112,14 +112,17 @@ MRESULT QvWinMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, WindowData *pWinD
       free(PVOIDFROMMP(mp1));
       break;
     case UM_FILE:
-      FileFunc(static_cast<NEWFILE *>(PVOIDFROMMP(mp2)), pWinData->pCurNodeObj, hmq, hwnd);
+      if (PVOIDFROMMP(mp2))
+        FileFunc(static_cast<NEWFILE *>(PVOIDFROMMP(mp2)), pWinData->pCurNodeObj, hmq, hwnd);
       break;
     case UM_PMSHELL:
-      PmShellFunc(static_cast<PSZ>(PVOIDFROMMP(mp1)));
+      if (PVOIDFROMMP(mp1))
+        PmShellFunc(static_cast<PSZ>(PVOIDFROMMP(mp1)));
       free(PVOIDFROMMP(mp1));
       break;
     case UM_SHELL:
-      ShellOut(static_cast<PSZ>(PVOIDFROMMP(mp1)));
+      if (PVOIDFROMMP(mp1))
+        ShellOut(static_cast<PSZ>(PVOIDFROMMP(mp1)));
       free(PVOIDFROMMP(mp1));
       break;
     case UM_RETURN:

@@ -177,6 +177,21 @@ TEST_F(Nodes, ATitleTooLongForTheFrameIsCut) {
   EXPECT_EQ(V.Title(), "Quorvane/PM - " + std::string(241, 't'));
 }
 
+TEST_F(Nodes, MessagesWithoutTheirParametersDoNothing) {
+  for (ULONG msg : {UM_ACTION, UM_FILE, UM_PMSHELL, UM_RETURN, UM_SHELL, UM_NEWNODE, UM_FOLLOWLINK})
+    WinPostMsg(V.hwndClient, msg, 0, 0);
+  qvt::Idle();
+  EXPECT_EQ(V.Node(), nullptr);
+  V.Show(Node("A"));
+  for (ULONG msg : {UM_ACTION, UM_FILE, UM_PMSHELL, UM_RETURN, UM_SHELL, UM_NEWNODE, UM_FOLLOWLINK})
+    WinPostMsg(V.hwndClient, msg, 0, 0);
+  V.Key("Enter");
+  V.Key("Down");
+  V.Command(IDM_BOTTOM);
+  qvt::Idle();
+  EXPECT_STREQ(V.Node()->FullNodeName, "A");
+}
+
 TEST_F(Nodes, AddIndexMatchesNullNamesAndCase) {
   ULONG h = CreateList();
   NEWFILE a = {const_cast<PSZ>("/docs/"), const_cast<PSZ>("MAIN.TXT"), const_cast<PSZ>("Index"), FALSE, 0};
