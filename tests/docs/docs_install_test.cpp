@@ -118,6 +118,47 @@ TEST_F(DocsInstalled, InstalledViewerFindsItsGuideAndHelp) {
 }
 #endif
 
+#if defined(QV_CPACK) && defined(QV_DPKG_DEB)
+// CPack makes a Debian package that holds the whole installation, with a search path file
+// that names the package's own share directories under /usr.
+TEST(DocsPackage, DebianPackageHoldsTheInstallation) {
+  fs::path dir = fs::current_path() / "package";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string log;
+  int rc = doccheck::RunProgram({QV_CPACK, "-G", "DEB", "--config",
+                                 std::string(QV_BUILD_DIR) + "/CPackConfig.cmake", "-B",
+                                 dir.string()},
+                                &log, true);
+  ASSERT_EQ(rc, 0) << log;
+  fs::path deb;
+  for (const auto &entry : fs::directory_iterator(dir))
+    if (entry.path().extension() == ".deb") deb = entry.path();
+  ASSERT_FALSE(deb.empty()) << log;
+  fs::path root = dir / "root";
+  ASSERT_EQ(doccheck::RunProgram({QV_DPKG_DEB, "-x", deb.string(), root.string()}, nullptr), 0);
+  std::vector<std::string> files = {"usr/share/quorvane/guide/guide.txt",
+                                    "usr/share/quorvane/help/QVPMHELP.HLP",
+                                    "usr/share/quorvane/help/QVPMAUTH.HLP",
+                                    "usr/share/man/man1/qvpm.1",
+                                    "usr/share/man/man5/qvformat.5",
+                                    "usr/share/applications/quorvane.desktop",
+                                    "usr/share/icons/hicolor/scalable/apps/quorvane.svg"};
+#ifdef QV_HAVE_QVTREE
+  files.push_back("usr/bin/qvtree");
+#endif
+#ifdef QV_HAVE_QVPM
+  files.push_back("usr/bin/qvpm");
+#endif
+  for (const std::string &file : files) EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+  std::vector<std::string> entries;
+  ASSERT_TRUE(doccheck::ReadLines((root / "usr/bin/QVPATH.PTH").string(), &entries));
+  EXPECT_EQ(entries, (std::vector<std::string>{"/usr/share/quorvane/help/",
+                                               "/usr/share/quorvane/guide/",
+                                               "/usr/share/quorvane/guide/extras/"}));
+}
+#endif
+
 #ifdef QV_GROFF
 // Every man page formats without a warning.
 TEST(DocsManPages, FormatCleanly) {
