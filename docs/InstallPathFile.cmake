@@ -18,7 +18,11 @@ foreach(sub IN LISTS QV_GUIDE_SUBDIRS)
   string(APPEND text "${share}/guide/${sub}/\r\n")
 endforeach()
 
-file(MAKE_DIRECTORY "${QV_STAGE_DIR}")
-file(WRITE "${QV_STAGE_DIR}/QVPATH.PTH" "${text}")
-file(INSTALL DESTINATION "${bin}" TYPE FILE FILES "${QV_STAGE_DIR}/QVPATH.PTH")
-file(INSTALL DESTINATION "${share}" TYPE FILE FILES "${QV_STAGE_DIR}/QVPATH.PTH")
+# One staging folder per destination, so that installs into several places at once (a
+# package build beside a plain install) never share the file.
+string(MD5 stage_key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
+set(stage "${QV_STAGE_DIR}/${stage_key}")
+file(MAKE_DIRECTORY "${stage}")
+file(WRITE "${stage}/QVPATH.PTH" "${text}")
+file(INSTALL DESTINATION "${bin}" TYPE FILE FILES "${stage}/QVPATH.PTH")
+file(INSTALL DESTINATION "${share}" TYPE FILE FILES "${stage}/QVPATH.PTH")

@@ -2,6 +2,7 @@
 // search path file, the man pages, the desktop entry and the icon in their places, and the
 // installed search path file leads a program started from elsewhere to the guide's folders.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,12 +37,18 @@ std::set<std::string> FilesUnder(const fs::path &dir) {
 
 class DocsInstalled : public ::testing::Test {
  protected:
+  // Each test process installs into a prefix of its own: ctest runs the cases side by side.
   static void SetUpTestSuite() {
-    prefix_ = fs::current_path() / "install-prefix";
-    fs::remove_all(prefix_);
+    prefix_ = fs::current_path() / ("install-prefix-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::remove_all(prefix_, ec);
     installed_ = doccheck::RunProgram({QV_CMAKE, "--install", QV_BUILD_DIR, "--prefix",
                                        prefix_.string()},
                                       nullptr) == 0;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(prefix_, ec);
   }
   void SetUp() override { ASSERT_TRUE(installed_) << "cmake --install failed"; }
   static fs::path Share() { return prefix_ / QV_DATADIR / "quorvane"; }
