@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/prf/prf.h"
+
 extern char **environ;
 
 namespace {
@@ -203,6 +205,42 @@ TEST_F(Qvpm, SettingsSavedInOneRunAreFoundInTheNext) {
       NoBox = false;
   EXPECT_TRUE(NoBox) << Dump(Again);
   EXPECT_TRUE(Has(Again, "node Main")) << Dump(Again);
+}
+
+std::string LineStarting(const std::vector<std::string> &Lines, const std::string &Prefix) {
+  for (const std::string &l : Lines)
+    if (l.rfind(Prefix, 0) == 0)
+      return l;
+  return "";
+}
+
+// Stores a settings record with the given font family and size in Dir's QUORVANE.INI.
+void StoreFont(const std::string &Dir, unsigned char Font, int Width, int Height) {
+  unsigned char Rec[364] = {};
+  const float Level = 1.0f;
+  memcpy(Rec, &Level, 4);
+  Rec[105] = Font;
+  memcpy(Rec + 106, &Width, 4);
+  memcpy(Rec + 110, &Height, 4);
+  HINI h = PrfOpenProfile((Dir + "QUORVANE.INI").c_str());
+  ASSERT_NE(h, 0u);
+  ASSERT_TRUE(PrfWriteProfileData(h, "Quorvane", "QuorvaneMap", Rec, sizeof(Rec)));
+  PrfCloseProfile(h);
+}
+
+TEST_F(Qvpm, ASavedFontIsFoundAgainAndAVanishedOneFallsBackToAutoSize) {
+  ASSERT_EQ(RunQvpm(Dir, "state f0.txt\n", {"main.txt"}), 0);
+  std::string Auto = LineStarting(ReadLines(Dir + "f0.txt"), "font auto ");  // the third size
+  ASSERT_FALSE(Auto.empty());
+  int Width = 0, Height = 0;
+  ASSERT_EQ(sscanf(Auto.c_str(), "font auto %d %d", &Width, &Height), 2);
+  StoreFont(Dir, 1, Width, Height);
+  ASSERT_EQ(RunQvpm(Dir, "state f1.txt\n", {"main.txt"}), 0);
+  EXPECT_EQ(LineStarting(ReadLines(Dir + "f1.txt"), "font ").rfind("font mono " + std::to_string(Width) + " " +
+                                                                     std::to_string(Height) + " ", 0), 0u);
+  StoreFont(Dir, 1, 999, 999);  // a size that no longer exists
+  ASSERT_EQ(RunQvpm(Dir, "state f2.txt\n", {"main.txt"}), 0);
+  EXPECT_EQ(LineStarting(ReadLines(Dir + "f2.txt"), "font ").rfind("font auto ", 0), 0u);
 }
 
 TEST_F(Qvpm, AMissingDocumentEndsTheProgramAfterItsMessage) {

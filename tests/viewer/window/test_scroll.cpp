@@ -97,6 +97,27 @@ TEST_F(Scroll, TheSliderSetsTheTopLine) {
   EXPECT_EQ(Row(), 40u);
 }
 
+TEST_F(Scroll, TheBarsThemselvesScroll) {
+  V.Show(qvt::MakeLongNode(100));
+  HWND hwndBar = V.pWinData->hwndVScroll;
+  pmtest::TdScrollBarAction(hwndBar, SB_LINEDOWN);
+  qvt::Idle();
+  EXPECT_EQ(Row(), 1u);
+  pmtest::TdScrollBarAction(hwndBar, SB_PAGEDOWN);
+  qvt::Idle();
+  EXPECT_EQ(Row(), 20u);
+  pmtest::TdScrollBarDrag(hwndBar, {30, 50, 60});  // only the release scrolls
+  qvt::Idle();
+  EXPECT_EQ(Row(), 60u);
+  EXPECT_EQ(pmtest::TdScrollBarPos(hwndBar), 60);
+  LONG First = 0, Last = 0, Visible = 0, Total = 0;
+  pmtest::TdScrollBarRange(hwndBar, &First, &Last, &Visible, &Total);
+  EXPECT_EQ(First, 0);
+  EXPECT_EQ(Last, 81);
+  EXPECT_EQ(Visible, 19);
+  EXPECT_EQ(Total, 100);
+}
+
 TEST_F(Scroll, HorizontalPagesAndLines) {
   qvt::NodeSpec Spec;
   Spec.Lines = {std::string(70, 'x')};
