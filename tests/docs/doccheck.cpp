@@ -142,7 +142,8 @@ SourceFile ScanFile(const std::string &path, const std::vector<std::string> &lin
   return file;
 }
 
-// A target parameter split as the viewer splits it: a file specification, then a node name.
+// A target parameter split as the viewer splits it: a file name (with or without a directory),
+// then a node name.
 struct Target {
   std::string dir, file, node;
 };
