@@ -1,0 +1,232 @@
+// Programs that nodes start and the editor: command lines reach the program word by word as
+// plain text (no shell), ";shell()" waits, ";pmshell()" and the editor run beside the viewer.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/viewer/window/viewertest.h"
+#include "viewer/features/qvedit.h"
+#include "viewer/features/shelling.h"
+#include "viewer/window/commands.h"
+#include "viewer/window/menuids.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Programs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    V = qvt::OpenViewer();
+    // Writes its argument count, then each argument on a line of its own, to $QV_MARKER.
+    Tool = qvt::WriteFile("argtool",
+                          "#!/bin/sh\n"
+                          "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$QV_MARKER.tmp\"\n"
+                          "mv \"$QV_MARKER.tmp\" \"$QV_MARKER\"\n");
+    chmod(Tool.c_str(), 0755);
+    Marker = qvt::TempDir() + "marker";
+    unlink(Marker.c_str());
+    setenv("QV_MARKER", Marker.c_str(), 1);
+    SavedParms = GlobalParms;
+    memcpy(SavedEditor, Editor, sizeof(Editor));
+  }
+  void TearDown() override {
+    V.Close();
+    GlobalParms = SavedParms;
+    memcpy(Editor, SavedEditor, sizeof(Editor));
+  }
+  // The marker's lines; empty when it does not exist yet.
+  Lines Read() const {
+    std::ifstream In(Marker);
+    Lines Out;
+    for (std::string L; std::getline(In, L);)
+      Out.push_back(L);
+    return Out;
+  }
+  // Waits for a program running beside the viewer to write the marker.
+  Lines WaitForMarker(int Ms = 5000) const {
+    for (int t = 0; t < Ms; t += 20) {
+      if (access(Marker.c_str(), F_OK) == 0)
+        return Read();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
+  void Shell(const std::string &Line) {
+    std::string Copy = Line;
+    ShellOut(Copy.data());
+  }
+  void PmShell(const std::string &Line) {
+    std::string Copy = Line;
+    PmShellFunc(Copy.data());
+  }
+  qvt::Viewer V;
+  std::string Tool, Marker;
+  BYTE SavedParms = 0;
+  char SavedEditor[sizeof(Editor)] = "";
+};
+
+TEST_F(Programs, ShellRunsTheProgramAndWaitsForIt) {
+  Shell(Tool + " one  two");
+  EXPECT_EQ(Read(), (Lines{"2", "one", "two"}));  // written before ShellOut returned
+}
+
+TEST_F(Programs, ShellMetacharactersReachTheProgramAsPlainText) {
+  const std::string Trap = qvt::TempDir() + "trapped";
+  unlink(Trap.c_str());
+  Shell(Tool + " a;b $(touch " + Trap + ") `touch " + Trap + "` | > y && z*");
+  EXPECT_EQ(Read(), (Lines{"10", "a;b", "$(touch", Trap + ")", "`touch", Trap + "`", "|", ">", "y", "&&", "z*"}));
+  EXPECT_NE(access(Trap.c_str(), F_OK), 0);
+  EXPECT_NE(access((qvt::TempDir() + "y").c_str(), F_OK), 0);
+}
+
+TEST_F(Programs, ShellCommandLines) {
+  struct Case {
+    std::string Line;
+    Lines Args;
+  };
+  const Case Cases[] = {
+      {Tool, {"0"}},                               // only a name: no argument block
+      {" " + Tool + " x", {"1", "x"}},             // one leading blank is skipped
+      {Tool + " \"two words\" w", {"2", "two words", "w"}},
+      {Tool + " ", {"0"}},
+  };
+  for (const Case &C : Cases) {
+    unlink(Marker.c_str());
+    Shell(C.Line);
+    EXPECT_EQ(Read(), C.Args) << C.Line;
+  }
+}
+
+TEST_F(Programs, AShellLineOfADocumentRunsItsProgram) {
+  qvt::WriteFile("shell.txt", ";start(Run)\r\n;shell() " + Tool + " a;b|c $HOME\r\nshown text\r\n;end(Run)\r\n");
+  ASSERT_NE(GetNode("shell.txt", qvt::TempDir().c_str(), "Run", hmq, V.hwndClient), nullptr);
+  qvt::Idle();
+  EXPECT_EQ(Read(), (Lines{"2", "a;b|c", "$HOME"}));
+  ASSERT_NE(V.Node(), nullptr);
+  EXPECT_STREQ(V.Node()->FullNodeName, "Run");
+}
+
+TEST_F(Programs, PmShellStartsTheProgramBesideTheViewer) {
+  PmShell("  " + Tool + "    p1     p2");
+  EXPECT_EQ(WaitForMarker(), (Lines{"2", "p1", "p2"}));
+}
+
+TEST_F(Programs, PmShellLinesOfADocument) {
+  qvt::WriteFile("pmshell.txt", ";start(Start)\r\n;pmshell() " + Tool + " one `two`\r\ntext\r\n;end(Start)\r\n");
+  ASSERT_NE(GetNode("pmshell.txt", qvt::TempDir().c_str(), "Start", hmq, V.hwndClient), nullptr);
+  qvt::Idle();
+  EXPECT_EQ(WaitForMarker(), (Lines{"2", "one", "`two`"}));
+}
+
+TEST_F(Programs, PmShellEndsTheNameAtACarriageReturn) {
+  PmShell(Tool + "\r p1");
+  EXPECT_EQ(WaitForMarker(), (Lines{"0"}));
+  unlink(Marker.c_str());
+  PmShell(Tool + "   \rp1");
+  EXPECT_EQ(WaitForMarker(), (Lines{"0"}));
+}
+
+TEST_F(Programs, LinesThatStartNothing) {
+  const std::string Missing = qvt::TempDir() + "no-such-program";
+  for (const std::string &Line : {std::string(""), std::string("   "), std::string("\r") + Tool, Missing + " x"})
+    PmShell(Line);
+  Shell(Missing + " x");
+  Shell("");
+  ShellOut(nullptr);
+  PmShellFunc(nullptr);
+  EXPECT_TRUE(WaitForMarker(300).empty());
+  EXPECT_EQ(ShellPm(Missing.c_str(), Missing.c_str(), nullptr), 0);
+}
+
+TEST(EditCommand, CommandLines) {
+  char Saved[sizeof(Editor)];
+  memcpy(Saved, Editor, sizeof(Editor));
+  snprintf(Editor, sizeof(Editor), "%s", "myedit");
+  struct Case {
+    const char *File, *Dir, *Node;
+    BOOL Locate;
+    const char *Expected;
+  };
+  const Case Cases[] = {
+      {"GUIDE.TXT", "/docs/", "Setup", TRUE, "myedit /docs/GUIDE.TXT 'L ~;start(Setup)~c"},
+      {"GUIDE.TXT", "/docs/", "Setup", FALSE, "myedit /docs/GUIDE.TXT"},
+      {"guide.txt", "/my docs/", "Getting Started", TRUE, "myedit \"/my docs/guide.txt\" 'L ~;start(Getting Started)~c"},
+      {"guide.txt", nullptr, nullptr, TRUE, "myedit guide.txt 'L ~;start()~c"},
+  };
+  char Buf[EditCommandBuffer];
+  for (const Case &C : Cases) {
+    EXPECT_TRUE(BuildEditCommand(C.File, C.Dir, C.Node, C.Locate, Buf));
+    EXPECT_STREQ(Buf, C.Expected);
+  }
+  Editor[0] = '\0';  // QVE defined but empty: nothing to start
+  EXPECT_FALSE(BuildEditCommand("guide.txt", "/docs/", "Setup", TRUE, Buf));
+  EXPECT_STREQ(Buf, "");
+  memcpy(Editor, Saved, sizeof(Editor));
+}
+
+TEST(EditCommand, ACommandOver499CharactersIsRefused) {
+  char Saved[sizeof(Editor)];
+  memcpy(Saved, Editor, sizeof(Editor));
+  snprintf(Editor, sizeof(Editor), "%s", "ed");
+  // "ed " + dir + "f" + " 'L ~;start(" + node + ")~c": 3 + 1 + 12 + 3 = 19 characters beside them.
+  const std::string Dir = "/" + std::string(200, 'd') + "/";
+  char Buf[EditCommandBuffer + 16];
+  memset(Buf, '#', sizeof(Buf));
+  const std::string Fits(499 - 19 - Dir.size(), 'n');
+  EXPECT_TRUE(BuildEditCommand("f", Dir.c_str(), Fits.c_str(), TRUE, Buf));
+  EXPECT_EQ(strlen(Buf), 499u);
+  memset(Buf, '#', sizeof(Buf));
+  EXPECT_FALSE(BuildEditCommand("f", Dir.c_str(), (Fits + "n").c_str(), TRUE, Buf));
+  EXPECT_STREQ(Buf, "");
+  EXPECT_EQ(Buf[EditCommandBuffer], '#');
+  memcpy(Editor, Saved, sizeof(Editor));
+}
+
+class Edit : public Programs {
+ protected:
+  void ShowSetup(qvt::Viewer &W) {
+    qvt::NodeSpec Spec;
+    Spec.Name = Spec.Title = "Setup";
+    Spec.Lines = {"how to set up"};
+    W.Show(qvt::MakeNode(Spec));
+  }
+};
+
+TEST_F(Edit, WithLocateTheEditorFindsTheNode) {
+  GlobalParms = EditWithLocate;
+  snprintf(Editor, sizeof(Editor), "%s", Tool.c_str());
+  qvt::Viewer W = qvt::OpenViewer();  // made with editing on: it has the Edit item
+  ShowSetup(W);
+  EXPECT_TRUE(W.MenuExists(IDM_EDIT));
+  W.Key("Alt+E");
+  EXPECT_EQ(WaitForMarker(), (Lines{"3", qvt::TempDir() + "test.txt", "'L", "~;start(Setup)~c"}));
+  W.Close();
+}
+
+TEST_F(Edit, WithoutLocateOnlyTheFile) {
+  GlobalParms = Eedit;
+  snprintf(Editor, sizeof(Editor), "%s", Tool.c_str());
+  ShowSetup(V);
+  V.Command(IDM_EDIT);
+  EXPECT_EQ(WaitForMarker(), (Lines{"1", qvt::TempDir() + "test.txt"}));
+}
+
+TEST_F(Edit, NoEditorWithoutTheEditOptions) {
+  GlobalParms = 0;
+  snprintf(Editor, sizeof(Editor), "%s", Tool.c_str());
+  ShowSetup(V);
+  V.Command(IDM_EDIT);
+  EXPECT_TRUE(WaitForMarker(300).empty());
+}
+
+}  // namespace
