@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QFont>
@@ -60,12 +61,40 @@ std::string WriteDocument(const std::string &Dir) {
 }
 
 struct ChildRun {
-  double Seconds = 0;
+  double Seconds = 0;    // spawn to the first paint (to the exit when none is known)
   long PeakKb = 0;
   bool Ok = false;
 };
 
-ChildRun RunChild(std::vector<std::string> Argv, const std::string &Script, const std::string &Dir) {
+double RealNow() {
+  timespec ts = {};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// The real-time instant a file was last written, or 0.
+double WrittenAt(const std::string &Path) {
+  struct stat St = {};
+  if (stat(Path.c_str(), &St) != 0)
+    return 0;
+  return St.st_mtim.tv_sec + St.st_mtim.tv_nsec / 1e9;
+}
+
+// The real-time instant written as text into a file, or 0.
+double TimeIn(const std::string &Path) {
+  double t = 0;
+  if (FILE *f = fopen(Path.c_str(), "r")) {
+    if (fscanf(f, "%lf", &t) != 1)
+      t = 0;
+    fclose(f);
+  }
+  return t;
+}
+
+// Runs a child; PaintedAt tells, after it ended, when it painted first (0: unknown).
+template <typename PaintTime>
+ChildRun RunChild(std::vector<std::string> Argv, const std::string &Script, const std::string &Dir,
+                  PaintTime PaintedAt) {
   std::vector<std::string> Env;
   for (char **e = environ; *e; e++)
     if (strncmp(*e, "QV_SCRIPT=", 10) && strncmp(*e, "HOME=", 5) && strncmp(*e, "DPATH=", 6))
@@ -87,21 +116,27 @@ ChildRun RunChild(std::vector<std::string> Argv, const std::string &Script, cons
   ChildRun Run;
   pid_t Pid = 0;
   Clock::time_point t0 = Clock::now();
+  const double Started = RealNow();
   if (posix_spawn(&Pid, A[0], nullptr, nullptr, A.data(), E.data()) != 0)
     return Run;
   int Status = 0;
   struct rusage Ru = {};
   wait4(Pid, &Status, 0, &Ru);
   Run.Seconds = Seconds(t0, Clock::now());
+  const double Painted = PaintedAt();
+  if (Painted > Started)
+    Run.Seconds = Painted - Started;
   Run.PeakKb = Ru.ru_maxrss;
   Run.Ok = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
   return Run;
 }
 
-ChildRun BestOf(int n, const std::vector<std::string> &Argv, const std::string &Script, const std::string &Dir) {
+template <typename PaintTime>
+ChildRun BestOf(int n, const std::vector<std::string> &Argv, const std::string &Script, const std::string &Dir,
+                PaintTime PaintedAt) {
   ChildRun Best;
   for (int i = 0; i < n; i++) {
-    ChildRun r = RunChild(Argv, Script, Dir);
+    ChildRun r = RunChild(Argv, Script, Dir, PaintedAt);
     if (!r.Ok)
       return r;
     if (!Best.Ok || r.Seconds < Best.Seconds)
@@ -235,8 +270,11 @@ int main() {
   stat(Doc.c_str(), &St);
   const double DocMb = St.st_size / 1048576.0;
 
-  ChildRun Bare = BestOf(5, {BAREQT_PATH}, "", Dir);
-  ChildRun Viewer = BestOf(5, {QVPM_PATH, Doc}, "idle\n", Dir);
+  // The viewer's script writes its state once the first node is painted and the queue is idle;
+  // the bare program writes the time of its first paint itself.
+  const std::string Painted = Dir + "painted.txt";
+  ChildRun Bare = BestOf(5, {BAREQT_PATH, Painted}, "", Dir, [&] { return TimeIn(Painted); });
+  ChildRun Viewer = BestOf(5, {QVPM_PATH, Doc}, "state " + Painted + "\n", Dir, [&] { return WrittenAt(Painted); });
   if (!Bare.Ok || !Viewer.Ok) {
     printf("BENCH qvpm start to first node painted|n/a|bare Qt window|n/a|<= 1.5\n");
   } else {
