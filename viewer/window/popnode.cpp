@@ -2,8 +2,9 @@
 //
 // A node may be held by several windows, or twice by one (shown and stacked); UseCount counts the
 // holders and the last one frees it. The window's index list holds a node's own index target
-// while the node is held by this window, so the target leaves the list with the node: no list
-// keeps a target after its node has freed it.
+// while the node is held by this window, so the target leaves the list when the window lets go
+// of the node for the last time: no list keeps a target after its node has freed it, even when
+// another window (a clone) frees the node later.
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -21,10 +22,19 @@ void ReleasePosition(PositionWithinNode *pPWN) {
   free(pPWN);
 }
 
+// TRUE when the window's back stack holds the node too (shown again from the node list).
+bool HeldByStack(const WindowData *pWinData, const NODEOBJECT *pNodeObj) {
+  const ULONG Count = ListSize(pWinData->hNodeObjects);
+  for (ULONG i = 1; i <= Count; i++)
+    if (GetElement(pWinData->hNodeObjects, i) == pNodeObj)
+      return true;
+  return false;
+}
+
 void ReleaseNode(WindowData *pWinData, NODEOBJECT *pNodeObj) {
   if (!pNodeObj)
     return;
-  if (pNodeObj->pIndex && pWinData->hIndexes)
+  if (pNodeObj->pIndex && pWinData->hIndexes && !HeldByStack(pWinData, pNodeObj))
     RemoveObj2(pWinData->hIndexes, pNodeObj->pIndex);
   ReleaseNodeObject(pNodeObj);
 }

@@ -205,6 +205,38 @@ TEST_F(Nodes, AddIndexMatchesNullNamesAndCase) {
   DeleteListControlOnly(h);
 }
 
+TEST_F(Nodes, AnIndexTargetStaysListedWhileTheWindowStillHoldsItsNode) {
+  NodeSpec Spec;
+  Spec.Name = "A";
+  Spec.Lines = {"text"};
+  Spec.IndexTarget = "Index";
+  NODEOBJECT *pA = qvt::MakeNode(Spec);
+  V.Show(pA);
+  V.Show(Node("B"));
+  pA->UseCount++;  // shown again from the node list
+  V.Show(pA);
+  V.Key("Esc");
+  EXPECT_EQ(ListSize(V.pWinData->hIndexes), 1u);  // A is still on the stack
+  V.Key("Esc");
+  V.Key("Esc");
+  EXPECT_EQ(ListSize(V.pWinData->hIndexes), 1u);  // A is shown
+}
+
+TEST_F(Nodes, AnIndexTargetLeavesTheListWhenAnotherHolderKeepsTheNode) {
+  NodeSpec Spec;
+  Spec.Name = "A";
+  Spec.Lines = {"text"};
+  Spec.IndexTarget = "Index";
+  NODEOBJECT *pA = qvt::MakeNode(Spec);
+  V.Show(Node("Root"));
+  V.Show(pA);
+  pA->UseCount++;  // held by another window as well, as a clone holds it
+  V.Key("Esc");
+  EXPECT_EQ(ListSize(V.pWinData->hIndexes), 0u);  // no pointer left for the other holder to free
+  EXPECT_EQ(pA->UseCount, 1u);
+  ReleaseNodeObject(pA);  // the other holder lets go: the target is freed with the node
+}
+
 TEST_F(Nodes, ANodeHeldTwiceIsFreedByTheLastHolder) {
   NODEOBJECT *pA = Node("A");
   V.Show(pA);
