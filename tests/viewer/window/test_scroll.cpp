@@ -37,6 +37,20 @@ TEST_F(Scroll, PageDownStopsAtTheLastFullPage) {
   EXPECT_EQ(pmtest::TdScrollBarPos(V.pWinData->hwndVScroll), 81);
 }
 
+TEST_F(Scroll, PageKeysScrollAPageAndAltArrowsALine) {
+  V.Show(qvt::MakeLongNode(100));
+  V.Key("PageDown");
+  EXPECT_EQ(Row(), 19u);
+  V.Key("Alt+Down");
+  EXPECT_EQ(Row(), 20u);
+  V.Key("Alt+Up");
+  V.Key("Alt+Up");
+  EXPECT_EQ(Row(), 18u);
+  V.Key("PageUp");
+  EXPECT_EQ(Row(), 0u);
+  EXPECT_EQ(V.Pos()->CurCol, 0u);  // Ctrl only turns the page keys sideways
+}
+
 TEST_F(Scroll, PageUpGoesBackToTheTop) {
   V.Show(qvt::MakeLongNode(100));
   V.Pos()->CurRow = 30;
