@@ -122,6 +122,9 @@ MRESULT EXPENTRY PrintAllDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case UM_PRINTDONE:
       TakeQueuedCounts(hwndDlg);
       WinDismissDlg(hwndDlg, DID_CANCEL);
+      // This arrives as a send from the walk's thread, which the dialog's loop runs while it
+      // waits; a message in the queue makes the loop look at the dismissal at once.
+      WinPostMsg(hwndDlg, WM_NULL, 0, 0);
       return 0;
     case WM_COMMAND:
       if (SHORT1FROMMP(mp1) == DID_CANCEL)
