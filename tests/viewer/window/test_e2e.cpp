@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,6 +99,10 @@ class Qvpm : public ::testing::Test {
     Dir = TempFolder();
     Copy(std::string(QV_FIXTURES) + "/viewer/e2e/main.txt", Dir + "main.txt");
     Copy(std::string(QV_FIXTURES) + "/viewer/e2e/other.txt", Dir + "other.txt");
+  }
+  void TearDown() override {
+    if (!HasFailure())  // a failed run keeps its files to look at
+      std::filesystem::remove_all(Dir);
   }
   std::string Dir;
 };

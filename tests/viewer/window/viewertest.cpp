@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -22,10 +23,22 @@ namespace qvt {
 
 namespace {
 
+char MadeDir[64] = "";  // the folder to remove at exit (plain storage: it outlives every static)
+
+void RemoveTempDir() {
+  std::error_code Ignored;
+  if (MadeDir[0])
+    std::filesystem::remove_all(MadeDir, Ignored);
+}
+
 std::string MakeTempDir() {
   char Template[] = "/tmp/qvviewertest.XXXXXX";
   const char *p = mkdtemp(Template);
-  return p ? std::string(p) + "/" : std::string("/tmp/");
+  if (!p)
+    return "/tmp/";
+  snprintf(MadeDir, sizeof(MadeDir), "%s", p);
+  atexit(RemoveTempDir);
+  return std::string(p) + "/";
 }
 
 HOTSPOTSTEXT *NewMark(const Link &L) {
