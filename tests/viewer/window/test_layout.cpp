@@ -1,6 +1,13 @@
 // Fonts and layout: the start-up font choice, AutoSize, rows and columns, menu pruning and states.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "viewer/window/menuids.h"
 #include "viewer/window/qvfonts.h"
 #include "viewertest.h"
@@ -127,6 +134,44 @@ TEST_F(Layout, EditIsEnabledByTheNodesEditLevel) {
   E.Close();
   GlobalParms = SavedParms;
   UserSecurityLevel = SavedLevel;
+}
+
+// Whether the node's source file (made by the editor stand-in, touch) appears within a while.
+bool EditorRan(const std::string &Path, int Ms) {
+  struct stat St = {};
+  for (int i = 0; i < Ms / 20; i++) {
+    if (stat(Path.c_str(), &St) == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    qvt::Idle();
+  }
+  return stat(Path.c_str(), &St) == 0;
+}
+
+TEST_F(Layout, AltEStartsTheEditorOnlyWithTheEditOptionAndTheNodesLevel) {
+  const std::string Source = qvt::TempDir() + "test.txt";  // where the test nodes come from
+  unlink(Source.c_str());
+  BYTE SavedParms = GlobalParms, SavedLevel = UserSecurityLevel;
+  snprintf(Editor, sizeof(Editor), "%s", "touch");
+  qvt::NodeSpec Spec;
+  Spec.Lines = {"text"};
+  NODEOBJECT *p = qvt::MakeNode(Spec);
+  V.Show(p);
+  GlobalParms = 0;  // no /e, no /ex
+  V.Key("Alt+E");
+  EXPECT_FALSE(EditorRan(Source, 300));
+  GlobalParms = Eedit;
+  p->EditSecLvl = 7;
+  UserSecurityLevel = 3;
+  V.Key("Alt+E");
+  EXPECT_FALSE(EditorRan(Source, 300));
+  p->EditSecLvl = 0;
+  V.Key("Alt+E");
+  EXPECT_TRUE(EditorRan(Source, 3000));
+  unlink(Source.c_str());
+  GlobalParms = SavedParms;
+  UserSecurityLevel = SavedLevel;
+  Editor[0] = '\0';
 }
 
 TEST_F(Layout, MenusArePrunedForTheOptions) {
