@@ -83,6 +83,10 @@ void ReleaseWindowData(WindowData *pWinData) {
     PopNode(pWinData);
   DeleteCompleteList(pWinData->hNodeObjects);
   DeleteCompleteList(pWinData->hPosInObject);
+  // Every node has taken its own target out again; what is left are the window's own copies
+  // (a clone's), each with its three names.
+  while (NEWFILE *pLeft = static_cast<NEWFILE *>(RemoveFirstObj(pWinData->hIndexes)))
+    FreeNewFile(pLeft);
   if (pWinData->hIndexes)
     DeleteCompleteList(pWinData->hIndexes);
   FreeNewFile(pWinData->pTOC);
