@@ -22,9 +22,13 @@ struct DialogUnits {
   double x, y;                    // pels per dialog unit across and upwards
 };
 
+// A dialog unit is a quarter of the dialog font's mean letter width (over a-z and A-Z, which
+// gives controls room for their texts) and an eighth of its height.
 DialogUnits UnitsOf(QWidget *dialog) {
   QFontMetrics fm(dialog->font());
-  return DialogUnits{fm.averageCharWidth() / 4.0, fm.height() / 8.0};
+  const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  double letter = fm.horizontalAdvance(letters) / static_cast<double>(letters.size());
+  return DialogUnits{letter / 4.0, fm.height() / 8.0};
 }
 
 Kind KindOfItem(USHORT dlgc) {
