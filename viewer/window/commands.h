@@ -1,8 +1,8 @@
 // commands.h - the window commands carried out by the feature and printing modules.
 //
 // The window procedure calls these for its menu commands and node messages; each returns
-// when its work (and any dialog it runs) is done. Until a module is in the tree its command
-// does nothing (pending.cpp).
+// when its work (and any dialog it runs) is done. They are defined by the modules of
+// viewer/features/ (search, lists, clone, programs and the editor, fonts) and viewer/print/.
 #pragma once
 
 #include "viewer/window/windata.h"
