@@ -14,22 +14,6 @@
 namespace {
 
 const char *const kFiles[] = {"START.TXT", "START.PRO", "PW.TXT", "LOOKUP.LST"};
-const std::string kSeparator = "\n=====\n";
-
-void WriteDocument(const std::string &text) {
-  std::size_t start = 0;
-  for (const char *name : kFiles) {
-    std::size_t end = start > text.size() ? std::string::npos : text.find(kSeparator, start);
-    const std::string part = start > text.size() ? std::string() : text.substr(start, end - start);
-    qvfuzz::WriteScratch(name, part.data(), part.size());
-    start = end == std::string::npos ? text.size() + 1 : end + kSeparator.size();
-  }
-}
-
-void RedirectPorts() {
-  for (const char *port : {"LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2", "COM3", "COM4"})
-    setenv(port, qvfuzz::ScratchPath(port).c_str(), 1);
-}
 
 } // namespace
 
@@ -37,10 +21,9 @@ void RedirectPorts() {
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static const bool redirected = (RedirectPorts(), true);
-  (void)redirected;
+  qvfuzz::RedirectPorts();
   const qvfuzz::Layer &layer = qvfuzz::TheLayer();
-  WriteDocument(std::string(reinterpret_cast<const char *>(data), size));
+  qvfuzz::WriteParts(kFiles, std::string(reinterpret_cast<const char *>(data), size));
   const std::string dir = qvfuzz::ScratchDir() + "/";
 
   ResetUserSecurity();

@@ -59,11 +59,7 @@ void CheckEntries(const std::string &file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char *>(data), size);
-  const std::size_t newline = input.find('\n');
-  std::string name = input.substr(0, newline);
-  name = name.substr(0, name.find('\0'));
-  const std::string file = newline == std::string::npos ? std::string() : input.substr(newline + 1);
+  const auto [name, file] = qvfuzz::SplitFirstLine(data, size);
   qvfuzz::WriteScratch("LOOKUP.LST", file.data(), file.size());
 
   const std::string dir = qvfuzz::ScratchDir() + "/";

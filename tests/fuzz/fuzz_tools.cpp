@@ -17,23 +17,6 @@ namespace {
 using qvfuzz::Expect;
 
 const char *const kFiles[] = {"START.TXT", "START.PRO", "B.TXT", "LOOKUP.LST"};
-const std::string kSeparator = "\n=====\n";
-
-void WriteDocument(const std::string &text) {
-  std::size_t start = 0;
-  for (const char *name : kFiles) {
-    std::size_t end = start > text.size() ? std::string::npos : text.find(kSeparator, start);
-    const std::string part = start > text.size() ? std::string() : text.substr(start, end - start);
-    qvfuzz::WriteScratch(name, part.data(), part.size());
-    start = end == std::string::npos ? text.size() + 1 : end + kSeparator.size();
-  }
-}
-
-// Port names in a document must never reach a real printer or serial line.
-void RedirectPorts() {
-  for (const char *port : {"LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2", "COM3", "COM4"})
-    setenv(port, qvfuzz::ScratchPath(port).c_str(), 1);
-}
 
 int RunProgram(unsigned choice) {
   const std::string start = qvfuzz::ScratchPath("START.TXT");
@@ -61,10 +44,9 @@ int RunProgram(unsigned choice) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static const bool redirected = (RedirectPorts(), true);
-  (void)redirected;
+  qvfuzz::RedirectPorts();
   if (size == 0) return 0;
-  WriteDocument(std::string(reinterpret_cast<const char *>(data) + 1, size - 1));
+  qvfuzz::WriteParts(kFiles, std::string(reinterpret_cast<const char *>(data) + 1, size - 1));
   const int rc = RunProgram(data[0]);
   Expect(rc == 0 || rc == 1);
   return 0;

@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
-TEST(FuzzReplay, EveryCorpusFileRunsCleanly) {
+// One test per target, named after it (FuzzReplay.prffile ...).
+TEST(FuzzReplay, QV_FUZZ_NAME) {
   const std::filesystem::path corpus = QV_FUZZ_CORPUS;
   ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
   std::vector<std::filesystem::path> files;

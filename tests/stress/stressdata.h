@@ -1,5 +1,5 @@
-// stressdata.h - what the stress tests share: a scratch directory, large files written in
-// pieces, peak memory, and running a console program quietly.
+// stressdata.h - what the stress tests share: large files written in pieces, peak memory,
+// and running a console program quietly (scratch directories: tests/platform/os/scratchdir.h).
 #pragma once
 
 #include <cstdio>
@@ -11,28 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/platform/os/scratchdir.h"
+
 namespace stress {
-
-// A fresh directory under the system's temp directory, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvstress.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir &) = delete;
-  ScratchDir &operator=(const ScratchDir &) = delete;
-
-  const std::string &path() const { return path_; }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // Writes a file from pieces: next() is called until it returns false, appending to piece.
 inline void WriteFile(const std::string &path, const std::function<bool(std::string &)> &next) {

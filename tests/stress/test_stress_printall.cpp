@@ -11,7 +11,6 @@
 #include "stressdata.h"
 #include "viewer/print/printwalk.h"
 
-using stress::ScratchDir;
 
 // The walk finds each node by scanning its file from the top, so the cycle is spread over 100
 // files of 100 nodes; the last node of each file links to a node whose file tag leads on.
@@ -33,10 +32,10 @@ TEST(StressPrintAll, TenThousandNodeLinkCycleIsPrintedOnce) {
     const int nextFile = (f + 1) % kFiles;
     text += ";start(Onward)\r\n;file(Onward) " + fileName(nextFile) + " N" +
             std::to_string(nextFile * kPerFile) + "\r\n;end(Onward)\r\n";
-    stress::WriteFile(dir.file(fileName(f)), text);
+    stress::WriteFile((dir / fileName(f)), text);
   }
 
-  const std::string out = dir.file("ALL.PRN");
+  const std::string out = (dir / "ALL.PRN");
   const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0);
   const std::string where = dir.path() + "/";

@@ -13,7 +13,6 @@
 
 extern char **environ;
 
-using stress::ScratchDir;
 
 namespace {
 
@@ -25,8 +24,8 @@ struct Outcome {
 
 // Runs qvpm on document with a script that writes the state and ends, in a private setting.
 Outcome RunViewer(const ScratchDir &dir, const std::string &document) {
-  stress::WriteFile(dir.file("script.txt"), "state " + dir.file("state.txt") + "\n");
-  stress::WriteFile(dir.file("lsan.supp"), "leak:libfontconfig.so\n");
+  stress::WriteFile((dir / "script.txt"), "state " + (dir / "state.txt") + "\n");
+  stress::WriteFile((dir / "lsan.supp"), "leak:libfontconfig.so\n");
   std::vector<std::string> env;
   for (char **e = environ; *e != nullptr; ++e) {
     const std::string v = *e;
@@ -34,12 +33,12 @@ Outcome RunViewer(const ScratchDir &dir, const std::string &document) {
         v.rfind("DPATH=", 0) && v.rfind("LSAN_OPTIONS=", 0) && v.rfind("QT_QPA_PLATFORM=", 0))
       env.push_back(v);
   }
-  env.push_back("QV_SCRIPT=" + dir.file("script.txt"));
+  env.push_back("QV_SCRIPT=" + (dir / "script.txt"));
   env.push_back("HOME=" + dir.path());
-  env.push_back("XDG_CONFIG_HOME=" + dir.file("config"));
+  env.push_back("XDG_CONFIG_HOME=" + (dir / "config"));
   env.push_back("DPATH=" + dir.path());
   env.push_back("QT_QPA_PLATFORM=offscreen");
-  env.push_back("LSAN_OPTIONS=suppressions=" + dir.file("lsan.supp"));
+  env.push_back("LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp"));
   std::vector<std::string> args = {"timeout", "60", QVPM_PATH, document};
   std::vector<char *> argv, envp;
   for (std::string &a : args) argv.push_back(a.data());
@@ -54,7 +53,7 @@ Outcome RunViewer(const ScratchDir &dir, const std::string &document) {
   struct rusage usage {};
   wait4(child, &outcome.status, 0, &usage);
   outcome.peakKiB = usage.ru_maxrss;
-  outcome.state = stress::ReadFile(dir.file("state.txt"));
+  outcome.state = stress::ReadFile((dir / "state.txt"));
   return outcome;
 }
 
@@ -80,15 +79,15 @@ TEST(StressQvpm, BadDocumentsEndTheProgramCleanly) {
   };
   for (const auto &c : cases) {
     ScratchDir dir;
-    stress::WriteFile(dir.file("DOC.TXT"), c.bytes);
-    const Outcome outcome = RunViewer(dir, dir.file("DOC.TXT"));
+    stress::WriteFile((dir / "DOC.TXT"), c.bytes);
+    const Outcome outcome = RunViewer(dir, (dir / "DOC.TXT"));
     EXPECT_TRUE(EndedCleanly(outcome)) << c.what << ": status " << outcome.status;
   }
 }
 
 TEST(StressQvpm, TwoHundredMegabyteDocumentIsNotHeldInMemory) {
   ScratchDir dir;
-  const std::string path = dir.file("BIG.TXT");
+  const std::string path = (dir / "BIG.TXT");
   constexpr std::size_t kNodes = 40000; // of about 5 kB each
   std::string body;
   for (int line = 0; line < 50; ++line) body += std::string(98, 'a' + line % 26) + "\r\n";

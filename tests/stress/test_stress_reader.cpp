@@ -10,7 +10,6 @@
 #include "common/scanner.h"
 #include "stressdata.h"
 
-using stress::ScratchDir;
 
 namespace {
 
@@ -59,7 +58,7 @@ std::string Scan(const std::string &path, const char *node) {
 
 TEST(StressReader, TwoHundredMegabyteFileInBoundedMemory) {
   ScratchDir dir;
-  const std::string path = dir.file("BIG.TXT");
+  const std::string path = (dir / "BIG.TXT");
   constexpr std::size_t kLineBytes = 2000;       // text bytes per line, CR LF not counted
   constexpr std::size_t kLines = 100 * 1000 + 5; // a little over 200 MB in all
   std::size_t written = 0;
@@ -93,7 +92,7 @@ TEST(StressReader, TwoHundredMegabyteFileInBoundedMemory) {
 
 TEST(StressReader, TenMegabyteLineComesOutWholeInPieces) {
   ScratchDir dir;
-  const std::string path = dir.file("LONG.TXT");
+  const std::string path = (dir / "LONG.TXT");
   constexpr std::size_t kLength = 10 * 1024 * 1024;
   std::size_t written = 0;
   stress::WriteFile(path, [&](std::string &piece) {
@@ -129,7 +128,7 @@ TEST(StressReader, TenMegabyteLineComesOutWholeInPieces) {
 
 TEST(StressReader, BinaryFileEndsWithoutHarm) {
   ScratchDir dir;
-  const std::string path = dir.file("BINARY.DAT");
+  const std::string path = (dir / "BINARY.DAT");
   std::mt19937 random(20261222);
   std::string bytes(4 * 1024 * 1024, '\0');
   for (char &c : bytes) c = static_cast<char>(random());
@@ -145,7 +144,7 @@ TEST(StressReader, BinaryFileEndsWithoutHarm) {
 
 TEST(StressReader, EmptyFileIsOneEmptyLineAndNoNode) {
   ScratchDir dir;
-  const std::string path = dir.file("EMPTY.TXT");
+  const std::string path = (dir / "EMPTY.TXT");
   stress::WriteFile(path, "");
   const ReadResult result = ReadAllLines(path);
   EXPECT_EQ(result.lines, 1u);
@@ -165,7 +164,7 @@ TEST(StressReader, FileWithoutAnyLineEnd) {
       {"a line longer than the buffer", std::string(100000, 'x'), ""},
   };
   for (const auto &c : cases) {
-    const std::string path = dir.file("NOEND.TXT");
+    const std::string path = (dir / "NOEND.TXT");
     stress::WriteFile(path, c.bytes);
     const ReadResult result = ReadAllLines(path);
     EXPECT_EQ(result.bytes + (result.lines > 1 && c.bytes.find('\n') != std::string::npos ? 2 : 0),
@@ -174,7 +173,7 @@ TEST(StressReader, FileWithoutAnyLineEnd) {
     if (!c.last.empty()) EXPECT_EQ(result.last, c.last) << c.what;
     EXPECT_LE(result.longest, MyMaxSize) << c.what;
   }
-  const std::string path = dir.file("NODE.TXT");
+  const std::string path = (dir / "NODE.TXT");
   stress::WriteFile(path, ";start(Top)\r\ntext of the node");
   EXPECT_EQ(Scan(path, "Top"), ";start(Top)");
 }

@@ -10,7 +10,6 @@
 #include "tools/tree.h"
 #include "tools/xref.h"
 
-using stress::ScratchDir;
 
 namespace {
 
@@ -34,11 +33,11 @@ void WriteChainOfFiles(const ScratchDir &dir, int count) {
       text += ";start(" + next + ")\r\n;file(" + next + ") " + FileName(i + 1) + " " +
               NodeName(i + 1) + "\r\n;end(" + next + ")\r\n";
     }
-    stress::WriteFile(dir.file(FileName(i)), text);
+    stress::WriteFile((dir / FileName(i)), text);
   }
 }
 
-std::string PathOption(const ScratchDir &dir) { return "/p=" + dir.file("QVPATH.PTH"); }
+std::string PathOption(const ScratchDir &dir) { return "/p=" + (dir / "QVPATH.PTH"); }
 
 std::size_t CountOf(const std::string &text, const std::string &what) {
   std::size_t count = 0;
@@ -53,16 +52,16 @@ TEST(StressTools, ThousandFilesJoinedByFileTags) {
   ScratchDir dir;
   constexpr int kFiles = 1000;
   WriteChainOfFiles(dir, kFiles);
-  const std::string start = dir.file(FileName(0));
+  const std::string start = (dir / FileName(0));
 
-  const std::string index = dir.file("INDEX.TXT");
+  const std::string index = (dir / "INDEX.TXT");
   EXPECT_EQ(stress::RunQuietly(QvIndexMain, {"qvindex", start, index, PathOption(dir)}), 0);
   const std::string indexText = stress::ReadFile(index);
   for (int i : {0, 1, 500, kFiles - 1})
     EXPECT_NE(indexText.find("^" + NodeName(i) + "^\r\n"), std::string::npos) << NodeName(i);
   EXPECT_EQ(CountOf(indexText, ";start("), kFiles + 1) << "the index node and one stub per node";
 
-  const std::string xref = dir.file("XREF.TXT");
+  const std::string xref = (dir / "XREF.TXT");
   EXPECT_EQ(stress::RunQuietly(QvXrefMain, {"qvxref", start, xref, PathOption(dir)}), 0);
   const std::string xrefText = stress::ReadFile(xref);
   EXPECT_NE(xrefText.find(NodeName(kFiles - 1) + "\r\n"), std::string::npos)
@@ -72,7 +71,7 @@ TEST(StressTools, ThousandFilesJoinedByFileTags) {
 TEST(StressTools, TreeOfTenThousandNodeLinkCycle) {
   ScratchDir dir;
   constexpr int kNodes = 10000;
-  const std::string path = dir.file("CYCLE.TXT");
+  const std::string path = (dir / "CYCLE.TXT");
   int written = 0;
   stress::WriteFile(path, [&](std::string &piece) {
     for (int n = 0; n < 500 && written < kNodes; ++n, ++written) {
@@ -83,7 +82,7 @@ TEST(StressTools, TreeOfTenThousandNodeLinkCycle) {
     return written < kNodes;
   });
 
-  const std::string tree = dir.file("CYCLE.TRE");
+  const std::string tree = (dir / "CYCLE.TRE");
   EXPECT_EQ(stress::RunQuietly(QvTreeMain, {"qvtree", path, tree, PathOption(dir)}), 0);
   const std::string treeText = stress::ReadFile(tree);
   EXPECT_EQ(CountOf(treeText, "\r\n"), std::size_t(kNodes) + 1)

@@ -1,4 +1,5 @@
-// prftestutil.h - scratch directories and whole-file helpers for the profile store's tests.
+// prftestutil.h - whole-file helpers for the profile store's tests (scratch directories and
+// environment settings come from the operating-system layer's test helpers).
 #pragma once
 
 #include <algorithm>
@@ -9,32 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/os/scratchdir.h"
+
 namespace prftest {
 
 using Bytes = std::vector<unsigned char>;
-
-// A fresh directory under the system's temp directory, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvprf.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-
-  const std::string &path() const { return path_; }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 inline void WriteBytes(const std::string &path, const Bytes &bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

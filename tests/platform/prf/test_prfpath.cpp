@@ -4,32 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "platform/prf/prf.h"
 #include "prftestutil.h"
 
-using prftest::TempDir;
 
 namespace {
-
-// Sets or unsets one environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char *name, std::optional<std::string> value) : name_(name) {
-    if (const char *old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char *name_;
-  std::optional<std::string> old_;
-};
 
 std::string Locate(const char *name) {
   char path[512];
@@ -42,68 +22,68 @@ void Touch(const std::string &path) { prftest::WriteBytes(path, {'x'}); }
 } // namespace
 
 TEST(PrfPath, DpathIsSearchedInOrder) {
-  TempDir one, two, three;
-  Touch(two.file("QUORVANE.INI"));
-  Touch(three.file("QUORVANE.INI"));
-  ScopedEnv dpath("DPATH", one.path() + "::" + two.path() + "/:" + three.path());
-  EXPECT_EQ(Locate("QUORVANE.INI"), two.file("QUORVANE.INI"));
+  ScratchDir one, two, three;
+  Touch((two / "QUORVANE.INI"));
+  Touch((three / "QUORVANE.INI"));
+  ScopedEnv dpath("DPATH", (one.path() + "::" + two.path() + "/:" + three.path()).c_str());
+  EXPECT_EQ(Locate("QUORVANE.INI"), (two / "QUORVANE.INI"));
 }
 
 TEST(PrfPath, DpathMatchesTheNameWithoutRegardToCase) {
-  TempDir dir;
-  Touch(dir.file("quorvane.ini"));
-  ScopedEnv dpath("DPATH", dir.path());
-  EXPECT_EQ(Locate("QUORVANE.INI"), dir.file("quorvane.ini"));
+  ScratchDir dir;
+  Touch((dir / "quorvane.ini"));
+  ScopedEnv dpath("DPATH", dir.path().c_str());
+  EXPECT_EQ(Locate("QUORVANE.INI"), (dir / "quorvane.ini"));
 }
 
 TEST(PrfPath, NameOnNoDpathDirectoryMeansTheCurrentDirectory) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.file("QUORVANE.INI")); // a directory does not count
+  ScratchDir dir;
+  std::filesystem::create_directory((dir / "QUORVANE.INI")); // a directory does not count
   const std::string cases[] = {dir.path(), "", "/no/such/dir"};
   for (const std::string &value : cases) {
-    ScopedEnv dpath("DPATH", value);
+    ScopedEnv dpath("DPATH", value.c_str());
     EXPECT_EQ(Locate("QUORVANE.INI"), "QUORVANE.INI") << "DPATH=" << value;
   }
 }
 
 TEST(PrfPath, WithoutDpathTheConfigurationDirectoryIsMade) {
-  TempDir dir;
-  ScopedEnv dpath("DPATH", std::nullopt);
+  ScratchDir dir;
+  ScopedEnv dpath("DPATH", nullptr);
   {
-    ScopedEnv xdg("XDG_CONFIG_HOME", dir.file("cfg"));
-    EXPECT_EQ(Locate("QUORVANE.INI"), dir.file("cfg/quorvane/QUORVANE.INI"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.file("cfg/quorvane")));
+    ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "cfg").c_str());
+    EXPECT_EQ(Locate("QUORVANE.INI"), (dir / "cfg/quorvane/QUORVANE.INI"));
+    EXPECT_TRUE(std::filesystem::is_directory((dir / "cfg/quorvane")));
   }
   {
     ScopedEnv xdg("XDG_CONFIG_HOME", "relative/ignored");
-    ScopedEnv home("HOME", dir.file("home"));
-    EXPECT_EQ(Locate("QUORVANE.INI"), dir.file("home/.config/quorvane/QUORVANE.INI"));
+    ScopedEnv home("HOME", (dir / "home").c_str());
+    EXPECT_EQ(Locate("QUORVANE.INI"), (dir / "home/.config/quorvane/QUORVANE.INI"));
   }
   {
-    ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
-    ScopedEnv home("HOME", std::nullopt);
+    ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
     EXPECT_EQ(Locate("QUORVANE.INI"), "QUORVANE.INI");
   }
 }
 
 TEST(PrfPath, ConfigurationDirectoryKeepsAnExistingNameOfOtherCase) {
-  TempDir dir;
-  ScopedEnv dpath("DPATH", std::nullopt);
-  ScopedEnv xdg("XDG_CONFIG_HOME", dir.path());
-  std::filesystem::create_directory(dir.file("quorvane"));
-  Touch(dir.file("quorvane/Quorvane.ini"));
-  EXPECT_EQ(Locate("QUORVANE.INI"), dir.file("quorvane/Quorvane.ini"));
+  ScratchDir dir;
+  ScopedEnv dpath("DPATH", nullptr);
+  ScopedEnv xdg("XDG_CONFIG_HOME", dir.path().c_str());
+  std::filesystem::create_directory((dir / "quorvane"));
+  Touch((dir / "quorvane/Quorvane.ini"));
+  EXPECT_EQ(Locate("QUORVANE.INI"), (dir / "quorvane/Quorvane.ini"));
 }
 
 TEST(PrfPath, LocatedProfileCanBeOpenedAndCreated) {
-  TempDir dir;
-  ScopedEnv dpath("DPATH", std::nullopt);
-  ScopedEnv xdg("XDG_CONFIG_HOME", dir.path());
+  ScratchDir dir;
+  ScopedEnv dpath("DPATH", nullptr);
+  ScopedEnv xdg("XDG_CONFIG_HOME", dir.path().c_str());
   const std::string path = Locate("QUORVANE.INI");
   const HINI hini = PrfOpenProfile(path.c_str());
   ASSERT_NE(hini, NULLHINI);
   EXPECT_TRUE(PrfCloseProfile(hini));
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("quorvane/QUORVANE.INI")));
+  EXPECT_TRUE(std::filesystem::is_regular_file((dir / "quorvane/QUORVANE.INI")));
 }
 
 TEST(PrfPath, ResultThatDoesNotFitIsRefused) {

@@ -15,7 +15,6 @@
 #include "prftestutil.h"
 
 using prftest::Bytes;
-using prftest::TempDir;
 
 namespace {
 
@@ -56,8 +55,8 @@ void MakeProfile(const std::string &path, PCSZ app, PCSZ key, const Bytes &value
 } // namespace
 
 TEST(PrfStore, NewFileIsCreatedAndValuesSurviveReopening) {
-  TempDir dir;
-  const std::string path = dir.file("QUORVANE.INI");
+  ScratchDir dir;
+  const std::string path = (dir / "QUORVANE.INI");
   const Bytes record = Pattern(kRecordSize, 7);
   MakeProfile(path, "Quorvane", "QuorvaneMap", record);
   ASSERT_TRUE(std::filesystem::exists(path));
@@ -70,15 +69,15 @@ TEST(PrfStore, NewFileIsCreatedAndValuesSurviveReopening) {
 }
 
 TEST(PrfStore, AnchorBlockFormOpensTheSameWay) {
-  TempDir dir;
-  const HINI hini = PrfOpenProfile(0UL, dir.file("a.ini").c_str());
+  ScratchDir dir;
+  const HINI hini = PrfOpenProfile(0UL, (dir / "a.ini").c_str());
   ASSERT_NE(hini, NULLHINI);
   EXPECT_TRUE(PrfCloseProfile(hini));
 }
 
 TEST(PrfStore, ManyApplicationsKeysAndSizesRoundTrip) {
-  TempDir dir;
-  const std::string path = dir.file("many.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "many.ini");
   struct Entry {
     std::string app, key;
     Bytes value;
@@ -108,8 +107,8 @@ TEST(PrfStore, ManyApplicationsKeysAndSizesRoundTrip) {
 }
 
 TEST(PrfStore, RewritingAKeyReplacesItsValueAndSize) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   MakeProfile(path, "Quorvane", "QuorvaneMap", Pattern(363, 1));
   const HINI hini = PrfOpenProfile(path.c_str());
   ASSERT_NE(hini, NULLHINI);
@@ -124,8 +123,8 @@ TEST(PrfStore, RewritingAKeyReplacesItsValueAndSize) {
 }
 
 TEST(PrfStore, MissingValuesAreReportedAndNothingIsCopied) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   MakeProfile(path, "Quorvane", "QuorvaneMap", Pattern(kRecordSize, 3));
   const HINI hini = PrfOpenProfile(path.c_str());
   ASSERT_NE(hini, NULLHINI);
@@ -148,8 +147,8 @@ TEST(PrfStore, MissingValuesAreReportedAndNothingIsCopied) {
 }
 
 TEST(PrfStore, ShortBufferGetsNothingAndLearnsTheSize) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   MakeProfile(path, "Quorvane", "QuorvaneMap", Pattern(kRecordSize, 4));
   const HINI hini = PrfOpenProfile(path.c_str());
   Bytes buffer(kRecordSize - 1, 0xEE);
@@ -168,8 +167,8 @@ TEST(PrfStore, ShortBufferGetsNothingAndLearnsTheSize) {
 }
 
 TEST(PrfStore, DeletingAKeyAndAWholeApplication) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   HINI hini = PrfOpenProfile(path.c_str());
   ASSERT_TRUE(Write(hini, "A", "one", {1}));
   ASSERT_TRUE(Write(hini, "A", "two", {2}));
@@ -194,8 +193,8 @@ TEST(PrfStore, DeletingAKeyAndAWholeApplication) {
 }
 
 TEST(PrfStore, EmptyValueIsStoredNotDeleted) {
-  TempDir dir;
-  const HINI hini = PrfOpenProfile(dir.file("q.ini").c_str());
+  ScratchDir dir;
+  const HINI hini = PrfOpenProfile((dir / "q.ini").c_str());
   const unsigned char none = 0;
   ASSERT_TRUE(PrfWriteProfileData(hini, "A", "k", &none, 0));
   ULONG size = 5;
@@ -207,8 +206,8 @@ TEST(PrfStore, EmptyValueIsStoredNotDeleted) {
 }
 
 TEST(PrfStore, BadHandlesAndParametersAreRefused) {
-  TempDir dir;
-  const HINI hini = PrfOpenProfile(dir.file("q.ini").c_str());
+  ScratchDir dir;
+  const HINI hini = PrfOpenProfile((dir / "q.ini").c_str());
   ASSERT_NE(hini, NULLHINI);
   ULONG size = 0;
   unsigned char byte = 1;
@@ -251,17 +250,17 @@ TEST(PrfStore, BadHandlesAndParametersAreRefused) {
 }
 
 TEST(PrfStore, HandlesAreNotReusedAfterClosing) {
-  TempDir dir;
-  const HINI first = PrfOpenProfile(dir.file("a.ini").c_str());
+  ScratchDir dir;
+  const HINI first = PrfOpenProfile((dir / "a.ini").c_str());
   ASSERT_TRUE(PrfCloseProfile(first));
-  const HINI second = PrfOpenProfile(dir.file("b.ini").c_str());
+  const HINI second = PrfOpenProfile((dir / "b.ini").c_str());
   EXPECT_NE(second, first);
   EXPECT_FALSE(PrfCloseProfile(first));
   EXPECT_TRUE(PrfCloseProfile(second));
 }
 
 TEST(PrfStore, DamagedFilesAreRefusedAndLeftAsTheyWere) {
-  TempDir dir;
+  ScratchDir dir;
   const Bytes sound = prf::SerializeProfile({{{"Quorvane", "QuorvaneMap"}, Bytes(kRecordSize, 1)}});
   Bytes flipped = sound;
   flipped[40] ^= 0x10;
@@ -284,7 +283,7 @@ TEST(PrfStore, DamagedFilesAreRefusedAndLeftAsTheyWere) {
       {"zeros", Bytes(4096, 0)},
   };
   for (const auto &c : cases) {
-    const std::string path = dir.file("damaged.ini");
+    const std::string path = (dir / "damaged.ini");
     prftest::WriteBytes(path, c.image);
     EXPECT_EQ(PrfOpenProfile(path.c_str()), NULLHINI) << c.what;
     EXPECT_EQ(PrfQueryLastError(), PRFERR_DAMAGED) << c.what;
@@ -294,8 +293,8 @@ TEST(PrfStore, DamagedFilesAreRefusedAndLeftAsTheyWere) {
 }
 
 TEST(PrfStore, OversizedFileIsRefusedWithoutReadingItAll) {
-  TempDir dir;
-  const std::string path = dir.file("huge.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "huge.ini");
   ASSERT_EQ(truncate(path.c_str(), 0), -1); // not there yet
   prftest::WriteBytes(path, prf::SerializeProfile({}));
   ASSERT_EQ(truncate(path.c_str(), off_t(PRF_MAX_FILE) + 4096), 0); // sparse, costs no disk
@@ -304,12 +303,12 @@ TEST(PrfStore, OversizedFileIsRefusedWithoutReadingItAll) {
 }
 
 TEST(PrfStore, NonFilesCannotBeOpened) {
-  TempDir dir;
-  const std::string fifo = dir.file("fifo.ini");
+  ScratchDir dir;
+  const std::string fifo = (dir / "fifo.ini");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::string path;
-  } cases[] = {{dir.path()}, {fifo}, {"/dev/null"}, {dir.file("no such dir/q.ini")}};
+  } cases[] = {{dir.path()}, {fifo}, {"/dev/null"}, {(dir / "no such dir/q.ini")}};
   for (const auto &c : cases) {
     EXPECT_EQ(PrfOpenProfile(c.path.c_str()), NULLHINI) << c.path;
     EXPECT_EQ(PrfQueryLastError(), PRFERR_OPEN_FAILED) << c.path;
@@ -317,8 +316,8 @@ TEST(PrfStore, NonFilesCannotBeOpened) {
 }
 
 TEST(PrfStore, WritesReplaceTheFileWholeAndLeaveNoTemporaryFiles) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   MakeProfile(path, "Quorvane", "QuorvaneMap", Pattern(kRecordSize, 5));
   struct stat before {};
   ASSERT_EQ(stat(path.c_str(), &before), 0);
@@ -343,8 +342,8 @@ TEST(PrfStore, WritesReplaceTheFileWholeAndLeaveNoTemporaryFiles) {
 }
 
 TEST(PrfStore, ReplacementKeepsThePermissionBits) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   MakeProfile(path, "A", "k", {1});
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -356,9 +355,9 @@ TEST(PrfStore, ReplacementKeepsThePermissionBits) {
 }
 
 TEST(PrfStore, WritesGoThroughASymbolicLinkToItsTarget) {
-  TempDir dir;
-  const std::string target = dir.file("real.ini");
-  const std::string link = dir.file("QUORVANE.INI");
+  ScratchDir dir;
+  const std::string target = (dir / "real.ini");
+  const std::string link = (dir / "QUORVANE.INI");
   MakeProfile(target, "A", "k", {1});
   ASSERT_EQ(symlink("real.ini", link.c_str()), 0);
   MakeProfile(link, "A", "k", {2});
@@ -369,15 +368,15 @@ TEST(PrfStore, WritesGoThroughASymbolicLinkToItsTarget) {
 }
 
 TEST(PrfStore, FailedWriteLeavesProfileAndFileUnchanged) {
-  TempDir dir;
-  const std::string sub = dir.file("sub");
+  ScratchDir dir;
+  const std::string sub = (dir / "sub");
   ASSERT_TRUE(std::filesystem::create_directory(sub));
   const std::string path = sub + "/q.ini";
   MakeProfile(path, "A", "k", {1});
   const HINI hini = PrfOpenProfile(path.c_str());
   ASSERT_NE(hini, NULLHINI);
   // The directory moves away, so no new file can be made beside the old one.
-  const std::string moved = dir.file("moved");
+  const std::string moved = (dir / "moved");
   ASSERT_EQ(rename(sub.c_str(), moved.c_str()), 0);
   const Bytes image = prftest::ReadBytes(moved + "/q.ini");
   EXPECT_FALSE(Write(hini, "A", "k", {2}));
@@ -389,8 +388,8 @@ TEST(PrfStore, FailedWriteLeavesProfileAndFileUnchanged) {
 }
 
 TEST(PrfStore, LeftoverTemporaryFileDoesNotDisturbTheProfile) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   MakeProfile(path, "A", "k", {1});
   prftest::WriteBytes(path + ".Ab3dEf", {'h', 'a', 'l', 'f'}); // as a crash would leave it
   const HINI hini = PrfOpenProfile(path.c_str());
@@ -401,8 +400,8 @@ TEST(PrfStore, LeftoverTemporaryFileDoesNotDisturbTheProfile) {
 }
 
 TEST(PrfStore, OpenProfileIsBusyForASecondOpener) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   const HINI hini = PrfOpenProfile(path.c_str());
   ASSERT_NE(hini, NULLHINI);
   EXPECT_EQ(PrfOpenProfile(path.c_str()), NULLHINI);
@@ -417,8 +416,8 @@ TEST(PrfStore, OpenProfileIsBusyForASecondOpener) {
 }
 
 TEST(PrfStore, AnotherProcessHoldingTheProfileMakesItBusy) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   MakeProfile(path, "A", "k", {1});
   int ready[2], release[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -448,8 +447,8 @@ TEST(PrfStore, AnotherProcessHoldingTheProfileMakesItBusy) {
 
 // A writer killed at any moment leaves a profile that opens and holds one complete value.
 TEST(PrfStore, KilledWriterNeverLeavesAHalfWrittenFile) {
-  TempDir dir;
-  const std::string path = dir.file("q.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "q.ini");
   MakeProfile(path, "A", "k", Pattern(100000, 0));
   for (int round = 0; round < 10; ++round) {
     const pid_t child = fork();

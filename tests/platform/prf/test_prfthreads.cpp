@@ -10,17 +10,16 @@
 #include "prftestutil.h"
 
 using prftest::Bytes;
-using prftest::TempDir;
 
 TEST(PrfThreads, ThreadsWritingTheirOwnProfilesKeepTheirOwnValues) {
-  TempDir dir;
+  ScratchDir dir;
   constexpr int kThreads = 8;
   constexpr int kRounds = 20;
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      const std::string path = dir.file("p" + std::to_string(t) + ".ini");
+      const std::string path = (dir / "p" + std::to_string(t) + ".ini");
       for (int round = 0; round < kRounds; ++round) {
         const HINI hini = PrfOpenProfile(path.c_str());
         const Bytes value(364, static_cast<unsigned char>(t * 16 + round));
@@ -41,8 +40,8 @@ TEST(PrfThreads, ThreadsWritingTheirOwnProfilesKeepTheirOwnValues) {
 }
 
 TEST(PrfThreads, OneSharedFileHasAtMostOneOpenerAtATime) {
-  TempDir dir;
-  const std::string path = dir.file("shared.ini");
+  ScratchDir dir;
+  const std::string path = (dir / "shared.ini");
   constexpr int kThreads = 6;
   std::atomic<int> holders{0}, overlaps{0}, opens{0};
   std::vector<std::thread> threads;
