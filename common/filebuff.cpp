@@ -218,6 +218,22 @@ PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
   return line;
 }
 
+BOOL FBHoldsWholeFile(PFILEBUFFERINFO f) {
+  return f != nullptr && f->pFileBuffer != nullptr && f->fl.bReadItAll && f->FileSize > 0 &&
+                 f->FileSize <= f->BufferSize && f->AmountRead == f->FileSize
+             ? TRUE
+             : FALSE;
+}
+
+ULONG FBLinePos(PFILEBUFFERINFO f) { return f == nullptr ? 0 : f->CurrLinePos; }
+
+BOOL FBGoToLinePos(PFILEBUFFERINFO f, ULONG Pos) {
+  if (!FBHoldsWholeFile(f) || Pos > f->LastLinePos) return FALSE;
+  f->CurrLinePos = Pos;
+  f->fl.bCompleted = Pos >= f->LastLinePos;  // as GetNextLine leaves it after the line before
+  return TRUE;
+}
+
 BOOL FBDone(PFILEBUFFERINFO f) { return f == nullptr || f->fl.bCompleted ? TRUE : FALSE; }
 
 void FBClose(PFILEBUFFERINFO f) {

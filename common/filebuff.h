@@ -51,6 +51,18 @@ BOOL FBDone(PFILEBUFFERINFO pFBI);
 // Closes the file and frees the buffer and the record. Null is accepted and does nothing.
 void FBClose(PFILEBUFFERINFO pFBI);
 
+// TRUE when the reader holds its whole file, read in one fill (a file of 1 to MyMaxSize bytes
+// that did not change size while read): then it can go back to any line it has passed.
+BOOL FBHoldsWholeFile(PFILEBUFFERINFO pFBI);
+
+// Where the next line begins, as a position for FBGoToLinePos; 0 for a null reader.
+ULONG FBLinePos(PFILEBUFFERINFO pFBI);
+
+// Makes the line at Pos (a value FBLinePos gave for this reader) the next one handed out, as
+// if the reader had just reached it. FALSE, and nothing changes, when the reader does not hold
+// its whole file or Pos lies beyond its data.
+BOOL FBGoToLinePos(PFILEBUFFERINFO pFBI, ULONG Pos);
+
 // The fill step that GetNextLine makes when the buffer's lines are used up: moves the
 // incomplete last line (and any line not yet handed out) to the start of the buffer and reads
 // after it. Returns the read's return code (0 = success). A read that fails or brings nothing
