@@ -18,10 +18,10 @@ class CursorTest : public ::testing::Test {
 
   // Links on rows 2, 2 and 5 (rows from 1), all on screen.
   void ShowThreeLinks() {
-    qvt::NodeSpec Spec;
-    Spec.Lines = {"plain", "see alpha and beta", "", "", "go gamma", "end"};
-    Spec.Links = {{2, 4, "alpha", ""}, {2, 14, "beta", ""}, {5, 3, "gamma", ""}};
-    V.Show(qvt::MakeNode(Spec));
+    qvt::NodeParts Parts;
+    Parts.Lines = {"plain", "see alpha and beta", "", "", "go gamma", "end"};
+    Parts.Links = {{2, 4, "alpha", ""}, {2, 14, "beta", ""}, {5, 3, "gamma", ""}};
+    V.Show(qvt::MakeNode(Parts));
   }
   std::string At() const { return V.Pos()->pHS ? V.Pos()->pHS->HotSpot : "none"; }
   qvt::Viewer V;
@@ -61,10 +61,10 @@ TEST_F(CursorTest, DownAndUpGoByRows) {
 }
 
 TEST_F(CursorTest, RightWrapsInsteadOfScrollingToALinkBelowTheScreen) {
-  qvt::NodeSpec Spec;
-  Spec.Lines.assign(40, "text");
-  Spec.Links = {{2, 0, "near", ""}, {30, 0, "far", ""}};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines.assign(40, "text");
+  Parts.Links = {{2, 0, "near", ""}, {30, 0, "far", ""}};
+  V.Show(qvt::MakeNode(Parts));
   V.Key("Right");
   EXPECT_EQ(At(), "near");
   V.Key("Down");
@@ -73,10 +73,10 @@ TEST_F(CursorTest, RightWrapsInsteadOfScrollingToALinkBelowTheScreen) {
 }
 
 TEST_F(CursorTest, AltDownScrollsAndMovesTheCursorOnlyWhenItsLinkLeaves) {
-  qvt::NodeSpec Spec;
-  Spec.Lines.assign(40, "text");
-  Spec.Links = {{1, 0, "top", ""}, {5, 0, "five", ""}};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines.assign(40, "text");
+  Parts.Links = {{1, 0, "top", ""}, {5, 0, "five", ""}};
+  V.Show(qvt::MakeNode(Parts));
   V.Key("Right");
   EXPECT_EQ(At(), "five");
   V.Key("Alt+Down");
@@ -92,10 +92,10 @@ TEST_F(CursorTest, AltDownScrollsAndMovesTheCursorOnlyWhenItsLinkLeaves) {
 }
 
 TEST_F(CursorTest, NoLinkOnScreenClearsTheCursor) {
-  qvt::NodeSpec Spec;
-  Spec.Lines.assign(60, "text");
-  Spec.Links = {{2, 0, "only", ""}};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines.assign(60, "text");
+  Parts.Links = {{2, 0, "only", ""}};
+  V.Show(qvt::MakeNode(Parts));
   V.Send(WM_VSCROLL, 0, MPFROM2SHORT(0, SB_PAGEDOWN));
   EXPECT_EQ(At(), "none");
   V.Key("Right");
@@ -166,10 +166,10 @@ TEST_F(CursorTest, ADoubleClickBesideEveryLinkDoesNothing) {
 }
 
 TEST_F(CursorTest, AClickOnTheFirstCharacterOfATopRowLink) {
-  qvt::NodeSpec Spec;
-  Spec.Lines = {"go there now"};
-  Spec.Links = {{1, 3, "there", ""}};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines = {"go there now"};
+  Parts.Links = {{1, 3, "there", ""}};
+  V.Show(qvt::MakeNode(Parts));
   V.Pos()->pHS = nullptr;
   pmtest::TdClickCell(V.hwndClient, 0, 3);
   qvt::Idle();

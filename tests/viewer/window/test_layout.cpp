@@ -111,9 +111,9 @@ TEST_F(Layout, RowsCountAPartlyShownRowAndResizingClampsTheTopLine) {
 }
 
 TEST_F(Layout, EditIsEnabledByTheNodesEditLevel) {
-  qvt::NodeSpec Spec;
-  Spec.Lines = {"text"};
-  NODEOBJECT *p = qvt::MakeNode(Spec);
+  qvt::NodeParts Parts;
+  Parts.Lines = {"text"};
+  NODEOBJECT *p = qvt::MakeNode(Parts);
   BYTE SavedLevel = UserSecurityLevel;
   BYTE SavedParms = GlobalParms;
   GlobalParms |= Eedit;
@@ -153,9 +153,9 @@ TEST_F(Layout, AltEStartsTheEditorOnlyWithTheEditOptionAndTheNodesLevel) {
   unlink(Source.c_str());
   BYTE SavedParms = GlobalParms, SavedLevel = UserSecurityLevel;
   snprintf(Editor, sizeof(Editor), "%s", "touch");
-  qvt::NodeSpec Spec;
-  Spec.Lines = {"text"};
-  NODEOBJECT *p = qvt::MakeNode(Spec);
+  qvt::NodeParts Parts;
+  Parts.Lines = {"text"};
+  NODEOBJECT *p = qvt::MakeNode(Parts);
   V.Show(p);
   GlobalParms = 0;  // no /e, no /ex
   V.Key("Alt+E");

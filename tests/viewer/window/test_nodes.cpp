@@ -10,14 +10,14 @@
 
 namespace {
 
-using qvt::NodeSpec;
+using qvt::NodeParts;
 
 NODEOBJECT *Node(const std::string &Name, const std::string &Title = "") {
-  NodeSpec Spec;
-  Spec.Name = Name;
-  Spec.Title = Title.empty() ? Name : Title;
-  Spec.Lines = {"first line of " + Name, "second line"};
-  return qvt::MakeNode(Spec);
+  NodeParts Parts;
+  Parts.Name = Name;
+  Parts.Title = Title.empty() ? Name : Title;
+  Parts.Lines = {"first line of " + Name, "second line"};
+  return qvt::MakeNode(Parts);
 }
 
 void PostReturn(qvt::Viewer &V, const char *pName) {
@@ -100,13 +100,13 @@ TEST_F(Nodes, LastUpdateIndexAndContentsItemsFollowTheNodes) {
   EXPECT_FALSE(V.MenuEnabled(IDM_LASTUPDATE));
   EXPECT_FALSE(V.MenuEnabled(IDM_INDEX));
   EXPECT_FALSE(V.MenuEnabled(IDM_TOC));
-  NodeSpec Spec;
-  Spec.Name = "B";
-  Spec.Lines = {"text"};
-  Spec.LastUpdate = "Changed on 3 May";
-  Spec.TocTarget = "Contents";
-  Spec.IndexTarget = "Index";
-  V.Show(qvt::MakeNode(Spec));
+  NodeParts Parts;
+  Parts.Name = "B";
+  Parts.Lines = {"text"};
+  Parts.LastUpdate = "Changed on 3 May";
+  Parts.TocTarget = "Contents";
+  Parts.IndexTarget = "Index";
+  V.Show(qvt::MakeNode(Parts));
   EXPECT_TRUE(V.MenuEnabled(IDM_LASTUPDATE));
   EXPECT_TRUE(V.MenuEnabled(IDM_INDEX));
   EXPECT_TRUE(V.MenuEnabled(IDM_TOC));
@@ -121,10 +121,10 @@ TEST_F(Nodes, LastUpdateIndexAndContentsItemsFollowTheNodes) {
 }
 
 TEST_F(Nodes, LastUpdateShowsTheTextInAnErrorBox) {
-  NodeSpec Spec;
-  Spec.Lines = {"text"};
-  Spec.LastUpdate = "Revised 1 June";
-  V.Show(qvt::MakeNode(Spec));
+  NodeParts Parts;
+  Parts.Lines = {"text"};
+  Parts.LastUpdate = "Revised 1 June";
+  V.Show(qvt::MakeNode(Parts));
   pmtest::TdClearShown();
   V.Command(IDM_LASTUPDATE);
   ASSERT_EQ(pmtest::TdShown().size(), 1u);
@@ -137,13 +137,13 @@ TEST_F(Nodes, LastUpdateShowsTheTextInAnErrorBox) {
 }
 
 TEST_F(Nodes, AnEqualIndexTargetIsListedOnceAndTheCopyFreed) {
-  NodeSpec Spec;
-  Spec.Lines = {"text"};
-  Spec.IndexTarget = "Index";
-  Spec.Name = "A";
-  V.Show(qvt::MakeNode(Spec));
-  Spec.Name = "B";
-  V.Show(qvt::MakeNode(Spec));
+  NodeParts Parts;
+  Parts.Lines = {"text"};
+  Parts.IndexTarget = "Index";
+  Parts.Name = "A";
+  V.Show(qvt::MakeNode(Parts));
+  Parts.Name = "B";
+  V.Show(qvt::MakeNode(Parts));
   EXPECT_EQ(ListSize(V.pWinData->hIndexes), 1u);
   EXPECT_EQ(V.Node()->pIndex, nullptr);
   V.Key("Esc");  // A leaves with its target when it is released
@@ -153,11 +153,11 @@ TEST_F(Nodes, AnEqualIndexTargetIsListedOnceAndTheCopyFreed) {
 
 TEST_F(Nodes, ALinkMessageLeftBehindByGoingBackIsIgnored) {
   V.Show(Node("A"));
-  NodeSpec Spec;
-  Spec.Name = "B";
-  Spec.Lines = {"see Target"};
-  Spec.Links = {{1, 4, "Target", ""}};
-  V.Show(qvt::MakeNode(Spec));
+  NodeParts Parts;
+  Parts.Name = "B";
+  Parts.Lines = {"see Target"};
+  Parts.Links = {{1, 4, "Target", ""}};
+  V.Show(qvt::MakeNode(Parts));
   pmtest::TdClearShown();
   WinPostMsg(V.hwndClient, UM_ACTION, MPFROMP(strdup("e,pv")), 0);  // Enter, then back at once
   qvt::Idle();
@@ -206,11 +206,11 @@ TEST_F(Nodes, AddIndexMatchesNullNamesAndCase) {
 }
 
 TEST_F(Nodes, AnIndexTargetStaysListedWhileTheWindowStillHoldsItsNode) {
-  NodeSpec Spec;
-  Spec.Name = "A";
-  Spec.Lines = {"text"};
-  Spec.IndexTarget = "Index";
-  NODEOBJECT *pA = qvt::MakeNode(Spec);
+  NodeParts Parts;
+  Parts.Name = "A";
+  Parts.Lines = {"text"};
+  Parts.IndexTarget = "Index";
+  NODEOBJECT *pA = qvt::MakeNode(Parts);
   V.Show(pA);
   V.Show(Node("B"));
   pA->UseCount++;  // shown again from the node list
@@ -223,11 +223,11 @@ TEST_F(Nodes, AnIndexTargetStaysListedWhileTheWindowStillHoldsItsNode) {
 }
 
 TEST_F(Nodes, AnIndexTargetLeavesTheListWhenAnotherHolderKeepsTheNode) {
-  NodeSpec Spec;
-  Spec.Name = "A";
-  Spec.Lines = {"text"};
-  Spec.IndexTarget = "Index";
-  NODEOBJECT *pA = qvt::MakeNode(Spec);
+  NodeParts Parts;
+  Parts.Name = "A";
+  Parts.Lines = {"text"};
+  Parts.IndexTarget = "Index";
+  NODEOBJECT *pA = qvt::MakeNode(Parts);
   V.Show(Node("Root"));
   V.Show(pA);
   pA->UseCount++;  // held by another window as well, as a clone holds it

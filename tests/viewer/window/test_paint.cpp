@@ -59,11 +59,11 @@ TEST_F(Paint, AShortNodeLeavesTheRowsBelowInBackground) {
 }
 
 TEST_F(Paint, LinksAndHighlightsInTheirColours) {
-  qvt::NodeSpec Spec;
-  Spec.Lines = {"see Intro now", "a Note here"};
-  Spec.Links = {{1, 4, "Intro", ";;N1"}};
-  Spec.Highlights = {{2, 2, "Note", ""}};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines = {"see Intro now", "a Note here"};
+  Parts.Links = {{1, 4, "Intro", ";;N1"}};
+  Parts.Highlights = {{2, 2, "Note", ""}};
+  V.Show(qvt::MakeNode(Parts));
   V.Pos()->pHS = nullptr;  // keep the cursor out of the picture
   std::vector<DrawCall> Log = Repaint();
   std::vector<const DrawCall *> T = Texts(Log);
@@ -81,10 +81,10 @@ TEST_F(Paint, LinksAndHighlightsInTheirColours) {
 }
 
 TEST_F(Paint, ColumnsLeftOfTheWindowAreNotDrawn) {
-  qvt::NodeSpec Spec;
-  Spec.Lines = {"0123456789LINKxyz", "short"};
-  Spec.Links = {{1, 10, "LINK", ""}};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines = {"0123456789LINKxyz", "short"};
+  Parts.Links = {{1, 10, "LINK", ""}};
+  V.Show(qvt::MakeNode(Parts));
   V.Pos()->pHS = nullptr;
   V.Pos()->CurCol = 12;
   std::vector<DrawCall> Log = Repaint();
@@ -104,9 +104,9 @@ TEST_F(Paint, ColumnsLeftOfTheWindowAreNotDrawn) {
 }
 
 TEST_F(Paint, OnlyTheColumnsShownAreDrawn) {
-  qvt::NodeSpec Spec;
-  Spec.Lines = {std::string(300, 'w')};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines = {std::string(300, 'w')};
+  V.Show(qvt::MakeNode(Parts));
   std::vector<DrawCall> Log = Repaint();
   std::vector<const DrawCall *> T = Texts(Log);
   ASSERT_EQ(T.size(), 1u);
@@ -115,9 +115,9 @@ TEST_F(Paint, OnlyTheColumnsShownAreDrawn) {
 }
 
 TEST_F(Paint, ColumnsCountCharactersNotBytes) {
-  qvt::NodeSpec Spec;
-  Spec.Lines = {"\xC3\xA9t\xC3\xA9 caf\xC3\xA9"};  // UTF-8: e-acute counts as one column
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines = {"\xC3\xA9t\xC3\xA9 caf\xC3\xA9"};  // UTF-8: e-acute counts as one column
+  V.Show(qvt::MakeNode(Parts));
   V.Pos()->CurCol = 2;
   std::vector<DrawCall> Log = Repaint();
   std::vector<const DrawCall *> T = Texts(Log);
@@ -150,7 +150,7 @@ TEST_F(Paint, NullLinesAndEmptyNodesDrawNothing) {
   V.Show(p);
   std::vector<DrawCall> Log = Repaint();
   EXPECT_EQ(Texts(Log).size(), 2u);
-  qvt::NodeSpec Empty;
+  qvt::NodeParts Empty;
   V.Show(qvt::MakeNode(Empty));
   Log = Repaint();
   EXPECT_TRUE(Texts(Log).empty());

@@ -133,15 +133,15 @@ TEST_F(Scroll, TheBarsThemselvesScroll) {
 }
 
 TEST_F(Scroll, HorizontalPagesAndLines) {
-  qvt::NodeSpec Spec;
-  Spec.Lines = {std::string(70, 'x')};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines = {std::string(70, 'x')};
+  V.Show(qvt::MakeNode(Parts));
   HCmd(SB_PAGERIGHT);
   EXPECT_EQ(V.Pos()->CurCol, 0u);  // lines shorter than the window
   V.Key("Alt+Left");
   EXPECT_EQ(V.Pos()->CurCol, 0u);
-  Spec.Lines = {std::string(200, 'y')};
-  V.Show(qvt::MakeNode(Spec));  // LongestLine 201
+  Parts.Lines = {std::string(200, 'y')};
+  V.Show(qvt::MakeNode(Parts));  // LongestLine 201
   HCmd(SB_PAGERIGHT);
   EXPECT_EQ(V.Pos()->CurCol, 80u);
   HCmd(SB_PAGERIGHT);

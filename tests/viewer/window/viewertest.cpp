@@ -98,37 +98,37 @@ void StartLayer() {
   QVPMCount = 1000;  // closing a test window destroys it instead of ending the program
 }
 
-NODEOBJECT *MakeNode(const NodeSpec &Spec) {
-  NODEOBJECT *p = NewNodeObject(Spec.Name.c_str());
-  p->Title = strdup(Spec.Title.c_str());
+NODEOBJECT *MakeNode(const NodeParts &Parts) {
+  NODEOBJECT *p = NewNodeObject(Parts.Name.c_str());
+  p->Title = strdup(Parts.Title.c_str());
   p->UseCount = 1;
-  p->MaxLines = static_cast<ULONG>(Spec.Lines.size());
-  p->pLinePtrs = static_cast<PSZ *>(calloc(Spec.Lines.size() + 1, sizeof(PSZ)));
+  p->MaxLines = static_cast<ULONG>(Parts.Lines.size());
+  p->pLinePtrs = static_cast<PSZ *>(calloc(Parts.Lines.size() + 1, sizeof(PSZ)));
   ULONG Longest = 0;
-  for (size_t i = 0; i < Spec.Lines.size(); i++) {
-    p->pLinePtrs[i] = strdup(Spec.Lines[i].c_str());
-    Longest = std::max<ULONG>(Longest, static_cast<ULONG>(Spec.Lines[i].size()));
+  for (size_t i = 0; i < Parts.Lines.size(); i++) {
+    p->pLinePtrs[i] = strdup(Parts.Lines[i].c_str());
+    Longest = std::max<ULONG>(Longest, static_cast<ULONG>(Parts.Lines[i].size()));
   }
   p->LongestLine = Longest + 1;
   p->NOA = {5, -1, 6, -1, 6, 5, -2};  // the default colours, whatever a profile set before
-  p->hHotSpots = MarkList(Spec.Links);
-  p->hHighLights = MarkList(Spec.Highlights);
+  p->hHotSpots = MarkList(Parts.Links);
+  p->hHighLights = MarkList(Parts.Highlights);
   p->NodeType = 1;
-  p->pLastUpDate = Spec.LastUpdate.empty() ? nullptr : strdup(Spec.LastUpdate.c_str());
-  p->pIndex = Target(Spec.IndexTarget);
-  p->pToc = Target(Spec.TocTarget);
+  p->pLastUpDate = Parts.LastUpdate.empty() ? nullptr : strdup(Parts.LastUpdate.c_str());
+  p->pIndex = Target(Parts.IndexTarget);
+  p->pToc = Target(Parts.TocTarget);
   TieDirFileToNode(p, TempDir().c_str(), "test.txt");
   return p;
 }
 
 NODEOBJECT *MakeLongNode(ULONG Count, const std::string &Name) {
-  NodeSpec Spec;
-  Spec.Name = Name;
-  Spec.Title = Name;
-  Spec.Lines.reserve(Count);
+  NodeParts Parts;
+  Parts.Name = Name;
+  Parts.Title = Name;
+  Parts.Lines.reserve(Count);
   for (ULONG i = 0; i < Count; i++)
-    Spec.Lines.push_back("line " + std::to_string(i));
-  return MakeNode(Spec);
+    Parts.Lines.push_back("line " + std::to_string(i));
+  return MakeNode(Parts);
 }
 
 void Idle() { pmtest::TdRunUntilIdle(5000); }

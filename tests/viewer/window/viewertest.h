@@ -20,7 +20,7 @@ struct Link {
   std::string Hidden;   // ... and a hidden part appended to the target
 };
 
-struct NodeSpec {
+struct NodeParts {
   std::string Name = "Start";           // FullNodeName
   std::string Title = "Start";
   std::vector<std::string> Lines;       // display lines
@@ -38,7 +38,7 @@ const std::string &TempDir();
 void StartLayer();
 
 // A node built as the node builder builds one: every part malloc'ed, UseCount 1, default colours.
-NODEOBJECT *MakeNode(const NodeSpec &Spec);
+NODEOBJECT *MakeNode(const NodeParts &Parts);
 // A node of Count lines "line N", with no links.
 NODEOBJECT *MakeLongNode(ULONG Count, const std::string &Name = "Long");
 
