@@ -99,7 +99,7 @@ ULONG LocateLinks(NODEOBJECT *pNodeObj, PSZ pStr, ULONG Row1) {
   return QvTextCharCount(pStr, w) + 1;
 }
 
-HOTSPOTSTEXT *LinkLookUp(USHORT row, USHORT col, NODEOBJECT *pNodeObj) {
+HOTSPOTSTEXT *LinkLookUp(ULONG row, ULONG col, NODEOBJECT *pNodeObj) {
   if (!pNodeObj || !pNodeObj->hHotSpots) return nullptr;
   PVOID pFirst = nullptr;
   ULONG hShadow = CreateShadowList(pNodeObj->hHotSpots, &pFirst);

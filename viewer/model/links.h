@@ -16,8 +16,9 @@ inline constexpr ULONG MaxHotSpotText = 255;  // longest recorded target, in cha
 ULONG LocateLinks(NODEOBJECT *pNodeObj, PSZ pStr, ULONG Row1);
 
 // The first link with Row = row and Col <= col <= Col + Len, or null (also for a node without
-// links). The node's own list cursor is not moved.
-HOTSPOTSTEXT *LinkLookUp(USHORT row, USHORT col, NODEOBJECT *pNodeObj);
+// links). The node's own list cursor is not moved. Rows are taken whole, so a click beyond line
+// 65535 of a long node still finds its own link.
+HOTSPOTSTEXT *LinkLookUp(ULONG row, ULONG col, NODEOBJECT *pNodeObj);
 
 // Walks the shadow list of a node's links from its first entry to the first link that holds
 // pTheHS's position (same row, column within Col to Col + Len) and leaves the shadow there;

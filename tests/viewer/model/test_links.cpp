@@ -114,7 +114,7 @@ TEST(LinkLookUp, HitsFromTheCharacterBeforeThroughTheLast) {
   LocateLinks(N.p, Line.data(), 2);
   ULONG Before = ElementNumber(N.p->hHotSpots);
   struct {
-    USHORT Row, Col;
+    ULONG Row, Col;
     const char *Target;
   } Cases[] = {{2, 2, nullptr}, {2, 3, "cd"}, {2, 4, "cd"}, {2, 5, "cd"},  // both hold 5: first
                {2, 6, "ef"},    {2, 7, "ef"}, {2, 8, nullptr}, {1, 4, nullptr}, {3, 4, nullptr}};
@@ -139,6 +139,16 @@ TEST(LinkLookUp, EmptyLinkAndNodesWithoutLinks) {
   EXPECT_EQ(LinkLookUp(1, 1, pBare), nullptr);
   EXPECT_EQ(LinkLookUp(1, 1, nullptr), nullptr);
   DiscardNodeObject(pBare);
+}
+
+TEST(LinkLookUp, RowsBeyond65535AreNotFoldedOntoEarlierRows) {
+  MarkedNode N;
+  std::string Early = "~early~", Late = "~late~";
+  LocateLinks(N.p, Early.data(), 70000 - 65536);
+  LocateLinks(N.p, Late.data(), 70000);
+  HOTSPOTSTEXT *p = LinkLookUp(70000, 1, N.p);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->HotSpot, "late");
 }
 
 TEST(SetToHotSpot, LeavesTheShadowOnTheMatchingLinkOrTheLast) {
