@@ -83,6 +83,16 @@ void TakeChoice(HWND hwndDlg) {
   pWinData->pfm = &pTable[(n >= 0 && n < Count) ? n : 0];
 }
 
+// Ok and Apply take the choice; Apply has the window use it at once and keeps the dialog open.
+void OnCommand(HWND hwndDlg, USHORT id) {
+  if (id == DID_OK || id == IDB_APPLY)
+    TakeChoice(hwndDlg);
+  if (id == IDB_APPLY && pWinData)
+    WinSendMsg(pWinData->hwndOwningClient, UM_SETFONT, 0, 0);
+  if (id == DID_OK || id == DID_CANCEL)
+    WinDismissDlg(hwndDlg, id);
+}
+
 }  // namespace
 
 void FillSizeList(HWND hwndDlg, const FONTMETRICS *pfm, USHORT NumOfElem) {
@@ -105,22 +115,8 @@ MRESULT EXPENTRY FontSelectDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) 
       OnControl(hwndDlg, SHORT1FROMMP(mp1));
       return 0;
     case WM_COMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case DID_OK:
-          TakeChoice(hwndDlg);
-          WinDismissDlg(hwndDlg, DID_OK);
-          return 0;
-        case IDB_APPLY:
-          TakeChoice(hwndDlg);
-          if (pWinData)
-            WinSendMsg(pWinData->hwndOwningClient, UM_SETFONT, 0, 0);
-          return 0;
-        case DID_CANCEL:
-          WinDismissDlg(hwndDlg, DID_CANCEL);
-          return 0;
-        default:
-          return 0;
-      }
+      OnCommand(hwndDlg, SHORT1FROMMP(mp1));
+      return 0;
     default:
       return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
   }

@@ -53,6 +53,52 @@ void OpenIndex(HWND hwndDlg) {
     WinPostMsg(pIndexParm->hwnd, UM_FILE, 0, MPFROMP(pNewFile));
 }
 
+// Reads the text a list item shows from one object of the list.
+using TextOfObject = PCSZ (*)(const void *pObject);
+
+PCSZ NodeTitle(const void *pObject) { return static_cast<const NODEOBJECT *>(pObject)->Title; }
+PCSZ IndexName(const void *pObject) { return static_cast<const NEWFILE *>(pObject)->pNodeName; }
+
+void NodeListCommand(HWND hwndDlg, USHORT id) {
+  if (id == IDB_COPYFORWARD)
+    CopyForward(hwndDlg);
+  else if (id == IDB_RETURNTO)
+    ReturnTo(hwndDlg);
+  else if (id != DID_CANCEL)
+    return;  // no other command ends the dialog
+  WinDismissDlg(hwndDlg, id);
+}
+
+void IndexListCommand(HWND hwndDlg, USHORT id) {
+  if (id == DID_OK)
+    OpenIndex(hwndDlg);
+  else if (id != DID_CANCEL)
+    return;
+  WinDismissDlg(hwndDlg, id);
+}
+
+// What the two list dialogs share: the list filled at the start, the selection read on every
+// change of it, the commands handed to the dialog's own handler.
+MRESULT ListDialogProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2, USHORT idList, TextOfObject Text,
+                       void (*OnCommand)(HWND, USHORT)) {
+  switch (msg) {
+    case WM_INITDLG:
+      StoreParm(mp2);
+      for (void *p = Reset(hListShown); p; p = NextElement(hListShown))
+        Insert(hwndDlg, idList, Text(p));
+      FocusList(hwndDlg, idList);
+      return MRFROMSHORT(TRUE);
+    case WM_CONTROL:
+      Selection(hwndDlg, idList);
+      return 0;
+    case WM_COMMAND:
+      OnCommand(hwndDlg, SHORT1FROMMP(mp1));
+      return 0;
+    default:
+      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+  }
+}
+
 void RunListDialog(HWND hwnd, PFNWP pfnDlgProc, ULONG idDlg, ULONG hList) {
   auto *pParm = static_cast<IndexParm *>(calloc(1, sizeof(IndexParm)));
   if (!pParm)
@@ -68,64 +114,11 @@ void RunListDialog(HWND hwnd, PFNWP pfnDlgProc, ULONG idDlg, ULONG hList) {
 }  // namespace
 
 MRESULT EXPENTRY ListBoxDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_INITDLG:
-      StoreParm(mp2);
-      for (auto *p = static_cast<NODEOBJECT *>(Reset(hListShown)); p;
-           p = static_cast<NODEOBJECT *>(NextElement(hListShown)))
-        Insert(hwndDlg, IDL_NODES, p->Title);
-      FocusList(hwndDlg, IDL_NODES);
-      return MRFROMSHORT(TRUE);
-    case WM_CONTROL:
-      Selection(hwndDlg, IDL_NODES);
-      return 0;
-    case WM_COMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case IDB_COPYFORWARD:
-          CopyForward(hwndDlg);
-          WinDismissDlg(hwndDlg, IDB_COPYFORWARD);
-          return 0;
-        case IDB_RETURNTO:
-          ReturnTo(hwndDlg);
-          WinDismissDlg(hwndDlg, IDB_RETURNTO);
-          return 0;
-        case DID_CANCEL:
-          WinDismissDlg(hwndDlg, DID_CANCEL);
-          return 0;
-        default:
-          return 0;
-      }
-    default:
-      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
-  }
+  return ListDialogProc(hwndDlg, msg, mp1, mp2, IDL_NODES, NodeTitle, NodeListCommand);
 }
 
 MRESULT EXPENTRY IndexListDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_INITDLG:
-      StoreParm(mp2);
-      for (auto *p = static_cast<NEWFILE *>(Reset(hListShown)); p; p = static_cast<NEWFILE *>(NextElement(hListShown)))
-        Insert(hwndDlg, IDL_INDEXES, p->pNodeName);
-      FocusList(hwndDlg, IDL_INDEXES);
-      return MRFROMSHORT(TRUE);
-    case WM_CONTROL:
-      Selection(hwndDlg, IDL_INDEXES);
-      return 0;
-    case WM_COMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case DID_OK:
-          OpenIndex(hwndDlg);
-          WinDismissDlg(hwndDlg, DID_OK);
-          return 0;
-        case DID_CANCEL:
-          WinDismissDlg(hwndDlg, DID_CANCEL);
-          return 0;
-        default:
-          return 0;
-      }
-    default:
-      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
-  }
+  return ListDialogProc(hwndDlg, msg, mp1, mp2, IDL_INDEXES, IndexName, IndexListCommand);
 }
 
 void ListCommand(HWND hwnd, WindowData *pWinData) {

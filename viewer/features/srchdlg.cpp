@@ -45,7 +45,7 @@ bool MatchTextOf(PCSZ pLine, MatchText &T) {
   return T.pText != nullptr;
 }
 
-USHORT CharLen(PCSZ p) { 
+USHORT CharLen(PCSZ p) {
   const ULONG n = QvTextCharCount(p, strlen(p));
   return static_cast<USHORT>(n > 0xFFFF ? 0xFFFF : n);
 }
@@ -110,6 +110,14 @@ void StoreTypedWord(HWND hwndDlg) {
   *ppSearchWord = Typed[0] ? strdup(Typed) : nullptr;
 }
 
+// Ok stores the typed word; Ok and Cancel end the dialog; other commands do nothing.
+void OnCommand(HWND hwndDlg, USHORT id) {
+  if (id == DID_OK && ppSearchWord)
+    StoreTypedWord(hwndDlg);
+  if (id == DID_OK || id == DID_CANCEL)
+    WinDismissDlg(hwndDlg, id);
+}
+
 }  // namespace
 
 void NotFoundMessage(PCSZ pWord, char *pBuf) {
@@ -137,18 +145,8 @@ MRESULT EXPENTRY SearchDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, IDE_SEARCHWORD));
       return MRFROMSHORT(TRUE);
     case WM_COMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case DID_OK:
-          if (ppSearchWord)
-            StoreTypedWord(hwndDlg);
-          WinDismissDlg(hwndDlg, DID_OK);
-          return 0;
-        case DID_CANCEL:
-          WinDismissDlg(hwndDlg, DID_CANCEL);
-          return 0;
-        default:
-          return 0;
-      }
+      OnCommand(hwndDlg, SHORT1FROMMP(mp1));
+      return 0;
     default:
       return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
   }

@@ -32,16 +32,16 @@ class Clone : public ::testing::Test {
   }
   // A 40-line node with links on rows 3, 8, 12 and 20 (from 1), a contents and an index target.
   NODEOBJECT *LinkedNode(const std::string &Name = "Linked") {
-    qvt::NodeSpec Spec;
-    Spec.Name = Spec.Title = Name;
+    qvt::NodeParts Parts;
+    Parts.Name = Parts.Title = Name;
     for (int i = 0; i < 40; i++)
-      Spec.Lines.push_back("line " + std::to_string(i) + " Other");
+      Parts.Lines.push_back("line " + std::to_string(i) + " Other");
     for (ULONG Row : {3u, 8u, 12u, 20u})
-      Spec.Links.push_back({Row, static_cast<USHORT>(Row < 10 ? 7 : 8), "Other", ""});
-    Spec.TocTarget = "Contents";
-    Spec.IndexTarget = "Idx1";
-    Spec.LastUpdate = "today";
-    return qvt::MakeNode(Spec);
+      Parts.Links.push_back({Row, static_cast<USHORT>(Row < 10 ? 7 : 8), "Other", ""});
+    Parts.TocTarget = "Contents";
+    Parts.IndexTarget = "Idx1";
+    Parts.LastUpdate = "today";
+    return qvt::MakeNode(Parts);
   }
   // Clones V and takes the new window as C.
   void MakeClone() {
@@ -90,9 +90,9 @@ TEST_F(Clone, StartsWhereTheSourceStands) {
 }
 
 TEST_F(Clone, MenuItemsFollowTheCloneNotItsDefaults) {
-  qvt::NodeSpec Spec;
-  Spec.Lines = {"plain"};
-  V.Show(qvt::MakeNode(Spec));
+  qvt::NodeParts Parts;
+  Parts.Lines = {"plain"};
+  V.Show(qvt::MakeNode(Parts));
   MakeClone();
   EXPECT_FALSE(C.MenuEnabled(IDM_INDEX));
   EXPECT_FALSE(C.MenuEnabled(IDM_TOC));
@@ -115,7 +115,7 @@ TEST_F(Clone, TheCursorMovesInOneWindowOnly) {
 }
 
 TEST_F(Clone, EachWindowHasItsOwnPath) {
-  qvt::NodeSpec First;
+  qvt::NodeParts First;
   First.Name = First.Title = "First";
   First.Lines = {"first"};
   V.Show(qvt::MakeNode(First));

@@ -195,10 +195,10 @@ TEST(EditCommand, ACommandOver499CharactersIsRefused) {
 class Edit : public Programs {
  protected:
   void ShowSetup(qvt::Viewer &W) {
-    qvt::NodeSpec Spec;
-    Spec.Name = Spec.Title = "Setup";
-    Spec.Lines = {"how to set up"};
-    W.Show(qvt::MakeNode(Spec));
+    qvt::NodeParts Parts;
+    Parts.Name = Parts.Title = "Setup";
+    Parts.Lines = {"how to set up"};
+    W.Show(qvt::MakeNode(Parts));
   }
 };
 

@@ -1,5 +1,6 @@
 // The features driven by a script in the language QV_SCRIPT reads: menu commands, keys and
 // dialog answers, checked through the state lines a scripted run writes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +12,9 @@
 
 namespace {
 
+using ::testing::Contains;
+using ::testing::StartsWith;
+
 // Runs the steps in a message loop of the program's kind, which ends when the script has.
 std::vector<std::string> RunScript(const std::string &Script) {
   pmtest::TdRunScriptText(Script);
@@ -21,33 +25,19 @@ std::vector<std::string> RunScript(const std::string &Script) {
   return pmtest::TdStateLines();
 }
 
-bool Has(const std::vector<std::string> &Lines, const std::string &Line) {
-  for (const std::string &l : Lines)
-    if (l == Line)
-      return true;
-  return false;
-}
-
-std::string Dump(const std::vector<std::string> &Lines) {
-  std::string s;
-  for (const std::string &l : Lines)
-    s += l + "\n";
-  return s;
-}
-
 class Scripted : public ::testing::Test {
  protected:
   void SetUp() override {
     V = qvt::OpenViewer();
     InstallViewerStateHook();
     V.FixedGrid(19, 80);
-    qvt::NodeSpec Spec;
-    Spec.Name = Spec.Title = "Words";
+    qvt::NodeParts Parts;
+    Parts.Name = Parts.Title = "Words";
     for (int i = 0; i < 60; i++)
-      Spec.Lines.push_back(i == 40 ? "a line with beta in it" : "line " + std::to_string(i));
-    qvt::NodeSpec Next = Spec;
+      Parts.Lines.push_back(i == 40 ? "a line with beta in it" : "line " + std::to_string(i));
+    qvt::NodeParts Next = Parts;
     Next.Name = Next.Title = "Later";
-    V.Show(qvt::MakeNode(Spec));
+    V.Show(qvt::MakeNode(Parts));
     V.Show(qvt::MakeNode(Next));
     pmtest::TdClearShown();
   }
@@ -68,9 +58,9 @@ TEST_F(Scripted, SearchThenNextByMenuAndKeys) {
       "state s1\n"
       "key Alt+N\n"
       "state s2\n");
-  EXPECT_TRUE(Has(S, "search 40 12 BETA")) << Dump(S);
-  EXPECT_TRUE(Has(S, "top 40 0")) << Dump(S);
-  EXPECT_TRUE(Has(S, "messagebox 1 text Search Argument Not Found\\nBETA")) << Dump(S);
+  EXPECT_THAT(S, Contains("search 40 12 BETA"));
+  EXPECT_THAT(S, Contains("top 40 0"));
+  EXPECT_THAT(S, Contains("messagebox 1 text Search Argument Not Found\\nBETA"));
 }
 
 TEST_F(Scripted, ListReturnToAndCopyForward) {
@@ -78,13 +68,13 @@ TEST_F(Scripted, ListReturnToAndCopyForward) {
       "answer choose 360 0\n"
       "answer press 380\n"
       "menu 20021\n");
-  EXPECT_TRUE(Has(S, "node Later")) << Dump(S);  // the first item is not copied
+  EXPECT_THAT(S, Contains("node Later"));  // the first item is not copied
   S = RunScript(
       "answer choose 360 0\n"
       "answer press 370\n"
       "menu 20021\n");
-  EXPECT_TRUE(Has(S, "node Words")) << Dump(S);
-  EXPECT_TRUE(Has(S, "back 0")) << Dump(S);
+  EXPECT_THAT(S, Contains("node Words"));
+  EXPECT_THAT(S, Contains("back 0"));
 }
 
 TEST_F(Scripted, CloneAndFonts) {
@@ -93,15 +83,10 @@ TEST_F(Scripted, CloneAndFonts) {
       "answer check 601\n"
       "answer press 1\n"
       "menu 20031\n");
-  EXPECT_TRUE(Has(S, "window 2 title Quorvane/PM - Later")) << Dump(S);
-  int Laters = 0, Autos = 0;
-  for (const std::string &l : S) {
-    Laters += l == "node Later";
-    Autos += l.rfind("font auto ", 0) == 0;
-  }
-  EXPECT_EQ(Laters, 2) << Dump(S);
-  EXPECT_EQ(Autos, 1) << Dump(S);  // the font changed in the clone, the active window, only
-  EXPECT_TRUE(Has(S, "dialog 1 id 600 title Font Selection")) << Dump(S);
+  EXPECT_THAT(S, Contains("window 2 title Quorvane/PM - Later"));
+  EXPECT_THAT(S, Contains("node Later").Times(2));
+  EXPECT_THAT(S, Contains(StartsWith("font auto ")).Times(1));  // only the clone, the active window
+  EXPECT_THAT(S, Contains("dialog 1 id 600 title Font Selection"));
 }
 
 }  // namespace

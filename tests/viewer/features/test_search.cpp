@@ -30,9 +30,9 @@ class Search : public ::testing::Test {
     pmtest::TdClearAnswers();
   }
   void Show(const std::vector<std::string> &Lines) {
-    qvt::NodeSpec Spec;
-    Spec.Lines = Lines;
-    V.Show(qvt::MakeNode(Spec));
+    qvt::NodeParts Parts;
+    Parts.Lines = Lines;
+    V.Show(qvt::MakeNode(Parts));
   }
   // A node of Count lines "x" with Word on each of the given lines.
   void ShowWordAt(ULONG Count, const std::string &Word, const std::vector<ULONG> &Rows) {

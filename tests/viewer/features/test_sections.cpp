@@ -27,11 +27,11 @@ class Sections : public ::testing::Test {
     pmtest::TdClearAnswers();
   }
   void ShowNode(const std::string &Name, const std::string &Index = "") {
-    qvt::NodeSpec Spec;
-    Spec.Name = Spec.Title = Name;
-    Spec.Lines = {"text of " + Name};
-    Spec.IndexTarget = Index;
-    V.Show(qvt::MakeNode(Spec));
+    qvt::NodeParts Parts;
+    Parts.Name = Parts.Title = Name;
+    Parts.Lines = {"text of " + Name};
+    Parts.IndexTarget = Index;
+    V.Show(qvt::MakeNode(Parts));
   }
   // One, Two, Three: Three shown, Two and One on the stack.
   void WalkOneTwoThree() {
