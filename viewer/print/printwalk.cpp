@@ -4,13 +4,16 @@
 // the walk is depth first) and the set of records already taken. A record is a duplicate when
 // its directory, file and node name, letter case ignored, equal those of one taken before; the
 // set is hashed on exactly that key, so a document of many nodes is walked in linear time.
-// Only one node's lines are held at a time.
+// The file read last stays open while the walk keeps finding nodes in it; when it fits one
+// reader buffer, the position of each of its start lines is noted once, so that a node is found
+// without reading the file again. Only one node's lines and one file's buffer are held.
 #include "viewer/print/printwalk.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/general.h"
@@ -50,11 +53,86 @@ std::string FoldedKey(PCSZ pDir, PCSZ pFile, PCSZ pNode) {
   return Key;
 }
 
+std::string Folded(const char *p, size_t n) {
+  std::string Out(p, n);
+  for (char &c : Out)
+    c = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c)));
+  return Out;
+}
+
+// Where nodes are read from: the file opened last, kept open until a record names another.
+// A start line ";start(" name ")" matches every name that ends at one of its ')' (text may
+// follow), so each such name is noted; the first start line of a name is the one found.
+class NodeSource {
+ public:
+  ~NodeSource() { Close(); }
+
+  // A reader of Path, positioned anywhere; null when the file cannot be opened.
+  PFILEBUFFERINFO Open(const std::string &Path) {
+    if (pFBI_ && Path == Path_)
+      return pFBI_;
+    Close();
+    pFBI_ = PrimeFileBuffer(Path.c_str());
+    Path_ = Path;
+    Indexed_ = pFBI_ && FBHoldsWholeFile(pFBI_) && IndexStartLines();
+    return pFBI_;
+  }
+
+  // Positions the reader just after the start line of Name; false when the file has none.
+  bool FindNode(PFILEBUFFERINFO pFBI, const std::string &Name) {
+    if (Indexed_ && pFBI == pFBI_) {
+      auto It = Starts_.find(Folded(Name.data(), Name.size()));
+      return It != Starts_.end() && FBGoToLinePos(pFBI, It->second);
+    }
+    FBGoToLinePos(pFBI, 0);
+    PSZ pStartTag = NodeScanner(Name.c_str(), pFBI);
+    free(pStartTag);
+    return pStartTag != nullptr;
+  }
+
+  // A reader that cannot go back to its first line is opened anew for the next record.
+  void Done(PFILEBUFFERINFO pFBI) {
+    if (pFBI && pFBI == pFBI_ && !FBHoldsWholeFile(pFBI_))
+      Close();
+  }
+
+  void Close() {
+    FBClose(pFBI_);
+    pFBI_ = nullptr;
+    Path_.clear();
+    Starts_.clear();
+    Indexed_ = false;
+  }
+
+ private:
+  bool IndexStartLines() {
+    constexpr size_t KeyLen = KeywordLength(StartTag) - 1;  // ";start(" without its ')'
+    Starts_.clear();
+    while (!FBDone(pFBI_)) {
+      PSZ pLine = GetNextLine(pFBI_, nullptr);
+      if (!pLine)
+        return false;  // no memory for a line: look nodes up the ordinary way
+      if (QvAsciiNCaseCmp(pLine, StartTag, KeyLen) == 0) {
+        for (const char *p = strchr(pLine + KeyLen, ')'); p; p = strchr(p + 1, ')'))
+          Starts_.emplace(Folded(pLine + KeyLen, static_cast<size_t>(p - pLine) - KeyLen), FBLinePos(pFBI_));
+      }
+      free(pLine);
+    }
+    return true;
+  }
+
+  PFILEBUFFERINFO pFBI_ = nullptr;               // the open reader; null when none
+  std::string Path_;                             // the path it was opened by
+  bool Indexed_ = false;                         // Starts_ lists every start line of the file
+  std::unordered_map<std::string, ULONG> Starts_;  // folded name -> position after its start line
+};
+
 struct WalkState {
   ULONG ToBeProcessed = 0;                   // records still to visit, next first
   std::unordered_set<std::string> Processed; // keys of the records taken and not duplicates
   HFILE hFile = QV_INVALID_HFILE;            // the output
   ULONG NodeCount = 0;                       // records whose file could be opened
+  NodeSource Source;                         // the file nodes are read from
   bool IsDuplicate(PCSZ pDir, PCSZ pFile, PCSZ pNode) const {
     return Processed.count(FoldedKey(pDir, pFile, pNode)) != 0;
   }
@@ -173,27 +251,26 @@ void ReplaceFileName(NEWFILE *pNF, PCSZ pFileName) {
   pNF->pFileName = pCopy;
 }
 
-// Asks the lookup table for the node's file. Returns the reader positioned after the node's
-// start line when found there (the record then names that file); else null, with *pFBI
-// closed or left as it was and *pDuplicate set when that place was printed before.
-PSZ FindThroughLookup(WalkState &W, NEWFILE *pNF, const std::string &LinkStr, PFILEBUFFERINFO *ppFBI,
-                      bool *pDuplicate) {
+// Asks the lookup table for the node's file. True when the node is found there: *ppFBI is then
+// that file's reader, positioned after the node's start line, and the record names that file.
+// *pDuplicate is set when that place was printed before.
+bool FindThroughLookup(WalkState &W, NEWFILE *pNF, const std::string &LinkStr, PFILEBUFFERINFO *ppFBI,
+                       bool *pDuplicate) {
   PCSZ pSecondaryFile = ScanLookUpFile(LinkStr.c_str());
   if (!pSecondaryFile)
-    return nullptr;
+    return false;
   char ActualPath[QvPathBufferSize] = "";
   if (LocateFile(pSecondaryFile, pNF->pDirName, ActualPath) != 0)
-    return nullptr;
+    return false;
   if (W.IsDuplicate(ActualPath, pSecondaryFile, pNF->pNodeName)) {
     *pDuplicate = true;
-    return nullptr;
+    return false;
   }
-  FBClose(*ppFBI);
-  *ppFBI = PrimeFileBuffer((std::string(ActualPath) + pSecondaryFile).c_str());
+  *ppFBI = W.Source.Open(std::string(ActualPath) + pSecondaryFile);
   if (!*ppFBI)
-    return nullptr;
+    return false;
   ReplaceFileName(pNF, pSecondaryFile);
-  return NodeScanner(LinkStr.c_str(), *ppFBI);
+  return W.Source.FindNode(*ppFBI, LinkStr);
 }
 
 // Handles one record that is not a duplicate.
@@ -203,22 +280,20 @@ void VisitRecord(WalkState &W, NEWFILE *pNF, PrintCountFn pfnCount, void *pConte
     OutPutStr(W.hFile, (std::string(FileNotFoundStr) + Str(pNF->pFileName) + LineEnd).c_str());
     return;
   }
-  PFILEBUFFERINFO pFBI = PrimeFileBuffer((std::string(ActualPath) + Str(pNF->pFileName)).c_str());
+  PFILEBUFFERINFO pFBI = W.Source.Open(std::string(ActualPath) + Str(pNF->pFileName));
   if (!pFBI)
     return;
   const std::string LinkStr = LookupName(pNF->pNodeName);
-  PSZ pStartTag = NodeScanner(LinkStr.c_str(), pFBI);
   bool Duplicate = false;
-  if (!pStartTag)
-    pStartTag = FindThroughLookup(W, pNF, LinkStr, &pFBI, &Duplicate);
-  if (pStartTag) {
+  bool Found = W.Source.FindNode(pFBI, LinkStr);
+  if (!Found)
+    Found = FindThroughLookup(W, pNF, LinkStr, &pFBI, &Duplicate);
+  if (Found)
     ProcessNode(W.ToBeProcessed, LinkStr.c_str(), pNF, pFBI, W.hFile);
-    free(pStartTag);
-  } else if (!Duplicate) {
+  else if (!Duplicate)
     NodeNotFound(W.hFile, pNF->pFileName, LinkStr);
-  }
   W.NodeCount++;
-  FBClose(pFBI);
+  W.Source.Done(pFBI);
   if (pfnCount)
     pfnCount(W.NodeCount, pContext);
 }

@@ -55,8 +55,8 @@ void WriteChainDoc(int Count) {
   qvpt::WriteCrLf(DocPath(), Lines);
 }
 
-qvt::NodeSpec ShownNode(const std::string &Name) {
-  qvt::NodeSpec S;
+qvt::NodeParts ShownNode(const std::string &Name) {
+  qvt::NodeParts S;
   S.Name = Name;
   S.Title = Name;
   S.Lines = {"as shown"};

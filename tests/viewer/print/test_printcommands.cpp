@@ -26,8 +26,8 @@ void PrintToFile(const std::string &Path) {
   SetPrintDestStr(FILEDEST, PSM.FileName);
 }
 
-qvt::NodeSpec Spec(const std::string &Name, std::vector<std::string> Lines) {
-  qvt::NodeSpec S;
+qvt::NodeParts Spec(const std::string &Name, std::vector<std::string> Lines) {
+  qvt::NodeParts S;
   S.Name = Name;
   S.Title = Name;
   S.Lines = std::move(Lines);
