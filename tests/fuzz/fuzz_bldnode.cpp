@@ -1,19 +1,19 @@
-// Fuzz target: building a node from a fuzzed document on the headless layer. The input holds
-// up to four files separated by lines "=====": the document START.TXT, its profile START.PRO,
-// a password file PW.TXT and a lookup file LOOKUP.LST. The profile is loaded (colours, types,
-// password and lookup files), then the node Top is scanned for and built, and every message
-// the builder posts is taken and freed. Dialogs are answered at once by the test driver.
+// Fuzz target: fetching and building nodes from a fuzzed document on the headless layer. The
+// input holds up to five files separated by lines "=====": the document START.TXT, its profile
+// START.PRO, a password file PW.TXT, a lookup file LOOKUP.LST and a second source file B.TXT.
+// The document's first node is fetched as at start-up (profile with colours, types, password
+// and lookup files), then the nodes Top and Second by name (found in the file, or through the
+// lookup file), and every message the builder posts is taken and freed. Dialogs and message
+// boxes are answered at once by the test driver.
 #include <cstdint>
 #include <string>
 
-#include "common/filebuff.h"
-#include "common/scanner.h"
 #include "fuzzlayer.h"
 #include "fuzzscratch.h"
 
 namespace {
 
-const char *const kFiles[] = {"START.TXT", "START.PRO", "PW.TXT", "LOOKUP.LST"};
+const char *const kFiles[] = {"START.TXT", "START.PRO", "PW.TXT", "LOOKUP.LST", "B.TXT"};
 
 } // namespace
 
@@ -27,14 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string dir = qvfuzz::ScratchDir() + "/";
 
   ResetUserSecurity();
-  GetProfile(dir.c_str(), "START.TXT", layer.hwnd);
-  PFILEBUFFERINFO reader = PrimeFileBuffer((dir + "START.TXT").c_str());
-  qvfuzz::Expect(reader != nullptr);
-  if (PSZ start = NodeScanner("Top", reader)) {
-    std::free(start);
-    BldNode(layer.hmq, layer.hwnd, dir.c_str(), "Top", reader);
-  }
-  FBClose(reader);
+  GetFirstNode((dir + "START.TXT").c_str(), layer.hmq, layer.hwnd);
+  qvfuzz::DrainQueue();
+  for (const char *name : {"Top", "Second"})
+    GetNode("START.TXT", dir.c_str(), name, layer.hmq, layer.hwnd);
   qvfuzz::DrainQueue();
   GetProfile("/nonexistent-folder/", "none", 0); // frees the profile's tables until next time
   return 0;
