@@ -146,7 +146,9 @@ TEST_F(Sections, TheIndexDialogListsAndOpensIndexes) {
   EXPECT_EQ(B.caption, "Quorvane/PM: Indexes");
   EXPECT_EQ(ItemsOf(B, IDL_INDEXES), (std::vector<std::string>{"Idx2", "Idx1"}));
   EXPECT_EQ(Shown(), "Idx2");
-  Run(IDM_INDEX, {Choose(IDL_INDEXES, 1), Press(DID_OK)});
+  pmtest::TdQueueAnswer({Choose(IDL_INDEXES, 1), Press(DID_OK)});
+  ASSERT_TRUE(pmtest::TdMenu(V.hwndFrame, IDM_INDEX));  // the same from the menu
+  qvt::Idle();
   EXPECT_EQ(Shown(), "Idx1");
   EXPECT_EQ(ListSize(V.pWinData->hIndexes), 2u);  // the records stay in the list
   Run(IDM_INDEX, {Choose(IDL_INDEXES, 1), Press(DID_CANCEL)});
