@@ -260,4 +260,14 @@ TEST_F(Builder, ShowFileNotFoundOrNamesTooLong) {
   }
 }
 
+TEST_F(Builder, MessagesThatCannotBePostedAreFreedAndNoNodeIsReturned) {
+  HWND hwndGone = WinCreateWindow(HWND_DESKTOP, WC_STATIC, "gone", 0, 0, 0, 10, 10, 0, HWND_TOP, 7, nullptr, nullptr);
+  ASSERT_NE(hwndGone, 0u);
+  WinDestroyWindow(hwndGone);
+  hwnd = hwndGone;  // the node, its action and its ;file() target go nowhere and are freed
+  EXPECT_EQ(Build("N", {";start(N)", ";action() A", "t", ";end(N)"}), nullptr);
+  EXPECT_EQ(Build("F", {";start(F)", ";file() X.TXT", ";end(F)"}), nullptr);
+  EXPECT_TRUE(qvm::Drain().empty());
+}
+
 }  // namespace
