@@ -137,6 +137,19 @@ TEST_F(Fetch, RefusedAndFileNodesYieldNothing) {
   EXPECT_EQ(ListSize(hFileObjects), 1u);  // only the first node is tied
 }
 
+TEST_F(Fetch, ReaderLevelFromThePasswordFileOfTheProfile) {
+  First();
+  qvm::AnswerPassWord("AUTHOR");
+  NODEOBJECT *p = GetNode("MAIN.TXT", Dir.c_str(), "Secret", qvm::Hmq(), hwnd);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->ViewSecLvl, 2);
+  EXPECT_EQ(UserSecurityLevel, 2);
+  EXPECT_TRUE(Texts().empty());
+  auto Got = qvm::Drain();
+  ASSERT_EQ(Got.size(), 2u);  // the first node, then this one
+  EXPECT_EQ(Got[1].pNodeObj, p);
+}
+
 TEST_F(Fetch, FileFuncFetchesTheTargetAndFreesAOneShotRecord) {
   NewFile *pNF = CreateNewFile("INSTALL.TXT Setup", "Jump", Dir.c_str(), TRUE);
   NODEOBJECT *p = FileFunc(pNF, nullptr, qvm::Hmq(), hwnd);  // freed here: ASan reports a leak otherwise
