@@ -18,6 +18,7 @@
 #include "viewer/features/shelling.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/menuids.h"
+#include "viewer/window/qvstart.h"
 
 namespace {
 
@@ -194,6 +195,13 @@ TEST(EditCommand, ACommandOver499CharactersIsRefused) {
 
 class Edit : public Programs {
  protected:
+  // The edit options as the command line gives them.
+  static void Options(const char *pOption) {
+    std::string Prog = "qvpm", Doc = "doc.txt", Opt = pOption;
+    char *Argv[] = {Prog.data(), Doc.data(), Opt.data()};
+    GlobalParms = 0;
+    ReadOptions(3, Argv);
+  }
   void ShowSetup(qvt::Viewer &W) {
     qvt::NodeParts Parts;
     Parts.Name = Parts.Title = "Setup";
@@ -203,7 +211,7 @@ class Edit : public Programs {
 };
 
 TEST_F(Edit, WithLocateTheEditorFindsTheNode) {
-  GlobalParms = EditWithLocate;
+  Options("/e");
   snprintf(Editor, sizeof(Editor), "%s", Tool.c_str());
   qvt::Viewer W = qvt::OpenViewer();  // made with editing on: it has the Edit item
   ShowSetup(W);
@@ -214,7 +222,7 @@ TEST_F(Edit, WithLocateTheEditorFindsTheNode) {
 }
 
 TEST_F(Edit, WithoutLocateOnlyTheFile) {
-  GlobalParms = Eedit;
+  Options("/ex");
   snprintf(Editor, sizeof(Editor), "%s", Tool.c_str());
   ShowSetup(V);
   V.Command(IDM_EDIT);
