@@ -1,7 +1,7 @@
 // prfstore.cpp - the Prf calls: a table of open profiles, each its file's entries in memory.
 //
-// Handles are numbers that are never reused while the process runs, so a stale or made-up
-// handle is refused instead of reaching freed memory. One mutex guards the table; profiles
+// Handles are numbers that count up and are not reused (until the count wraps, 2^32 opens
+// later), so a stale or made-up handle is refused instead of reaching freed memory. One mutex guards the table; profiles
 // are small and calls are rare (start-up and Save Settings), so nothing finer is needed.
 #include <climits>
 #include <cstdlib>
