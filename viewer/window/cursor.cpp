@@ -25,7 +25,7 @@ void RedrawSearchHitOnRow(HWND hwnd, WindowData *pWinData, ULONG Row) {
   const PositionWithinNode *pPWN = pWinData->pPWN;
   if (pPWN->SearchWord && pPWN->SearchWordRow + 1 == Row)
     ShowSearchHit(hwnd, pWinData, pPWN->SearchWordCol, pPWN->SearchWordRow + 1,
-                  static_cast<USHORT>(strlen(pPWN->SearchWord)));
+                  SearchWordChars(pPWN->SearchWord));
 }
 
 }  // namespace

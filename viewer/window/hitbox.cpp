@@ -1,6 +1,9 @@
 // hitbox.cpp - outlining a search hit and wiping a box off a row again.
 #include "viewer/window/hitbox.h"
 
+#include <cstring>
+
+#include "platform/os/chartext.h"
 #include "viewer/window/disptext.h"
 
 void FixPrevHit(HWND hwnd, WindowData *pWinData, ULONG Row, USHORT Col, USHORT Len) {
@@ -31,4 +34,9 @@ void ShowSearchHit(HWND hwnd, WindowData *pWinData, USHORT Col, ULONG Row, USHOR
   GpiMove(pWinData->hps, &From);
   GpiSetColor(pWinData->hps, CLR_WHITE);
   GpiBox(pWinData->hps, DRO_OUTLINE, &To, 10, 10);
+}
+
+USHORT SearchWordChars(PCSZ pWord) {
+  const ULONG n = pWord ? QvTextCharCount(pWord, strlen(pWord)) : 0;
+  return static_cast<USHORT>(n > 0xFFFF ? 0xFFFF : n);
 }

@@ -10,3 +10,6 @@ void FixPrevHit(HWND hwnd, WindowData *pWinData, ULONG Row, USHORT Col, USHORT L
 // Outlines Len characters at 0-based column Col of the 1-based row Row in white, with rounded
 // corners (column before row, as the search code passes them).
 void ShowSearchHit(HWND hwnd, WindowData *pWinData, USHORT Col, ULONG Row, USHORT Len);
+
+// The length of a search word's box: its characters (a UTF-8 word), at most 0xFFFF.
+USHORT SearchWordChars(PCSZ pWord);

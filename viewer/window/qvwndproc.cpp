@@ -86,7 +86,7 @@ void OnPaint(HWND hwnd, WindowData *pWinData) {
     const PositionWithinNode *pPWN = pWinData->pPWN;
     if (pPWN->SearchWord)
       ShowSearchHit(hwnd, pWinData, pPWN->SearchWordCol, pPWN->SearchWordRow + 1,
-                    static_cast<USHORT>(strlen(pPWN->SearchWord)));
+                    SearchWordChars(pPWN->SearchWord));
     CheckCursor(hwnd, pWinData);
   }
   WinEndPaint(hps);
