@@ -45,11 +45,6 @@ bool MatchTextOf(PCSZ pLine, MatchText &T) {
   return T.pText != nullptr;
 }
 
-USHORT CharLen(PCSZ p) {
-  const ULONG n = QvTextCharCount(p, strlen(p));
-  return static_cast<USHORT>(n > 0xFFFF ? 0xFFFF : n);
-}
-
 // Looks for pWord in line pLine from character column FromCol on; stores the hit's character
 // column in *pCol.
 bool FindInLine(PCSZ pWord, PCSZ pLine, ULONG FromCol, ULONG *pCol) {
@@ -77,7 +72,7 @@ bool FindFrom(PCSZ pWord, const NODEOBJECT *pNodeObj, ULONG Row, ULONG Col, ULON
 
 void MoveBox(HWND hwnd, WindowData *pWinData, ULONG PrevRow, USHORT PrevCol, ULONG Row, USHORT Col) {
   PositionWithinNode *pPWN = pWinData->pPWN;
-  const USHORT Len = CharLen(pPWN->SearchWord);
+  const USHORT Len = SearchWordChars(pPWN->SearchWord);
   FixPrevHit(hwnd, pWinData, PrevRow + 1, PrevCol, Len);
   ShowSearchHit(hwnd, pWinData, Col, Row + 1, Len);
   const HOTSPOTSTEXT *pHS = pPWN->pHS;
@@ -180,7 +175,7 @@ void SearchCommand(HWND hwnd, WindowData *pWinData) {
   if (!pPWN || !pWinData->pCurNodeObj)
     return;
   if (pPWN->SearchWord)
-    FixPrevHit(hwnd, pWinData, pPWN->SearchWordRow + 1, pPWN->SearchWordCol, CharLen(pPWN->SearchWord));
+    FixPrevHit(hwnd, pWinData, pPWN->SearchWordRow + 1, pPWN->SearchWordCol, SearchWordChars(pPWN->SearchWord));
   pPWN->SearchWordCol = 0;
   pPWN->SearchWordRow = 0;
   ULONG Result = WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), SearchDlg, 0, IDD_SEARCH,

@@ -245,6 +245,20 @@ TEST_F(Search, AFailedSearchBoxesTheTopLeftWithTheNewWordsLength) {
   EXPECT_EQ(B[0].rect.xRight - B[0].rect.xLeft, 6 * V.pWinData->Ch.xChar);
 }
 
+TEST_F(Search, TheBoxIsAsWideAsTheWordsCharacters) {
+  Show({"x", "caf\xC3\xA9 \xC3\xA9t\xC3\xA9"});
+  SearchFor("\xC3\xA9t\xC3\xA9");  // été: three characters, five bytes
+  EXPECT_EQ(Hit(), At(1, 5));
+  pmtest::TdStartDrawLog();
+  WinInvalidateRect(V.hwndClient, nullptr, FALSE);
+  qvt::Idle();
+  std::vector<DrawCall> B = Boxes(pmtest::TdTakeDrawLog());
+  pmtest::TdStopDrawLog();
+  ASSERT_EQ(B.size(), 1u);
+  EXPECT_EQ(B[0].x, 5 * V.pWinData->Ch.xChar);
+  EXPECT_EQ(B[0].rect.xRight - B[0].rect.xLeft, 3 * V.pWinData->Ch.xChar);
+}
+
 TEST_F(Search, AWordBelongsToOneNodeVisit) {
   Show({"x", "alpha"});
   SearchFor("alpha");
