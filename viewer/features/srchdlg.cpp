@@ -178,10 +178,18 @@ void SearchCommand(HWND hwnd, WindowData *pWinData) {
     FixPrevHit(hwnd, pWinData, pPWN->SearchWordRow + 1, pPWN->SearchWordCol, SearchWordChars(pPWN->SearchWord));
   pPWN->SearchWordCol = 0;
   pPWN->SearchWordRow = 0;
-  ULONG Result = WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), SearchDlg, 0, IDD_SEARCH,
-                           &pPWN->SearchWord);
-  // The dialog's nested loop may have let the window move on to another node meanwhile.
-  if (Result == DID_OK && pWinData->pPWN == pPWN && pPWN->SearchWord && !Search(hwnd, pWinData))
+  // The dialog edits a copy: messages handled by its loop may take the position away meanwhile,
+  // and the word then goes to the position the window has when the dialog ends.
+  PSZ Word = pPWN->SearchWord ? strdup(pPWN->SearchWord) : nullptr;
+  const ULONG Result = WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), SearchDlg, 0, IDD_SEARCH, &Word);
+  pPWN = pWinData->pPWN;
+  if (Result != DID_OK || !pPWN) {
+    free(Word);
+    return;
+  }
+  free(pPWN->SearchWord);
+  pPWN->SearchWord = Word;
+  if (pPWN->SearchWord && !Search(hwnd, pWinData))
     ShowNotFound(hwnd, pPWN->SearchWord);
 }
 

@@ -10,9 +10,10 @@
 inline constexpr ULONG SearchWordBuffer = 100;  // bytes the dialog reads: at most 99 and a NUL
 inline constexpr ULONG NotFoundBuffer = 100;    // bytes of the "not found" message with its NUL
 
-// Procedure of dialog 200. Its creation parameter is the address of the SearchWord field it
-// edits: OK stores a malloc'ed copy of the typed word there (null for an empty entry, the old
-// word freed) and ends with 1; Cancel ends with 2 and leaves the word alone.
+// Procedure of dialog 200. Its creation parameter is the address of the word it edits (a
+// SearchWord field or a copy of it): OK stores a malloc'ed copy of the typed word there (null
+// for an empty entry, the old word freed) and ends with 1; Cancel ends with 2 and leaves the
+// word alone.
 MRESULT EXPENTRY SearchDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Finds the next hit of the window's word, remembers it, and either moves the box on the shown

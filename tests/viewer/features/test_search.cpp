@@ -272,6 +272,20 @@ TEST_F(Search, AWordBelongsToOneNodeVisit) {
   EXPECT_EQ(Hit(), At(1, 0));
 }
 
+TEST_F(Search, TheWindowGoingBackWhileTheDialogIsOpen) {
+  Show({"x", "alpha"});
+  Show({"x", "beta"});
+  pmtest::TdAnswerTypeAndPress(IDE_SEARCHWORD, "alpha", DID_OK);
+  WinPostMsg(V.hwndClient, WM_COMMAND, MPFROMSHORT(IDM_SEARCH), MPFROMSHORT(CMDSRC_OTHER));
+  WinPostMsg(V.hwndClient, WM_BUTTON2DBLCLK, 0, 0);  // handled by the dialog's loop
+  qvt::Idle();
+  EXPECT_STREQ(V.Node()->FullNodeName, "Start");
+  EXPECT_EQ(ListSize(V.pWinData->hNodeObjects), 0u);
+  ASSERT_NE(V.Pos()->SearchWord, nullptr);  // the word goes to the node shown at the end
+  EXPECT_STREQ(V.Pos()->SearchWord, "alpha");
+  EXPECT_EQ(Hit(), At(1, 0));
+}
+
 TEST_F(Search, TheWordIsReadUpTo99Bytes) {
   Show({"x"});
   SearchFor(std::string(150, 'q'));
