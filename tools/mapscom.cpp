@@ -20,6 +20,9 @@ namespace {
 constexpr char StartPrefix[] = ";start(";              // a start line, without its ')'
 constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
 constexpr ULONG OutBufferSize = 64 * 1024;             // bytes gathered before one write
+constexpr std::size_t ConsoleBlockSize = 64 * 1024;    // console bytes gathered before one write
+
+std::string ConsolePending;   // console output not yet handed to stdout
 
 // Copies Text into a caller buffer of QvPathBufferSize bytes; FALSE when it does not fit.
 BOOL CopyToBuffer(PSZ pDest, const std::string &Text) {
@@ -214,8 +217,21 @@ BOOL TakePathFileOption(int argc, char **argv, int FirstOption) {
 }
 
 void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len) {
-  for (std::size_t i = 0; i < Len; ++i)
-    Out += static_cast<char>(QvFoldAscii(static_cast<unsigned char>(pText[i])));
+  std::size_t at = Out.size();
+  Out.resize(at + Len);
+  char *pOut = Out.data() + at;
+  for (std::size_t i = 0; i < Len; ++i) pOut[i] = FoldedAscii(pText[i]);
+}
+
+void ConsoleWrite(PCSZ pText, std::size_t Len) {
+  ConsolePending.append(pText, Len);
+  if (ConsolePending.size() >= ConsoleBlockSize) ConsoleFlush();
+}
+
+void ConsoleFlush() {
+  if (ConsolePending.empty()) return;
+  std::fwrite(ConsolePending.data(), 1, ConsolePending.size(), stdout);
+  ConsolePending.clear();
 }
 
 PSZ CopyText(PCSZ pText, std::size_t Len) {

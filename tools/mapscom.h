@@ -64,5 +64,23 @@ BOOL TakePathFileOption(int argc, char **argv, int FirstOption);
 // under which names compared without regard to case are kept.
 void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len);
 
+// The byte c with an ASCII capital folded to its small letter; any other byte unchanged.
+inline char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// TRUE when pText begins with the Len bytes of pPrefix (which holds no NUL among them), ASCII
+// letters compared without regard to case. A shorter pText does not match; it is read no
+// further than its NUL.
+inline bool BeginsNoCase(PCSZ pText, PCSZ pPrefix, std::size_t Len) {
+  for (std::size_t i = 0; i < Len; ++i)
+    if (FoldedAscii(pText[i]) != FoldedAscii(pPrefix[i])) return false;
+  return true;
+}
+
+// Console output gathered in one buffer and handed to standard output in large blocks. Whoever
+// writes through it calls ConsoleFlush before anything else goes to standard output.
+void ConsoleWrite(PCSZ pText, std::size_t Len);
+// Hands what ConsoleWrite gathered to standard output (it stays in stdio's buffer).
+void ConsoleFlush();
+
 // A new malloc'd copy of the first Len bytes of pText; null when memory runs out.
 PSZ CopyText(PCSZ pText, std::size_t Len);

@@ -34,7 +34,7 @@ struct CACHEDFILE {
   // Every name N for which line Index begins with ";start(" N ")": each ')' ends one.
   void IndexStartLine(ULONG Index, std::size_t MaxNameLen) {
     PCSZ pLine = SourceLine(pLines, Index);
-    if (pLine[0] != ';' || QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) != 0) return;
+    if (pLine[0] != ';' || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) return;
     for (std::size_t p = StartPrefixLen; p <= StartPrefixLen + MaxNameLen && pLine[p]; ++p) {
       if (pLine[p] != ')') continue;
       std::string key;

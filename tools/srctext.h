@@ -35,3 +35,10 @@ void FreeSourceText(SOURCETEXT *pText);
 inline PSZ SourceLine(const SOURCETEXT *pText, ULONG Index) {
   return pText->pText + pText->pLineStart[Index];
 }
+
+// Length of line Index as it was read (the caller keeps Index below NumLines): the lines lie one
+// after another, each ended by its NUL.
+inline ULONG SourceLineLength(const SOURCETEXT *pText, ULONG Index) {
+  ULONG end = Index + 1 < pText->NumLines ? pText->pLineStart[Index + 1] : pText->TextSize;
+  return end - pText->pLineStart[Index] - 1;
+}

@@ -99,20 +99,19 @@ struct NodeTags {
   char MarkerLetter;     // the marker's second character, folded
 };
 
-NodeTags MakeNodeTags(PCSZ pMarkerTag, PCSZ pName) {
-  NodeTags tags;
-  std::string marker = pMarkerTag ? pMarkerTag : "";
-  std::string open = marker.empty() ? marker : marker.substr(0, marker.size() - 1);
-  tags.End = std::string(";end(") + pName + ")";
-  tags.File = std::string(FilePrefix) + pName + ")";
-  tags.Marker = open + pName + ")";
-  tags.Plain = marker;
-  tags.MarkerLetter = marker.size() > 1 ? static_cast<char>(QvFoldAscii(marker[1])) : '\0';
-  return tags;
+// Fills Tags for node pName with the program's marker tag pMarkerTag (may be null).
+void MakeNodeTags(NodeTags &Tags, PCSZ pMarkerTag, PCSZ pName) {
+  PCSZ pMarker = pMarkerTag ? pMarkerTag : "";
+  std::size_t markerLen = std::strlen(pMarker);
+  Tags.End.assign(";end(").append(pName).append(1, ')');
+  Tags.File.assign(FilePrefix).append(pName).append(1, ')');
+  Tags.Marker.assign(pMarker, markerLen == 0 ? 0 : markerLen - 1).append(pName).append(1, ')');
+  Tags.Plain.assign(pMarker, markerLen);
+  Tags.MarkerLetter = markerLen > 1 ? FoldedAscii(pMarker[1]) : '\0';
 }
 
 bool Begins(PCSZ pLine, const std::string &Tag) {
-  return QvAsciiNCaseCmp(pLine, Tag.c_str(), Tag.size()) == 0;
+  return BeginsNoCase(pLine, Tag.data(), Tag.size());
 }
 
 // The flags of one node's scan.
@@ -125,7 +124,7 @@ struct ScanFlags {
 // Looks at one tag line of node pName's scan.
 void ScanTagLine(WALKSTATE *pWalk, PCSZ pLine, const NodeTags &Tags, PCSZ pName, USHORT DirHdl,
                  USHORT FileHdl, ScanFlags &Fl) {
-  char letter = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(pLine[1])));
+  char letter = FoldedAscii(pLine[1]);
   if (letter == 'e') {
     if (Begins(pLine, Tags.End)) {
       if (pWalk->Program.NodeEnded)
@@ -133,7 +132,7 @@ void ScanTagLine(WALKSTATE *pWalk, PCSZ pLine, const NodeTags &Tags, PCSZ pName,
       Fl.bEnd = TRUE;
     }
   } else if (letter == 'f') {
-    if (!Fl.bFile && (Begins(pLine, Tags.File) || QvAsciiNCaseCmp(pLine, ";file()", 7) == 0)) {
+    if (!Fl.bFile && (Begins(pLine, Tags.File) || BeginsNoCase(pLine, ";file()", 7))) {
       ParseFileTag(pWalk, pLine, DirHdl);
       Fl.bFile = TRUE;
     }
@@ -143,20 +142,20 @@ void ScanTagLine(WALKSTATE *pWalk, PCSZ pLine, const NodeTags &Tags, PCSZ pName,
 }
 
 // Scans one node from the line after its start line (Start) to its end line or its first file
-// tag; one '.' per line scanned goes to Progress.
+// tag; one '.' per line scanned goes to Progress. Tags and Text are scratch space.
 void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USHORT DirHdl,
-              USHORT FileHdl, std::string &Progress) {
-  NodeTags tags = MakeNodeTags(pWalk->Program.pMarkerTag, pName);
+              USHORT FileHdl, std::string &Progress, NodeTags &Tags, std::string &Text) {
+  MakeNodeTags(Tags, pWalk->Program.pMarkerTag, pName);
   ScanFlags fl{FALSE, FALSE, FALSE};
-  std::string text;   // a copy, so that the line stays as written for the scans of inner nodes
   for (ULONG i = Start + 1; i < pLines->NumLines && !fl.bEnd && !fl.bFile; ++i) {
     PCSZ pLine = SourceLine(pLines, i);
     Progress += '.';
     if (pLine[0] == ';') {
-      ScanTagLine(pWalk, pLine, tags, pName, DirHdl, FileHdl, fl);
+      ScanTagLine(pWalk, pLine, Tags, pName, DirHdl, FileHdl, fl);
     } else if (pWalk->Program.TextLine) {
-      text.assign(pLine);
-      pWalk->Program.TextLine(pWalk->Program.pContext, text.data(), pName, DirHdl, FileHdl);
+      // A copy, so that the line stays as written for the scans of inner nodes.
+      Text.assign(pLine, SourceLineLength(pLines, i));
+      pWalk->Program.TextLine(pWalk->Program.pContext, Text.data(), pName, DirHdl, FileHdl);
     }
   }
 }
@@ -332,11 +331,13 @@ void ParseFileTag(WALKSTATE *pWalk, PCSZ pLine, USHORT DirHdl) {
 void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT FileHdl) {
   std::string progress = pLines->NumLines > 0 ? ":" : "";
   char name[WalkNodeNameMax + 1];
+  NodeTags tags;
+  std::string text;
   for (ULONG i = 0; i < pLines->NumLines; ++i) {
     PCSZ pLine = SourceLine(pLines, i);
-    if (pLine[0] != ';' || QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) != 0) continue;
+    if (pLine[0] != ';' || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) continue;
     ParseTagName(pLine, name, WalkNodeNameMax);
-    ScanNode(pWalk, pLines, i, name, DirHdl, FileHdl, progress);
+    ScanNode(pWalk, pLines, i, name, DirHdl, FileHdl, progress, tags, text);
   }
   progress += '\n';
   std::fwrite(progress.data(), 1, progress.size(), stdout);

@@ -6,6 +6,7 @@
 #include "tools/tree.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,16 +17,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/filebuff.h"
 #include "common/general.h"
 #include "common/linktarg.h"
 #include "common/locfile.h"
 #include "common/qvpath.h"
 #include "common/strtable.h"
 #include "common/tags.h"
-#include "linkwalk/linkwalk.h"
 #include "linkwalk/markup.h"
-#include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "tools/mapscom.h"
@@ -45,10 +43,28 @@ constexpr PCSZ UsageText[] = {
     "<resulting filename> is where the tree file will be created",
 };
 
-// The records visited, by their folded directory, file and node: the keys are kept one after
-// another in large blocks, so that remembering a visit costs no allocation of its own.
+// A node still to visit: an entry of LongQueue. Its name is kept in TreeWalk::Names; the queue is
+// a stack, so the names are too, and a record's name is always the last one there.
+struct TreeRecord {
+  ULONG Context;   // its directory and file: index into TreeWalk::Contexts
+  ULONG NameAt;    // where its node name begins in TreeWalk::Names
+  USHORT Level;    // its depth in the tree
+};
+
+// A directory and file as links and file tags name them.
+struct FileContext {
+  std::string Dir;    // the directory, as given
+  std::string File;   // the file name, as given
+  ULONG FoldId;       // the same for every context equal to this one without regard to case
+};
+
+// The records visited, by the folded directory and file (their FoldId) and folded node name:
+// the keys are kept one after another in large blocks, so that remembering a visit costs no
+// allocation of its own.
 class VisitedSet {
  public:
+  VisitedSet() { Keys.reserve(1u << 16); }
+
   // TRUE when Key was not in the set; it is then added.
   bool Insert(const std::string &Key) {
     if (Keys.count(std::string_view(Key)) != 0) return false;
@@ -72,25 +88,58 @@ class VisitedSet {
 
 // The state of one tree walk.
 struct TreeWalk {
-  ULONG LongQueue = 0;                           // NEWFILE records still to visit, a stack
-  VisitedSet NodesProcessed;       // folded directory, file and node of every record visited
-  SOURCECACHE *pSources = nullptr;   // owned
+  std::vector<TreeRecord> LongQueue;   // records still to visit; the back is the front
+  std::string Names;                   // their node names, each ended by NUL, in queue order
+  VisitedSet NodesProcessed;           // every record visited
+  std::vector<FileContext> Contexts;   // every directory and file named so far
+  std::unordered_map<std::string, ULONG> ContextIds;   // directory NUL file -> context
+  std::unordered_map<std::string, ULONG> FoldIds;      // the same, folded -> FoldId
+  SOURCECACHE *pSources = nullptr;     // owned
+  ULONG LastContext = ~0u;             // the context of LastFile
+  const CACHEDFILE *LastFile = nullptr;   // its file, while no other file was asked for
   OUTPUTFILE *pOut = nullptr;
   // Scratch space reused from node to node.
-  std::string Key;                 // a folded name or visit key
+  std::string Key;                     // a folded name or visit key
+  std::string Line;                    // a tree line
   std::string EndTag, FileTag, TitleTag;   // the node's qualified tags
-  std::vector<PCSZ> TextLines;     // the node's text lines in the file
-  std::string Text;                // copies of them, which the link extraction rewrites
+  std::vector<PCSZ> TextLines;         // the node's text lines in the file
+  std::string Text;                    // a copy of one of them, which the link extraction rewrites
+  std::string LinkNames;               // the names of the node's links, each ended by NUL
+  std::vector<ULONG> LinkStarts;       // where each begins in LinkNames
 };
 
+// The context of directory pDir and file pFile, made when it is new.
+ULONG ContextOf(TreeWalk &Walk, PCSZ pDir, PCSZ pFile) {
+  Walk.Key.assign(pDir).append(1, '\0').append(pFile);
+  auto found = Walk.ContextIds.find(Walk.Key);
+  if (found != Walk.ContextIds.end()) return found->second;
+  ULONG id = static_cast<ULONG>(Walk.Contexts.size());
+  Walk.ContextIds.emplace(Walk.Key, id);
+  std::string folded;
+  AppendFolded(folded, Walk.Key.data(), Walk.Key.size());
+  ULONG foldId = Walk.FoldIds.emplace(std::move(folded), static_cast<ULONG>(Walk.FoldIds.size()))
+                     .first->second;
+  Walk.Contexts.push_back(FileContext{pDir, pFile, foldId});
+  return id;
+}
+
+// Puts a record at the front of the queue.
+void Push(TreeWalk &Walk, ULONG Context, PCSZ pName, std::size_t NameLen, USHORT Level) {
+  ULONG at = static_cast<ULONG>(Walk.Names.size());
+  Walk.Names.append(pName, NameLen).append(1, '\0');
+  Walk.LongQueue.push_back(TreeRecord{Context, at, Level});
+}
+
 void WriteTreeLine(TreeWalk &Walk, USHORT Level, char Mark, PCSZ pName) {
-  std::string line(2u * Level, ' ');
+  std::string &line = Walk.Line;
+  line.assign(2u * Level, ' ');
   line += Mark;
-  line += std::to_string(Level);
-  line += "  ";
-  line += pName;
-  std::printf("%s\n", line.c_str());
-  line += "\r\n";
+  char digits[8];
+  auto end = std::to_chars(digits, digits + sizeof digits, Level).ptr;
+  line.append(digits, end).append("  ").append(pName).append(1, '\n');
+  ConsoleWrite(line.data(), line.size());
+  line.back() = '\r';
+  line += '\n';
   WriteOutPut(Walk.pOut, line.data(), line.size());
 }
 
@@ -109,24 +158,36 @@ struct NodeScan {
   NEWFILE *pFileTag = nullptr;   // where the file tag sends the walk (owned)
 };
 
-// Looks at one tag line of the node LinkStr.
-void ScanTagLine(NodeScan &Scan, PCSZ pLine, const TreeWalk &Walk, PCSZ LinkStr,
-                 const NEWFILE *pNF) {
+// Where the parameter of tag Tag begins when pLine begins with it (letters without regard to
+// case); null otherwise.
+PCSZ AfterTag(PCSZ pLine, const std::string &Tag) {
+  return BeginsNoCase(pLine, Tag.data(), Tag.size()) ? pLine + Tag.size() : nullptr;
+}
+
+// The same for the keyword alone (";file()") or its form with the node's name.
+PCSZ AfterTag(PCSZ pLine, const std::string &Qualified, PCSZ pKeyword, std::size_t KeywordLen) {
+  if (PCSZ pParm = AfterTag(pLine, Qualified)) return pParm;
+  return BeginsNoCase(pLine, pKeyword, KeywordLen) ? pLine + KeywordLen : nullptr;
+}
+
+// Looks at one tag line of the node LinkStr, found in directory pDir.
+void ScanTagLine(NodeScan &Scan, PCSZ pLine, const TreeWalk &Walk, PCSZ LinkStr, PCSZ pDir) {
   using namespace BatchTags;
+  static const std::size_t FileLen = std::strlen(TagStrings[TAG_FILE]);
+  static const std::size_t TitleLen = std::strlen(TagStrings[TAG_TITLE]);
   PCSZ pParm = nullptr;
-  switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
+  switch (FoldedAscii(pLine[1])) {
     case 'e':
-      if (QualifiedTagFound(pLine, Walk.EndTag.c_str())) Scan.bEnd = TRUE;
+      if (AfterTag(pLine, Walk.EndTag)) Scan.bEnd = TRUE;
       break;
     case 'f':
-      if (!Scan.bFile && (pParm = TagFound(pLine, TagStrings[TAG_FILE], Walk.FileTag.c_str()))) {
+      if (!Scan.bFile && (pParm = AfterTag(pLine, Walk.FileTag, TagStrings[TAG_FILE], FileLen))) {
         Scan.bFile = TRUE;
-        Scan.pFileTag = CreateNewFile(pParm, LinkStr, pNF->pDirName, TRUE);
-        if (Scan.pFileTag) Scan.pFileTag->Level = pNF->Level;
+        Scan.pFileTag = CreateNewFile(pParm, LinkStr, pDir, TRUE);
       }
       break;
     case 't':
-      if (!Scan.bTitle && (pParm = TagFound(pLine, TagStrings[TAG_TITLE], Walk.TitleTag.c_str()))) {
+      if (!Scan.bTitle && (pParm = AfterTag(pLine, Walk.TitleTag, TagStrings[TAG_TITLE], TitleLen))) {
         Scan.bTitle = TRUE;
         Scan.pTitle = TagParmOnly(pParm);
       }
@@ -142,30 +203,33 @@ void MakeQualifiedTag(std::string &Tag, PCSZ pKeyword, PCSZ LinkStr) {
   Tag.assign(pKeyword, len - 1).append(LinkStr).append(1, ')');
 }
 
-// A list of the node's text lines, copied into Walk.Text (the list owns no strings).
-ULONG CopyTextLines(TreeWalk &Walk) {
-  std::size_t bytes = 0;
-  for (PCSZ p : Walk.TextLines) bytes += std::strlen(p) + 1;
-  Walk.Text.resize(bytes);
-  ULONG hText = CreateList();
-  std::size_t at = 0;
-  for (PCSZ p : Walk.TextLines) {
-    std::size_t len = std::strlen(p) + 1;
-    std::memcpy(&Walk.Text[at], p, len);
-    AddToEnd(hText, &Walk.Text[at]);
-    at += len;
-  }
-  return hText;
+void CollectLinkName(PCSZ pLinkName, void *pContext) {
+  auto &walk = *static_cast<TreeWalk *>(pContext);
+  walk.LinkStarts.push_back(static_cast<ULONG>(walk.LinkNames.size()));
+  walk.LinkNames.append(pLinkName).append(1, '\0');
 }
 
-// Reads node LinkStr from the line after its start line, writes its tree line and queues its
-// links (or its file tag's target) at the front of the walk's queue.
-void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const NEWFILE *pNF, const SOURCETEXT *pLines,
+// The names of the links in the node's text lines, first to last, into Walk.LinkNames. Each
+// line is read from a copy, as the link extraction rewrites it into its shown form.
+void CollectLinks(TreeWalk &Walk) {
+  Walk.LinkNames.clear();
+  Walk.LinkStarts.clear();
+  for (PCSZ pLine : Walk.TextLines) {
+    if (pLine[0] == '\0') continue;
+    Walk.Text.assign(pLine);
+    ScanLinkMarkup(Walk.Text.data(), CollectLinkName, &Walk);
+  }
+}
+
+// Reads node LinkStr (record Rec) from the line after its start line, writes its tree line and
+// puts its links (or its file tag's target) at the front of the walk's queue.
+void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const TreeRecord &Rec, const SOURCETEXT *pLines,
                  std::size_t Start) {
   using namespace BatchTags;
   MakeQualifiedTag(Walk.EndTag, TagStrings[TAG_END], LinkStr);
   MakeQualifiedTag(Walk.FileTag, TagStrings[TAG_FILE], LinkStr);
   MakeQualifiedTag(Walk.TitleTag, TagStrings[TAG_TITLE], LinkStr);
+  const FileContext &context = Walk.Contexts[Rec.Context];
   NodeScan scan;
   Walk.TextLines.clear();
   const ULONG count = pLines->NumLines;
@@ -176,59 +240,73 @@ void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const NEWFILE *pNF, const SOURCET
       if (i + 1 < count) Walk.TextLines.push_back(pLine);
       continue;
     }
-    ScanTagLine(scan, pLine, Walk, LinkStr, pNF);
+    ScanTagLine(scan, pLine, Walk, LinkStr, context.Dir.c_str());
   }
   if (scan.bEnd && scan.bFile && scan.pFileTag) {
-    AddToFront(Walk.LongQueue, scan.pFileTag);
-    scan.pFileTag = nullptr;
+    ULONG target = ContextOf(Walk, scan.pFileTag->pDirName, scan.pFileTag->pFileName);
+    PCSZ pNode = scan.pFileTag->pNodeName;
+    Push(Walk, target, pNode, std::strlen(pNode), Rec.Level);
   } else if (scan.bEnd && !scan.bFile && !Walk.TextLines.empty()) {
     if (scan.pTitle == nullptr) scan.pTitle = DefaultTitle(LinkStr);
-    ULONG hText = CopyTextLines(Walk);
-    ULONG localQueue = CreateList();
-    ProcessTextList(hText, localQueue, pNF->pDirName, pNF->pFileName);
-    WriteTreeLine(Walk, pNF->Level, ' ', scan.pTitle ? scan.pTitle : LinkStr);
-    while (auto *pLink = static_cast<NEWFILE *>(RemoveEndObj(localQueue))) {
-      pLink->Level = static_cast<USHORT>(pNF->Level + 1);
-      AddToFront(Walk.LongQueue, pLink);
+    CollectLinks(Walk);
+    WriteTreeLine(Walk, Rec.Level, ' ', scan.pTitle ? scan.pTitle : LinkStr);
+    // The last link goes in first, so that the first is handled first.
+    const auto level = static_cast<USHORT>(Rec.Level + 1);
+    for (std::size_t k = Walk.LinkStarts.size(); k-- > 0;) {
+      PCSZ pName = Walk.LinkNames.data() + Walk.LinkStarts[k];
+      Push(Walk, Rec.Context, pName, std::strlen(pName), level);
     }
-    DeleteCompleteList(localQueue);
-    DeleteListControlOnly(hText);
   }
   FreeNewFile(scan.pFileTag);
   std::free(scan.pTitle);
 }
 
-// The record's directory, file and node, folded, into Key.
-void MakeVisitKey(std::string &Key, const NEWFILE *pNF) {
-  Key.clear();
-  AppendFolded(Key, pNF->pDirName, std::strlen(pNF->pDirName));
-  Key += '\0';
-  AppendFolded(Key, pNF->pFileName, std::strlen(pNF->pFileName));
-  Key += '\0';
-  AppendFolded(Key, pNF->pNodeName, std::strlen(pNF->pNodeName));
+// The record's folded directory, file (by their FoldId) and node name into Key.
+void MakeVisitKey(std::string &Key, ULONG FoldId, const std::string &Node) {
+  Key.assign(reinterpret_cast<const char *>(&FoldId), sizeof FoldId);
+  AppendFolded(Key, Node.data(), Node.size());
 }
 
-// Handles one record taken from the queue; frees it.
-void VisitRecord(TreeWalk &Walk, NEWFILE *pNF) {
-  MakeVisitKey(Walk.Key, pNF);
+// The file of a context; the cache is asked only when the context changes.
+const CACHEDFILE *FileOf(TreeWalk &Walk, ULONG Context) {
+  if (Context != Walk.LastContext) {
+    const FileContext &context = Walk.Contexts[Context];
+    Walk.LastFile = FindSourceFile(Walk.pSources, context.File.c_str(), context.Dir.c_str());
+    Walk.LastContext = Context;
+  }
+  return Walk.LastFile;
+}
+
+// Handles one record taken from the queue; Node is its node name.
+void VisitRecord(TreeWalk &Walk, const TreeRecord &Rec, const std::string &Node) {
+  MakeVisitKey(Walk.Key, Walk.Contexts[Rec.Context].FoldId, Node);
   if (!Walk.NodesProcessed.Insert(Walk.Key)) {
-    WriteTreeLine(Walk, pNF->Level, '*', pNF->pNodeName);
-    FreeNewFile(pNF);
+    WriteTreeLine(Walk, Rec.Level, '*', Node.c_str());
     return;
   }
-  const CACHEDFILE *pFile = FindSourceFile(Walk.pSources, pNF->pFileName, pNF->pDirName);
-  if (pFile != nullptr) {
-    char linkstr[TreeNodeNameMax + 1];
-    std::size_t len = CutLength(pNF->pNodeName, TreeNodeNameMax);
-    std::memcpy(linkstr, pNF->pNodeName, len);
-    linkstr[len] = '\0';
-    long start = FindNodeStart(Walk.pSources, pFile, linkstr);
-    if (start >= 0)
-      ProcessNode(Walk, linkstr, pNF, CachedLines(pFile), static_cast<std::size_t>(start));
-    else
-      WriteTreeLine(Walk, pNF->Level, ' ', pNF->pNodeName);
+  const CACHEDFILE *pFile = FileOf(Walk, Rec.Context);
+  if (pFile == nullptr) return;
+  char linkstr[TreeNodeNameMax + 1];
+  std::size_t len = CutLength(Node.c_str(), TreeNodeNameMax);
+  std::memcpy(linkstr, Node.data(), len);
+  linkstr[len] = '\0';
+  long start = FindNodeStart(Walk.pSources, pFile, linkstr);
+  if (start >= 0)
+    ProcessNode(Walk, linkstr, Rec, CachedLines(pFile), static_cast<std::size_t>(start));
+  else
+    WriteTreeLine(Walk, Rec.Level, ' ', Node.c_str());
+}
+
+// Takes records from the front of the queue until it is empty.
+void WalkTree(TreeWalk &Walk) {
+  std::string node;
+  while (!Walk.LongQueue.empty()) {
+    TreeRecord rec = Walk.LongQueue.back();
+    Walk.LongQueue.pop_back();
+    node.assign(Walk.Names.data() + rec.NameAt);
+    Walk.Names.resize(rec.NameAt);   // the last name there is this record's
+    VisitRecord(Walk, rec, node);
   }
-  FreeNewFile(pNF);
 }
 
 void PrintUsage() {
@@ -262,22 +340,17 @@ int QvTreeMain(int argc, char **argv) {
   if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
 
   TreeWalk walk;
-  walk.LongQueue = CreateList();
   walk.pSources = CreateSourceCache(CacheBudget, TreeNodeNameMax);
-  NEWFILE *pRecord = CreateLinkRecord(dir, file, node);
   int rc = 1;
-  if (walk.LongQueue == 0 || walk.pSources == nullptr || pRecord == nullptr) {
+  if (walk.pSources == nullptr) {
     std::fprintf(stderr, "%s: out of memory\n", ProgramName);
   } else if ((walk.pOut = CreateOutPutFile(ProgramName, argv[2])) != nullptr) {
-    while (pRecord != nullptr) {
-      VisitRecord(walk, pRecord);
-      pRecord = static_cast<NEWFILE *>(RemoveFirstObj(walk.LongQueue));
-    }
+    Push(walk, ContextOf(walk, dir, file), node, std::strlen(node), 0);
+    WalkTree(walk);
+    ConsoleFlush();
     std::fflush(stdout);
     rc = CloseOutPutFile(ProgramName, walk.pOut);
   }
-  FreeNewFile(pRecord);
-  DeleteCompleteList(walk.LongQueue);
   DeleteSourceCache(walk.pSources);
   return rc;
 }

@@ -20,11 +20,17 @@
 // Hashes a name given as a string or as a view of one, so that looking one up copies nothing.
 struct NameHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view Name) const { return std::hash<std::string_view>{}(Name); }
+  std::size_t operator()(std::string_view Name) const {
+    return std::hash<std::string_view>{}(Name);
+  }
 };
 
 struct XrefIndex {
-  std::unordered_map<std::string, REFBY *, NameHash, std::equal_to<>> ByName;   // exact name
+  // Exact name -> its record; the keys are the names stored in the records.
+  std::unordered_map<std::string_view, REFBY *, NameHash> ByName;
+  std::vector<XREFUSE> Uses;   // every use, in the order found; use k is Uses[k - 1]
+  std::string NodeNames;       // the names of the nodes with uses, each ended by NUL
+  ULONG LastNodeAt = 0;        // where the latest of them begins
 };
 
 namespace {
@@ -52,7 +58,7 @@ constexpr PCSZ UsageText[] = {
 };
 
 ULONG ListOfInitial(char c) {
-  int folded = QvFoldAscii(static_cast<unsigned char>(c));
+  char folded = FoldedAscii(c);
   return folded >= 'a' && folded <= 'z' ? static_cast<ULONG>(folded - 'a') : NumXrefLists - 1;
 }
 
@@ -73,28 +79,50 @@ void XrefTextLine(void *pContext, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT F
   ExtractLinks(static_cast<XREFSTATE *>(pContext), pLine, pNode, DirHdl, FileHdl);
 }
 
-// The records of one list, sorted by name; names equal but for case keep the order found.
-std::vector<REFBY *> SortedRecords(ULONG hList) {
+// A record with its name folded, the key by which it is sorted.
+struct SortEntry {
+  std::string_view Key;
+  REFBY *pRef;
+};
+
+// The records of one list, sorted by name without regard to case; names equal but for case
+// keep the order found. The folded names are kept in Keys.
+std::vector<SortEntry> SortedRecords(ULONG hList, std::string &Keys) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
   std::vector<REFBY *> records;
+  Keys.clear();
   for (auto *p = static_cast<REFBY *>(Reset(hList)); p != nullptr;
-       p = static_cast<REFBY *>(NextElement(hList)))
+       p = static_cast<REFBY *>(NextElement(hList))) {
+    std::size_t len = std::strlen(p->LinkName);
+    spans.emplace_back(Keys.size(), len);
+    AppendFolded(Keys, p->LinkName, len);
     records.push_back(p);
-  std::stable_sort(records.begin(), records.end(), [](REFBY *a, REFBY *b) {
-    return SortByNodeName(&a, &b) < 0;
-  });
-  return records;
+  }
+  std::vector<SortEntry> sorted;
+  sorted.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i)
+    sorted.push_back({std::string_view(Keys).substr(spans[i].first, spans[i].second), records[i]});
+  // Folded names compared byte by byte as unsigned, a shorter name before its extensions: the
+  // order of SortByNodeName.
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const SortEntry &a, const SortEntry &b) { return a.Key < b.Key; });
+  return sorted;
 }
 
-void WriteReferences(REFBY *pRef, WALKSTATE *pWalk, OUTPUTFILE *pOut) {
-  std::string line;
-  for (auto *pNode = static_cast<NODELIST *>(Reset(pRef->hNodeList)); pNode != nullptr;
-       pNode = static_cast<NODELIST *>(NextElement(pRef->hNodeList))) {
-    PCSZ pFile = LookUpFileName(pWalk, pNode->FileRefHnd);
-    line.assign("   ").append(pNode->NodeName).append("  [").append(pFile ? pFile : "");
-    line.append("]\r\n");
-    WriteOutPut(pOut, line.data(), line.size());
-    std::printf("  %s\n", pNode->NodeName);
+// Appends to Out the console and file lines of one record and its uses.
+void WriteRecord(const XREFSTATE *pXref, const REFBY *pRef, WALKSTATE *pWalk, OUTPUTFILE *pOut,
+                 std::string &Console, std::string &File) {
+  Console.assign("**").append(pRef->LinkName).append(1, '\n');
+  File.assign(pRef->LinkName).append("\r\n");
+  for (const XREFUSE *pUse = XrefUse(pXref, pRef->FirstUse); pUse != nullptr;
+       pUse = XrefUse(pXref, pUse->Next)) {
+    PCSZ pNode = XrefUseNode(pXref, pUse);
+    PCSZ pFile = LookUpFileName(pWalk, pUse->FileHdl);
+    File.append("   ").append(pNode).append("  [").append(pFile ? pFile : "").append("]\r\n");
+    Console.append("  ").append(pNode).append(1, '\n');
   }
+  WriteOutPut(pOut, File.data(), File.size());
+  ConsoleWrite(Console.data(), Console.size());
 }
 
 void WriteXref(void *pContext, WALKSTATE *pWalk, OUTPUTFILE *pOut) {
@@ -125,13 +153,7 @@ XREFSTATE *CreateXref() {
 
 void DeleteXref(XREFSTATE *pXref) {
   if (pXref == nullptr) return;
-  for (ULONG hList : pXref->ArrayLists) {
-    while (auto *pRef = static_cast<REFBY *>(RemoveFirstObj(hList))) {
-      DeleteCompleteList(pRef->hNodeList);
-      std::free(pRef);
-    }
-    DeleteCompleteList(hList);
-  }
+  for (ULONG hList : pXref->ArrayLists) DeleteCompleteList(hList);
   delete pXref->pIndex;
   std::free(pXref);
 }
@@ -142,20 +164,40 @@ void ExtractLinks(XREFSTATE *pXref, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT
 }
 
 void AddToXrefList(XREFSTATE *pXref, PCSZ pLinkName, PCSZ pNode, USHORT DirHdl, USHORT FileHdl) {
-  auto &byName = pXref->pIndex->ByName;
+  XrefIndex &index = *pXref->pIndex;
   std::string_view name(pLinkName);
-  auto found = byName.find(name);
-  REFBY *pRef = found != byName.end() ? found->second : nullptr;
+  auto found = index.ByName.find(name);
+  REFBY *pRef = found != index.ByName.end() ? found->second : nullptr;
   if (pRef == nullptr) {
     pRef = static_cast<REFBY *>(std::malloc(offsetof(REFBY, LinkName) + name.size() + 1));
     if (pRef == nullptr) return;
-    pRef->hNodeList = CreateList();
+    pRef->FirstUse = 0;
+    pRef->LastUse = 0;
     std::memcpy(pRef->LinkName, pLinkName, name.size() + 1);
     AddToEnd(pXref->ArrayLists[ListOfInitial(pLinkName[0])], pRef);
-    byName.emplace(std::string(name), pRef);
+    index.ByName.emplace(std::string_view(pRef->LinkName, name.size()), pRef);
   }
-  NODELIST *pNodeRec = CreateNodeRecord(pNode, DirHdl, FileHdl, 0);
-  if (pNodeRec != nullptr) AddToEnd(pRef->hNodeList, pNodeRec);
+  // The uses of one node's lines come one after another: its name is kept once for them.
+  if (index.NodeNames.empty() || std::strcmp(index.NodeNames.data() + index.LastNodeAt, pNode) != 0) {
+    index.LastNodeAt = static_cast<ULONG>(index.NodeNames.size());
+    index.NodeNames.append(pNode).append(1, '\0');
+  }
+  index.Uses.push_back(XREFUSE{index.LastNodeAt, FileHdl, DirHdl, 0});
+  auto use = static_cast<ULONG>(index.Uses.size());
+  if (pRef->LastUse != 0)
+    index.Uses[pRef->LastUse - 1].Next = use;
+  else
+    pRef->FirstUse = use;
+  pRef->LastUse = use;
+}
+
+const XREFUSE *XrefUse(const XREFSTATE *pXref, ULONG Use) {
+  const auto &uses = pXref->pIndex->Uses;
+  return Use == 0 || Use > uses.size() ? nullptr : &uses[Use - 1];
+}
+
+PCSZ XrefUseNode(const XREFSTATE *pXref, const XREFUSE *pUse) {
+  return pXref->pIndex->NodeNames.data() + pUse->NodeAt;
 }
 
 LONG SortByNodeName(const void *pSlot1, const void *pSlot2) {
@@ -165,15 +207,12 @@ LONG SortByNodeName(const void *pSlot1, const void *pSlot2) {
 }
 
 void DisplayLists(XREFSTATE *pXref, WALKSTATE *pWalk, OUTPUTFILE *pOut) {
-  std::string line;
+  std::string keys, console, file;
   for (ULONG hList : pXref->ArrayLists) {
-    for (REFBY *pRef : SortedRecords(hList)) {
-      line.assign(pRef->LinkName).append("\r\n");
-      WriteOutPut(pOut, line.data(), line.size());
-      std::printf("**%s\n", pRef->LinkName);
-      WriteReferences(pRef, pWalk, pOut);
-    }
+    for (const SortEntry &entry : SortedRecords(hList, keys))
+      WriteRecord(pXref, entry.pRef, pWalk, pOut, console, file);
   }
+  ConsoleFlush();
 }
 
 int QvXrefMain(int argc, char **argv) {

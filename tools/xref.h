@@ -12,13 +12,22 @@
 
 inline constexpr ULONG NumXrefLists = 27;   // a to z, then all others
 
+// One use of a link name: a node whose text holds the link.
+struct XREFUSE {
+  ULONG NodeAt;        // where the node's name begins in the cross-reference's name table
+  USHORT FileHdl;      // number of the node's file
+  USHORT DirHdl;       // number of the directory where that file was found
+  ULONG Next;          // the next use of the same name (its number), 0 after the last
+};
+
 // One distinct link name.
 struct REFBY {
-  ULONG hNodeList;     // NODELIST records of the nodes that use it, in the order found
+  ULONG FirstUse;      // number of its first use (uses are numbered from 1 in the order found)
+  ULONG LastUse;       // number of its last use, which the next one is chained to
   CHAR LinkName[1];    // the name, stored in the record
 };
 
-struct XrefIndex;      // name -> record, so that recording a link needs no search
+struct XrefIndex;      // name -> record, the uses and the node names
 
 // The cross-reference being collected.
 struct XREFSTATE {
@@ -38,6 +47,12 @@ void ExtractLinks(XREFSTATE *pXref, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT
 
 // Records that node pNode of file FileHdl (found in DirHdl) uses the link pLinkName.
 void AddToXrefList(XREFSTATE *pXref, PCSZ pLinkName, PCSZ pNode, USHORT DirHdl, USHORT FileHdl);
+
+// The use numbered Use (from 1) of the cross-reference; null when there is none.
+const XREFUSE *XrefUse(const XREFSTATE *pXref, ULONG Use);
+
+// The name of the node of a use.
+PCSZ XrefUseNode(const XREFSTATE *pXref, const XREFUSE *pUse);
 
 // List sort comparison of two REFBY slots by link name without regard to case.
 LONG SortByNodeName(const void *pSlot1, const void *pSlot2);
