@@ -61,6 +61,15 @@ class Search : public ::testing::Test {
         Out.push_back(c);
     return Out;
   }
+  // The search boxes a repaint of the whole window draws.
+  std::vector<DrawCall> RepaintBoxes() {
+    pmtest::TdStartDrawLog();
+    WinInvalidateRect(V.hwndClient, nullptr, FALSE);
+    qvt::Idle();
+    std::vector<DrawCall> B = Boxes(pmtest::TdTakeDrawLog());
+    pmtest::TdStopDrawLog();
+    return B;
+  }
   qvt::Viewer V;
 };
 
@@ -234,11 +243,7 @@ TEST_F(Search, AFailedSearchBoxesTheTopLeftWithTheNewWordsLength) {
   Show({"x", "alpha"});
   SearchFor("gamma!");
   ASSERT_EQ(MessageBoxes().size(), 1u);
-  pmtest::TdStartDrawLog();
-  WinInvalidateRect(V.hwndClient, nullptr, FALSE);
-  qvt::Idle();
-  std::vector<DrawCall> B = Boxes(pmtest::TdTakeDrawLog());
-  pmtest::TdStopDrawLog();
+  std::vector<DrawCall> B = RepaintBoxes();
   ASSERT_EQ(B.size(), 1u);
   EXPECT_EQ(B[0].x, 0);
   EXPECT_EQ(B[0].y, V.pWinData->cyClient - V.pWinData->Ch.yChar);
@@ -249,11 +254,7 @@ TEST_F(Search, TheBoxIsAsWideAsTheWordsCharacters) {
   Show({"x", "caf\xC3\xA9 \xC3\xA9t\xC3\xA9"});
   SearchFor("\xC3\xA9t\xC3\xA9");  // été: three characters, five bytes
   EXPECT_EQ(Hit(), At(1, 5));
-  pmtest::TdStartDrawLog();
-  WinInvalidateRect(V.hwndClient, nullptr, FALSE);
-  qvt::Idle();
-  std::vector<DrawCall> B = Boxes(pmtest::TdTakeDrawLog());
-  pmtest::TdStopDrawLog();
+  std::vector<DrawCall> B = RepaintBoxes();
   ASSERT_EQ(B.size(), 1u);
   EXPECT_EQ(B[0].x, 5 * V.pWinData->Ch.xChar);
   EXPECT_EQ(B[0].rect.xRight - B[0].rect.xLeft, 3 * V.pWinData->Ch.xChar);
