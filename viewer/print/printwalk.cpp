@@ -10,11 +10,13 @@
 #include "viewer/print/printwalk.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "common/general.h"
 #include "common/locfile.h"
@@ -51,6 +53,43 @@ std::string FoldedKey(PCSZ pDir, PCSZ pFile, PCSZ pNode) {
     Key += '\0';
   }
   return Key;
+}
+
+// The walk's output, gathered into writes of about OutputChunk bytes; what is put is written by
+// Flush or when the object goes, so a stopped walk still ends after a whole node.
+class PrintOutput {
+ public:
+  explicit PrintOutput(HFILE hFile) : hFile_(hFile) {}
+  ~PrintOutput() { Flush(); }
+  std::string &Text() { return Pending_; }  // append here, then call Put
+  void Put() {
+    if (Pending_.size() >= OutputChunk)
+      Flush();
+  }
+  ULONG Flush() {
+    ULONG rc = 0;
+    ULONG Written = 0;
+    if (!Pending_.empty())
+      rc = DosWrite(hFile_, Pending_.data(), static_cast<ULONG>(Pending_.size()), &Written);
+    Pending_.clear();
+    return rc;
+  }
+
+ private:
+  static constexpr size_t OutputChunk = 64 * 1024;  // bytes gathered before a write
+  HFILE hFile_;
+  std::string Pending_;
+};
+
+// Appends the 77-column title line and the node's lines, taking the lines out of hText.
+void AppendNode(std::string &Out, ULONG hText, PCSZ pTitle) {
+  AppendTitleLine(Out, pTitle, PrintAllTitleColumns);
+  while (ListSize(hText) > 0) {
+    PSZ pLine = static_cast<PSZ>(RemoveFirstObj(hText));
+    Out += Str(pLine);
+    Out += LineEnd;
+    free(pLine);
+  }
 }
 
 std::string Folded(const char *p, size_t n) {
@@ -108,15 +147,15 @@ class NodeSource {
   bool IndexStartLines() {
     constexpr size_t KeyLen = KeywordLength(StartTag) - 1;  // ";start(" without its ')'
     Starts_.clear();
+    Line_.resize(MyMaxSize + 1);  // a line is never longer than the reader's buffer
     while (!FBDone(pFBI_)) {
-      PSZ pLine = GetNextLine(pFBI_, nullptr);
+      PSZ pLine = GetNextLine(pFBI_, Line_.data());
       if (!pLine)
-        return false;  // no memory for a line: look nodes up the ordinary way
+        break;
       if (QvAsciiNCaseCmp(pLine, StartTag, KeyLen) == 0) {
         for (const char *p = strchr(pLine + KeyLen, ')'); p; p = strchr(p + 1, ')'))
           Starts_.emplace(Folded(pLine + KeyLen, static_cast<size_t>(p - pLine) - KeyLen), FBLinePos(pFBI_));
       }
-      free(pLine);
     }
     return true;
   }
@@ -125,16 +164,33 @@ class NodeSource {
   std::string Path_;                             // the path it was opened by
   bool Indexed_ = false;                         // Starts_ lists every start line of the file
   std::unordered_map<std::string, ULONG> Starts_;  // folded name -> position after its start line
+  std::vector<char> Line_;                       // room for one line while indexing
 };
 
 struct WalkState {
   ULONG ToBeProcessed = 0;                   // records still to visit, next first
   std::unordered_set<std::string> Processed; // keys of the records taken and not duplicates
-  HFILE hFile = QV_INVALID_HFILE;            // the output
+  PrintOutput *pOut = nullptr;               // the output
   ULONG NodeCount = 0;                       // records whose file could be opened
   NodeSource Source;                         // the file nodes are read from
+  bool Renamed = false;                      // the record now names the lookup table's file
+  std::unordered_map<std::string, std::string> Located;  // directory NUL file -> where found
   bool IsDuplicate(PCSZ pDir, PCSZ pFile, PCSZ pNode) const {
     return Processed.count(FoldedKey(pDir, pFile, pNode)) != 0;
+  }
+  // LocateFile, asked once per directory and file during the walk: the answer does not change
+  // while it runs. "\1" marks a file that was not found (a found directory never holds it).
+  bool Locate(PCSZ pFileName, PCSZ pDirName, char (&ActualPath)[QvPathBufferSize]) {
+    std::string Key = std::string(Str(pDirName)) + '\0' + Str(pFileName);
+    auto It = Located.find(Key);
+    if (It == Located.end()) {
+      const bool Found = LocateFile(pFileName, pDirName, ActualPath) == 0;
+      It = Located.emplace(std::move(Key), Found ? std::string(ActualPath) : std::string("\1")).first;
+    }
+    if (It->second == "\1")
+      return false;
+    snprintf(ActualPath, sizeof(ActualPath), "%s", It->second.c_str());
+    return true;
   }
 };
 
@@ -214,7 +270,7 @@ void QueueLinksFirst(ULONG ToBeProcessed, ULONG LocalQueue) {
     AddToFront(ToBeProcessed, RemoveEndObj(LocalQueue));
 }
 
-void PrintParts(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, HFILE hFile, NodeParts &Parts) {
+void PrintParts(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, PrintOutput &Out, NodeParts &Parts) {
   if (Parts.pRedirect) {
     AddToFront(ToBeProcessed, Parts.pRedirect);  // the named place is visited next
     Parts.pRedirect = nullptr;
@@ -231,24 +287,43 @@ void PrintParts(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, HFILE hFi
   }
   ULONG LocalQueue = CreateList();
   ProcessTextList(Parts.hText, LocalQueue, pNF->pDirName, pNF->pFileName);
-  PrintNode(Parts.hText, hFile, Title.c_str());
+  AppendNode(Out.Text(), Parts.hText, Title.c_str());
+  Out.Put();
   if (!Parts.bLeafNode)
     QueueLinksFirst(ToBeProcessed, LocalQueue);
   FreeRecords(LocalQueue);
 }
 
 // Writes the line of a record whose node is neither in its file nor where the lookup table says.
-void NodeNotFound(HFILE hFile, PCSZ pFileName, const std::string &LinkStr) {
-  std::string Line = std::string(FileStr) + Str(pFileName) + NodeNotFoundStr + LinkStr + LineEnd;
-  OutPutStr(hFile, Line.c_str());
+void NodeNotFound(PrintOutput &Out, PCSZ pFileName, const std::string &LinkStr) {
+  Out.Text() += std::string(FileStr) + Str(pFileName) + NodeNotFoundStr + LinkStr + LineEnd;
+  Out.Put();
 }
 
-void ReplaceFileName(NEWFILE *pNF, PCSZ pFileName) {
+// ProcessNode with the walk's gathered output.
+void ProcessNodeTo(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, PFILEBUFFERINFO pFBI,
+                   PrintOutput &Out) {
+  PSZ *pTags = CreateTags(LinkStr);
+  if (!pTags)
+    return;
+  NodeParts Parts;
+  Parts.hText = CreateList();
+  ReadNode(pFBI, pTags, LinkStr, pNF, Parts);
+  if (Parts.bEnd)
+    PrintParts(ToBeProcessed, LinkStr, pNF, Out, Parts);
+  FreeNewFile(Parts.pRedirect);
+  free(Parts.pTitle);
+  DeleteCompleteList(Parts.hText);
+  FreeTags(pTags, NUM_TAGS);
+}
+
+bool ReplaceFileName(NEWFILE *pNF, PCSZ pFileName) {
   PSZ pCopy = strdup(pFileName);
   if (!pCopy)
-    return;
+    return false;
   free(pNF->pFileName);
   pNF->pFileName = pCopy;
+  return true;
 }
 
 // Asks the lookup table for the node's file. True when the node is found there: *ppFBI is then
@@ -260,7 +335,7 @@ bool FindThroughLookup(WalkState &W, NEWFILE *pNF, const std::string &LinkStr, P
   if (!pSecondaryFile)
     return false;
   char ActualPath[QvPathBufferSize] = "";
-  if (LocateFile(pSecondaryFile, pNF->pDirName, ActualPath) != 0)
+  if (!W.Locate(pSecondaryFile, pNF->pDirName, ActualPath))
     return false;
   if (W.IsDuplicate(ActualPath, pSecondaryFile, pNF->pNodeName)) {
     *pDuplicate = true;
@@ -269,15 +344,16 @@ bool FindThroughLookup(WalkState &W, NEWFILE *pNF, const std::string &LinkStr, P
   *ppFBI = W.Source.Open(std::string(ActualPath) + pSecondaryFile);
   if (!*ppFBI)
     return false;
-  ReplaceFileName(pNF, pSecondaryFile);
+  W.Renamed = ReplaceFileName(pNF, pSecondaryFile);
   return W.Source.FindNode(*ppFBI, LinkStr);
 }
 
 // Handles one record that is not a duplicate.
 void VisitRecord(WalkState &W, NEWFILE *pNF, PrintCountFn pfnCount, void *pContext) {
   char ActualPath[QvPathBufferSize] = "";
-  if (LocateFile(pNF->pFileName, pNF->pDirName, ActualPath) != 0) {
-    OutPutStr(W.hFile, (std::string(FileNotFoundStr) + Str(pNF->pFileName) + LineEnd).c_str());
+  if (!W.Locate(pNF->pFileName, pNF->pDirName, ActualPath)) {
+    W.pOut->Text() += std::string(FileNotFoundStr) + Str(pNF->pFileName) + LineEnd;
+    W.pOut->Put();
     return;
   }
   PFILEBUFFERINFO pFBI = W.Source.Open(std::string(ActualPath) + Str(pNF->pFileName));
@@ -289,9 +365,9 @@ void VisitRecord(WalkState &W, NEWFILE *pNF, PrintCountFn pfnCount, void *pConte
   if (!Found)
     Found = FindThroughLookup(W, pNF, LinkStr, &pFBI, &Duplicate);
   if (Found)
-    ProcessNode(W.ToBeProcessed, LinkStr.c_str(), pNF, pFBI, W.hFile);
+    ProcessNodeTo(W.ToBeProcessed, LinkStr.c_str(), pNF, pFBI, *W.pOut);
   else if (!Duplicate)
-    NodeNotFound(W.hFile, pNF->pFileName, LinkStr);
+    NodeNotFound(*W.pOut, pNF->pFileName, LinkStr);
   W.NodeCount++;
   W.Source.Done(pFBI);
   if (pfnCount)
@@ -306,38 +382,22 @@ ULONG OutPutStr(HFILE hFile, PCSZ pStr) {
 }
 
 ULONG PrintNode(ULONG hText, HFILE hFile, PCSZ pTitle) {
-  std::string Out;
-  AppendTitleLine(Out, pTitle, PrintAllTitleColumns);
-  while (ListSize(hText) > 0) {
-    PSZ pLine = static_cast<PSZ>(RemoveFirstObj(hText));
-    Out += Str(pLine);
-    Out += LineEnd;
-    free(pLine);
-  }
-  ULONG Written = 0;
-  return DosWrite(hFile, Out.data(), static_cast<ULONG>(Out.size()), &Written);
+  PrintOutput Out(hFile);
+  AppendNode(Out.Text(), hText, pTitle);
+  return Out.Flush();
 }
 
 void ProcessNode(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, PFILEBUFFERINFO pFBI,
                  HFILE hFile) {
-  PSZ *pTags = CreateTags(LinkStr);
-  if (!pTags)
-    return;
-  NodeParts Parts;
-  Parts.hText = CreateList();
-  ReadNode(pFBI, pTags, LinkStr, pNF, Parts);
-  if (Parts.bEnd)
-    PrintParts(ToBeProcessed, LinkStr, pNF, hFile, Parts);
-  FreeNewFile(Parts.pRedirect);
-  free(Parts.pTitle);
-  DeleteCompleteList(Parts.hText);
-  FreeTags(pTags, NUM_TAGS);
+  PrintOutput Out(hFile);
+  ProcessNodeTo(ToBeProcessed, LinkStr, pNF, pFBI, Out);
 }
 
 ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
                 PrintCountFn pfnCount, void *pContext) {
+  PrintOutput Out(hFile);
   WalkState W;
-  W.hFile = hFile;
+  W.pOut = &Out;
   W.ToBeProcessed = CreateList();
   if (!W.ToBeProcessed) {
     FreeNewFile(pFirst);
@@ -349,9 +409,13 @@ ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
     auto *pNF = static_cast<NEWFILE *>(RemoveFirstObj(W.ToBeProcessed));
     if (!pNF)
       break;
-    if (!W.IsDuplicate(pNF->pDirName, pNF->pFileName, pNF->pNodeName)) {
+    std::string Key = FoldedKey(pNF->pDirName, pNF->pFileName, pNF->pNodeName);
+    if (!W.Processed.count(Key)) {
+      W.Renamed = false;
       VisitRecord(W, pNF, pfnCount, pContext);
-      W.Processed.insert(FoldedKey(pNF->pDirName, pNF->pFileName, pNF->pNodeName));
+      if (W.Renamed)  // the lookup table named another file: it is remembered under that one
+        Key = FoldedKey(pNF->pDirName, pNF->pFileName, pNF->pNodeName);
+      W.Processed.insert(std::move(Key));
     }
     FreeNewFile(pNF);
   }

@@ -159,15 +159,47 @@ TEST(PrintTree, HiddenPartsTitlesAndLongNamesAreCut) {
 }
 
 TEST(PrintTree, LookupTableNodeIsPrintedWithItsOwnLinks) {
-  qvpt::WriteCrLf(Dir() + "home.txt", {";start(Home)", "Home: ~Far~", ";end(Home)"});
+  qvpt::WriteCrLf(Dir() + "home.txt", {";start(Home)", "Home: ~Far~ ~far~", ";end(Home)"});
   qvpt::WriteCrLf(Dir() + "far.txt", {";start(Far)", "Far: ~Near~", ";end(Far)",
                                       ";start(Near)", "Near text", ";end(Near)"});
   qvpt::WriteCrLf(Dir() + "look.lst", {";file(Far) far.txt"});
   LoadLookUpFile(";lookUpfile() look.lst", Dir().c_str());
   ASSERT_NE(ScanLookUpFile("far"), nullptr);
   EXPECT_EQ(Walk("home.txt", "Home"),
-            TitleLine("Home", 77) + CrLf({"Home: Far"}) + TitleLine("Far", 77) + CrLf({"Far: Near"}) +
+            TitleLine("Home", 77) + CrLf({"Home: Far far"}) + TitleLine("Far", 77) + CrLf({"Far: Near"}) +
                 TitleLine("Near", 77) + CrLf({"Near text"}));
+}
+
+// Start lines are found as the node scanner finds them, in a file that fits one reader buffer
+// (whose start lines the walk notes once) and in one that does not.
+TEST(PrintTree, StartLinesMatchInSmallAndLargeFiles) {
+  const std::vector<std::string> Doc = {
+      ";start(Top)", "~A~ ~A)B~ ~a~ ~Twice~ ~Last~ ~Missing~", ";end(Top)",
+      ";START(a)b) text after the name", "first A", ";end(A)", ";end(A)B)",
+      ";start(Twice)", "first Twice", ";end(Twice)",
+      ";start(Twice)", "second Twice", ";end(Twice)",
+  };
+  const std::string Expected =
+      TitleLine("Top", 77) + CrLf({"A A)B a Twice Last Missing"}) + TitleLine("A", 77) +
+      CrLf({"first A"}) + TitleLine("A)B", 77) + CrLf({"first A"}) + TitleLine("Twice", 77) +
+      CrLf({"first Twice"}) + TitleLine("Last", 77) + CrLf({"last"}) +
+      "File: %s**Node Not Found: Missing\r\n";
+  std::vector<std::string> Small = Doc;
+  Small.insert(Small.end(), {";start(Last)", "last", ";end(Last)"});
+  std::vector<std::string> Large = Doc;
+  for (int i = 0; i < 1200; i++)
+    Large.push_back(";comment line " + std::string(60, 'c'));
+  Large.insert(Large.end(), {";start(Last)", "last", ";end(Last)"});
+  qvpt::WriteCrLf(Dir() + "small.txt", Small);
+  qvpt::WriteCrLf(Dir() + "large.txt", Large);
+  ASSERT_GT(qvpt::ReadBytes(Dir() + "large.txt").size(), 65000u);
+  auto With = [&](const char *pFile) {
+    std::string E = Expected;
+    E.replace(E.find("%s"), 2, pFile);
+    return E;
+  };
+  EXPECT_EQ(Walk("small.txt", "Top"), With("small.txt"));
+  EXPECT_EQ(Walk("large.txt", "Top"), With("large.txt"));
 }
 
 TEST(PrintTree, ShortLinksIgnoreBlanksAroundNames) {

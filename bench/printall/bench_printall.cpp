@@ -1,0 +1,137 @@
+// bench_printall.cpp - times Print All's tree walk over a generated document of 100,000 linked
+// nodes (2,000 files of 50 nodes) and over one twice its size, against wc -l over the same
+// files, and reports the walk's peak memory.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "docgen.h"
+#include "linkwalk/linkwalk.h"
+#include "platform/os/os.h"
+#include "viewer/print/newprint.h"
+#include "viewer/print/printwalk.h"
+#include "viewer/window/inimap.h"
+
+extern char **environ;
+
+namespace {
+
+constexpr int Repetitions = 3;  // runs per figure; the best counts (the machine may be busy)
+
+double Seconds(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// Runs argv in Cwd with its output thrown away; the wall time in seconds, or -1.
+double TimedRun(const std::vector<std::string> &Args, const std::string &Cwd) {
+  std::vector<std::string> Words = Args;
+  std::vector<char *> Argv;
+  for (std::string &W : Words) Argv.push_back(W.data());
+  Argv.push_back(nullptr);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addchdir_np(&Actions, Cwd.c_str());
+  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+  auto Start = std::chrono::steady_clock::now();
+  pid_t Pid = 0;
+  int Status = -1;
+  if (posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ) == 0)
+    waitpid(Pid, &Status, 0);
+  double T = Seconds(Start);
+  posix_spawn_file_actions_destroy(&Actions);
+  return (WIFEXITED(Status) && WEXITSTATUS(Status) == 0) ? T : -1;
+}
+
+// Peak resident set of this process in kB (VmHWM).
+long PeakKb() {
+  std::ifstream In("/proc/self/status");
+  std::string Line;
+  while (std::getline(In, Line))
+    if (Line.rfind("VmHWM:", 0) == 0)
+      return std::atol(Line.c_str() + 6);
+  return -1;
+}
+
+struct Walked {
+  double Time = -1;
+  ULONG Count = 0;
+  long OutBytes = 0;
+};
+
+Walked WalkOnce(const std::string &Dir) {
+  const std::string Out = Dir + "/ALL.PRN";
+  APIRET rc = 1;
+  HFILE h = OpenOutPut(Out.c_str(), FILEDEST, &rc);
+  std::atomic<USHORT> Quit{FALSE};
+  Walked W;
+  auto Start = std::chrono::steady_clock::now();
+  W.Count = PrintTree(CreateLinkRecord((Dir + "/").c_str(), "F0000.TXT", "N0.0"), h, &Quit,
+                      nullptr, nullptr);
+  if (rc == NO_ERROR)
+    DosClose(h);
+  W.Time = Seconds(Start);
+  struct stat St;
+  W.OutBytes = stat(Out.c_str(), &St) == 0 ? static_cast<long>(St.st_size) : -1;
+  return W;
+}
+
+struct Figures {
+  Walked Walk;
+  double Wc = -1;
+};
+
+Figures Measure(const std::string &Top, const std::string &Name, int Files) {
+  const std::string Dir = Top + "/" + Name;
+  mkdir(Dir.c_str(), 0755);
+  DocShape Shape;
+  Shape.Files = Files;
+  std::vector<std::string> Names = GenerateDocument(Dir, Shape);
+  std::vector<std::string> Wc = {"wc", "-l"};
+  Wc.insert(Wc.end(), Names.begin(), Names.end());
+  Figures F;
+  for (int i = 0; i < Repetitions; i++) {
+    double T = TimedRun(Wc, Dir);
+    if (T >= 0 && (F.Wc < 0 || T < F.Wc)) F.Wc = T;
+    Walked W = WalkOnce(Dir);
+    if (F.Walk.Time < 0 || W.Time < F.Walk.Time) F.Walk = W;
+  }
+  return F;
+}
+
+}  // namespace
+
+int main() {
+  const char *pTmp = std::getenv("QV_BENCH_TMP");
+  const std::string Top = pTmp ? pTmp : "/tmp";
+  const long BeforeKb = PeakKb();
+  Figures Small = Measure(Top, "printall100k", 2000);
+  const long SmallPeakKb = PeakKb();
+  Figures Large = Measure(Top, "printall200k", 4000);
+  std::printf("walk of 100,000 nodes: %lu counted, %ld output bytes; of 200,000: %lu, %ld\n",
+              static_cast<unsigned long>(Small.Walk.Count), Small.Walk.OutBytes,
+              static_cast<unsigned long>(Large.Walk.Count), Large.Walk.OutBytes);
+  if (Small.Walk.Time < 0 || Small.Wc <= 0 || Large.Wc <= 0) {
+    std::printf("BENCH Print All, 100,000 nodes|n/a|wc -l|n/a|<= 4\n");
+    return 0;
+  }
+  std::printf("BENCH Print All, 100,000 nodes, 1M lines|%.3f s|wc -l %.3f s|%.2f|<= 4\n",
+              Small.Walk.Time, Small.Wc, Small.Walk.Time / Small.Wc);
+  std::printf("BENCH Print All, 200,000 nodes, 2M lines|%.3f s|wc -l %.3f s|%.2f|<= 4\n",
+              Large.Walk.Time, Large.Wc, Large.Walk.Time / Large.Wc);
+  std::printf("BENCH Print All, growth for twice the document|%.3f s|%.3f s at half size|%.2f|<= 2.2\n",
+              Large.Walk.Time, Small.Walk.Time, Large.Walk.Time / Small.Walk.Time);
+  std::printf("BENCH Print All, peak memory growth over the 100,000-node walk|%.1f MB|before %.1f MB|n/a|"
+              "one node's lines plus the walk's records\n",
+              (SmallPeakKb - BeforeKb) / 1024.0, BeforeKb / 1024.0);
+  return 0;
+}
