@@ -21,12 +21,7 @@ namespace {
 int ScrollExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 HWND AddFrameScrollBar(Window *frame, ULONG id, Qt::Orientation orientation) {
-  Window *bar = AddWindow(Kind::ScrollBar);
-  bar->className = WC_SCROLLBAR;
-  bar->parent = frame->hwnd;
-  bar->owner = frame->hwnd;
-  bar->id = id;
-  bar->queue = frame->queue;
+  Window *bar = AddFramePart(frame, Kind::ScrollBar, WC_SCROLLBAR, id);
   bar->style = orientation == Qt::Vertical ? 1 : 0;
   CreateControlWidget(bar, frame->widget, 0, 0, 0, 0);
   return bar->hwnd;

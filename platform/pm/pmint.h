@@ -137,6 +137,8 @@ Window *FindWindow(HWND hwnd);
 Window *FindWindowLocked(HWND hwnd);
 // Adds a new window record and gives it a handle.
 Window *AddWindow(Kind kind);
+// A new record for a part of a frame (menu bar, scroll bar): child and owned by the frame.
+Window *AddFramePart(Window *frame, Kind kind, PCSZ className, ULONG id);
 // Moves a destroyed window to the graveyard (freed when no procedure runs).
 void BuryWindow(HWND hwnd);
 void FreeGraveyard();

@@ -103,12 +103,7 @@ bool DeleteEntry(Window *menu, USHORT id) {
 bool BuildMenu(Window *frame, ULONG idResources) {
   const MENUDEF *def = FindMenuResource(idResources);
   if (!def) return false;
-  Window *menu = AddWindow(Kind::Menu);
-  menu->className = WC_MENU;
-  menu->parent = frame->hwnd;
-  menu->owner = frame->hwnd;
-  menu->id = FID_MENU;
-  menu->queue = frame->queue;
+  Window *menu = AddFramePart(frame, Kind::Menu, WC_MENU, FID_MENU);
   menu->menuFrame = frame->hwnd;
   menu->menuBar = new QMenuBar(frame->widget);
   menu->menuBar->setNativeMenuBar(false);

@@ -44,6 +44,16 @@ Window *AddWindow(Kind kind) {
   return raw;
 }
 
+Window *AddFramePart(Window *frame, Kind kind, PCSZ className, ULONG id) {
+  Window *part = AddWindow(kind);
+  part->className = className;
+  part->parent = frame->hwnd;
+  part->owner = frame->hwnd;
+  part->id = id;
+  part->queue = frame->queue;
+  return part;
+}
+
 void BuryWindow(HWND hwnd) {
   std::lock_guard<std::mutex> guard(Lock());
   auto it = gWindows.find(hwnd);

@@ -382,35 +382,31 @@ BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl) {
   return TRUE;
 }
 
-BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
+namespace {
+
+// Window words are bytes: a value of any size is copied in and out at its byte index.
+template <typename T>
+BOOL StoreWord(HWND hwnd, LONG index, T value) {
   Window *w = Live(hwnd);
-  if (!w || !EnsureWords(w, index, sizeof(p))) return FALSE;
-  std::memcpy(w->words.data() + index, &p, sizeof(p));
+  if (!w || !EnsureWords(w, index, sizeof(T))) return FALSE;
+  std::memcpy(w->words.data() + index, &value, sizeof(T));
   return TRUE;
 }
 
-PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
+template <typename T>
+T LoadWord(HWND hwnd, LONG index) {
+  T value{};
   Window *w = Live(hwnd);
-  if (!w || !EnsureWords(w, index, sizeof(PVOID))) return nullptr;
-  PVOID p = nullptr;
-  std::memcpy(&p, w->words.data() + index, sizeof(p));
-  return p;
+  if (w && EnsureWords(w, index, sizeof(T))) std::memcpy(&value, w->words.data() + index, sizeof(T));
+  return value;
 }
 
-BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
-  Window *w = Live(hwnd);
-  if (!w || !EnsureWords(w, index, sizeof(ul))) return FALSE;
-  std::memcpy(w->words.data() + index, &ul, sizeof(ul));
-  return TRUE;
-}
+}  // namespace
 
-ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
-  Window *w = Live(hwnd);
-  if (!w || !EnsureWords(w, index, sizeof(ULONG))) return 0;
-  ULONG ul = 0;
-  std::memcpy(&ul, w->words.data() + index, sizeof(ul));
-  return ul;
-}
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) { return StoreWord(hwnd, index, p); }
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return LoadWord<PVOID>(hwnd, index); }
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) { return StoreWord(hwnd, index, ul); }
+ULONG WinQueryWindowULong(HWND hwnd, LONG index) { return LoadWord<ULONG>(hwnd, index); }
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
   Window *w = Live(hwnd);
