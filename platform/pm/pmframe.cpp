@@ -45,7 +45,8 @@ void FrameWidget::resizeEvent(QResizeEvent *) {
 void FrameWidget::closeEvent(QCloseEvent *e) {
   e->ignore();
   Window *w = FindWindow(hwnd_);
-  if (!w) return;
+  // A frame disabled by a modal dialog cannot be closed under it.
+  if (!w || !isEnabled()) return;
   WinPostMsg(w->client ? w->client : hwnd_, WM_CLOSE, nullptr, nullptr);
 }
 

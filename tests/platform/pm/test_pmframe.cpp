@@ -255,11 +255,33 @@ TEST_F(Frame, ScrollBarsReportAndMoveOnlyWhenToldTo) {
   EXPECT_FALSE(WinIsWindowEnabled(vbar));
 }
 
-TEST_F(Frame, CloseBoxAsksTheClient) {
+TEST_F(Frame, CloseBoxAsksTheClientUnlessTheFrameIsDisabled) {
   ASSERT_TRUE(pmtest::TdCloseFrame(frame));
   pmt::Idle();
   EXPECT_EQ(pmt::Only(WM_CLOSE).size(), 1u);
   EXPECT_TRUE(WinIsWindow(pmt::gHab, frame));
+  // Under a modal dialog the owner is disabled: its close box does nothing.
+  pmt::Log().clear();
+  WinEnableWindow(frame, FALSE);
+  pmtest::TdCloseFrame(frame);
+  pmt::Idle();
+  EXPECT_TRUE(pmt::Only(WM_CLOSE).empty());
+  WinEnableWindow(frame, TRUE);
+}
+
+TEST_F(Frame, ResizingTheFrameSendsTheClientItsNewSize) {
+  ASSERT_TRUE(pmtest::TdResizeClient(frame, 632, 294));
+  pmt::Idle();
+  std::vector<pmt::Seen> sizes = pmt::Only(WM_SIZE);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(sizes[0].mp1, (300u << 16) | 400u);  // old size
+  EXPECT_EQ(sizes[0].mp2, (294u << 16) | 632u);  // new size
+  // The size the frame needs for a client of that size, title bar and borders aside.
+  RECTL r{0, 0, 632, 294};
+  ASSERT_TRUE(WinCalcFrameRect(frame, &r, FALSE));
+  LONG height = 294 + WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) + WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL);
+  EXPECT_EQ(r.yTop - r.yBottom, height);
+  EXPECT_EQ(r.xRight - r.xLeft, 632 + WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL));
 }
 
 TEST(FrameResources, MalformedTablesAreRefused) {
