@@ -23,7 +23,7 @@ qvt::Viewer NewestFrame() {
 }
 
 NODEOBJECT *LinkedNode() {
-  qvt::NodeSpec Spec;
+  qvt::NodeParts Spec;
   Spec.Name = Spec.Title = "Shared";
   for (int i = 0; i < 30; i++) Spec.Lines.push_back("line " + std::to_string(i) + " Other");
   for (ULONG Row : {2u, 9u, 17u}) Spec.Links.push_back({Row, 8, "Other", ""});
