@@ -178,6 +178,13 @@ DialogRun RunSettings(qvt::Viewer &V, const std::vector<AnswerStep> &Steps) {
   return R;
 }
 
+// The settings in force after a dialog: the record's destination and file, and PrintTo.
+void ExpectSettings(BYTE Dest, const char *pFileName, const char *pPrintTo, int Where) {
+  EXPECT_EQ(PSM.PrintDest, Dest) << Where;
+  EXPECT_STREQ(PSM.FileName, pFileName) << Where;
+  EXPECT_STREQ(PrintTo, pPrintTo) << Where;
+}
+
 AnswerStep Press(ULONG id) { return {AnswerStep::Press, id, "", 0}; }
 AnswerStep Check(ULONG id) { return {AnswerStep::Check, id, "", 0}; }
 AnswerStep Type(ULONG id, const std::string &Text) { return {AnswerStep::Type, id, Text, 0}; }
@@ -194,9 +201,7 @@ TEST(PrintSettings, FieldShowsTheStoredNameWithAPortAndOkKeepsIt) {
   for (USHORT id = IDR_LPT1; id <= IDR_TOFILE; id++)
     EXPECT_EQ(Item(R.Box, id)->checked, id == IDR_LPT1 + 1) << id;
   EXPECT_EQ(R.Result, DID_OK);
-  EXPECT_EQ(PSM.PrintDest, LPT2);
-  EXPECT_STREQ(PSM.FileName, "keep.prn");
-  EXPECT_STREQ(PrintTo, "LPT2");
+  ExpectSettings(LPT2, "keep.prn", "LPT2", 0);
   V.Close();
 }
 
@@ -206,10 +211,8 @@ TEST(PrintSettings, EachButtonChoosesItsDestination) {
   for (USHORT id = IDR_LPT1; id <= IDR_TOFILE; id++) {
     PSM = {};
     PSM.PrintDest = (id == IDR_LPT1) ? COM3 : LPT1;
-    DialogRun R = RunSettings(V, {Check(id), Type(IDE_FILENAME, "to.prn"), Press(DID_OK)});
-    EXPECT_EQ(PSM.PrintDest, id - IDR_LPT1) << id;
-    EXPECT_STREQ(PrintTo, Names[id - IDR_LPT1]) << id;
-    EXPECT_STREQ(PSM.FileName, "to.prn") << id;
+    RunSettings(V, {Check(id), Type(IDE_FILENAME, "to.prn"), Press(DID_OK)});
+    ExpectSettings(static_cast<BYTE>(id - IDR_LPT1), "to.prn", Names[id - IDR_LPT1], id);
   }
   V.Close();
 }
@@ -223,9 +226,7 @@ TEST(PrintSettings, CancelAfterSeveralClicksRestoresTheDestination) {
   DialogRun R = RunSettings(V, {Check(IDR_TOFILE), Type(IDE_FILENAME, "b.prn"), Check(IDR_LPT1 + 2),
                                 Press(DID_CANCEL)});
   EXPECT_EQ(R.Result, DID_CANCEL);
-  EXPECT_EQ(PSM.PrintDest, COM1);
-  EXPECT_STREQ(PSM.FileName, "a.prn");
-  EXPECT_STREQ(PrintTo, "COM1");
+  ExpectSettings(COM1, "a.prn", "COM1", 0);
   V.Close();
 }
 
