@@ -37,7 +37,7 @@ TEST(ParseTagName, NameUpToTheMatchingParenthesis) {
 
 TEST(BatchGetFirstNode, FindsTheFileAndItsFirstStartLine) {
   ScratchDir dir;
-  dir.Write("docs/MAIN.TXT", Crlf({"text before", ";START(Welcome page) more", ";start(Second)"}));
+  dir.Write("docs/MAIN.TXT", CrLf({"text before", ";START(Welcome page) more", ";start(Second)"}));
   char d[QvPathBufferSize], f[QvPathBufferSize], n[QvPathBufferSize];
   ASSERT_EQ(GetFirstNode((dir / "docs/MAIN.TXT").c_str(), d, f, n), 0);
   EXPECT_EQ(std::string(d), dir / "docs/");
@@ -57,7 +57,7 @@ TEST(BatchGetFirstNode, FindsTheFileAndItsFirstStartLine) {
 
 TEST(BatchGetFirstNode, FailsWithoutFileOrStartLine) {
   ScratchDir dir;
-  dir.Write("PLAIN.TXT", Crlf({"no node", ";end(x)"}));
+  dir.Write("PLAIN.TXT", CrLf({"no node", ";end(x)"}));
   dir.Write("EMPTY.TXT", "");
   char d[QvPathBufferSize], f[QvPathBufferSize], n[QvPathBufferSize];
   EXPECT_EQ(GetFirstNode((dir / "PLAIN.TXT").c_str(), d, f, n), 1);
@@ -75,7 +75,7 @@ TEST(BatchOutPut, OutPutStrWritesAllOrMaxLenBytes) {
   EXPECT_EQ(OutPutStr(h, "abcdef", 0), 0u);
   EXPECT_EQ(OutPutStr(h, "xyz123", 3), 0u);
   EXPECT_EQ(DosClose(h), 0u);
-  EXPECT_EQ(dir.Read("out"), "abcdefxyz");
+  EXPECT_EQ(ReadFile(dir / "out"), "abcdefxyz");
 }
 
 TEST(BatchOutPut, BufferedOutputKeepsEveryByteAndReplacesOldContent) {
@@ -90,7 +90,7 @@ TEST(BatchOutPut, BufferedOutputKeepsEveryByteAndReplacesOldContent) {
     expected += line;
   }
   EXPECT_EQ(CloseOutPutFile("test", pOut), 0);
-  EXPECT_EQ(dir.Read("out"), expected);
+  EXPECT_EQ(ReadFile(dir / "out"), expected);
 }
 
 TEST(BatchOutPut, FailuresAreReportedOnStandardError) {

@@ -24,27 +24,27 @@ const std::string IndexUsage =
     "</p=replacement for qvpath.pth>\n"
     "<resulting filename> is where the index will be created\n";
 
-const std::string EmptyIndex = Crlf({";start(Index)", ";end(Index)", ""});
+const std::string EmptyIndex = CrLf({";start(Index)", ";end(Index)", ""});
 
 std::string IndexOf(const ScratchDir &Dir, std::vector<std::string> Options = {},
                     RunResult *pRun = nullptr) {
   std::vector<std::string> args = {"MAIN.TXT", "out.idx"};
   args.insert(args.end(), Options.begin(), Options.end());
-  RunResult run = RunProgram(QVINDEX, args, Dir.Path);
+  RunResult run = RunProgram(QVINDEX, args, Dir.path());
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   if (pRun) *pRun = run;
-  return Dir.Read("out.idx");
+  return ReadFile(Dir / "out.idx");
 }
 
 // Two files: MAIN.TXT with Alpha (procedural), gamma and a redirecting node; SECOND.TXT with
 // beta (not procedural: its marker names another node).
 void WriteProceduralDocument(const ScratchDir &Dir) {
-  Dir.Write("MAIN.TXT", Crlf({
+  Dir.Write("MAIN.TXT", CrLf({
       ";start(Alpha)", ";procnode()", "text", ";end(Alpha)",
       ";start(gamma)", "text", ";end(gamma)",
       ";start(Jump)", ";file() SECOND.TXT", ";end(Jump)",
   }));
-  Dir.Write("SECOND.TXT", Crlf({";start(beta)", ";ProcNode(Other)", ";end(beta)"}));
+  Dir.Write("SECOND.TXT", CrLf({";start(beta)", ";ProcNode(Other)", ";end(beta)"}));
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ void WriteProceduralDocument(const ScratchDir &Dir) {
 TEST(QvindexRun, WorkedExampleWithARelativePath) {
   ScratchDir dir;
   CopyFixture("index_example", dir);
-  RunResult run = RunProgram(QVINDEX, {"doc/MAIN.TXT", "result.idx"}, dir.Path);
+  RunResult run = RunProgram(QVINDEX, {"doc/MAIN.TXT", "result.idx"}, dir.path());
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(dir.Read("result.idx"), dir.Read("expected.index"));
-  EXPECT_EQ(Replaced(run.Out, "doc", "$DIR"), dir.Read("expected.stdout"));
+  EXPECT_EQ(ReadFile(dir / "result.idx"), ReadFile(dir / "expected.index"));
+  EXPECT_EQ(Replaced(run.Out, "doc", "$DIR"), ReadFile(dir / "expected.stdout"));
 }
 
 TEST(QvindexRun, UsageWithFewerThanTwoArguments) {
@@ -67,7 +67,7 @@ TEST(QvindexRun, UsageWithFewerThanTwoArguments) {
 TEST(QvindexRun, SortsWithoutCaseAndLeavesOutRedirectingNodes) {
   ScratchDir dir;
   WriteProceduralDocument(dir);
-  EXPECT_EQ(IndexOf(dir), Crlf({
+  EXPECT_EQ(IndexOf(dir), CrLf({
       ";start(Index)", "^Alpha^", "^beta^", "^gamma^", ";end(Index)", "",
       ";start(Alpha)", ";start(gamma)", ";file() MAIN.TXT", ";end(Alpha)", ";end(gamma)",
       ";start(beta)", ";file() SECOND.TXT", ";end(beta)",
@@ -77,11 +77,11 @@ TEST(QvindexRun, SortsWithoutCaseAndLeavesOutRedirectingNodes) {
 TEST(QvindexRun, OptionsSelectProceduralNodesAndTheLookupForm) {
   ScratchDir dir;
   WriteProceduralDocument(dir);
-  const std::string procedural = Crlf({
+  const std::string procedural = CrLf({
       ";start(Index)", "^Alpha^", ";end(Index)", "",
       ";start(Alpha)", ";file() MAIN.TXT", ";end(Alpha)",
   });
-  const std::string lookup = Crlf({
+  const std::string lookup = CrLf({
       ";file(Alpha) MAIN.TXT", ";file(beta) SECOND.TXT", ";file(gamma) MAIN.TXT",
   });
   EXPECT_EQ(IndexOf(dir, {"/po"}), procedural);
@@ -93,90 +93,90 @@ TEST(QvindexRun, OptionsSelectProceduralNodesAndTheLookupForm) {
 
 TEST(QvindexRun, WalkIsBreadthFirstEachFileOnceThenTheLookupFile) {
   ScratchDir dir;
-  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() B.TXT", ";end(M)",
+  dir.Write("MAIN.TXT", CrLf({";start(M)", ";file() B.TXT", ";end(M)",
                               ";start(M2)", ";file() C.TXT", ";end(M2)"}));
-  dir.Write("B.TXT", Crlf({";start(B)", ";file() D.TXT", ";end(B)",
+  dir.Write("B.TXT", CrLf({";start(B)", ";file() D.TXT", ";end(B)",
                            ";start(B2)", ";file() MAIN.TXT", ";end(B2)"}));
-  dir.Write("C.TXT", Crlf({";start(C)", ";file() B.TXT", ";end(C)"}));
-  dir.Write("D.TXT", Crlf({";start(D)", "text", ";end(D)"}));
-  dir.Write("MAIN.pro", Crlf({";defaults() fg=1", ";lookUpfile() MAIN.LUP"}));
+  dir.Write("C.TXT", CrLf({";start(C)", ";file() B.TXT", ";end(C)"}));
+  dir.Write("D.TXT", CrLf({";start(D)", "text", ";end(D)"}));
+  dir.Write("MAIN.pro", CrLf({";defaults() fg=1", ";lookUpfile() MAIN.LUP"}));
   // A line that is not an entry is a comment, even when it could be read as one.
-  dir.Write("MAIN.LUP", Crlf({"notes:) EXTRA.TXT is a comment", ";file(Last) LAST.TXT"}));
-  dir.Write("EXTRA.TXT", Crlf({";start(Extra)", "text", ";end(Extra)"}));
-  dir.Write("LAST.TXT", Crlf({";start(Last)", "", "", ";end(Last)"}));
+  dir.Write("MAIN.LUP", CrLf({"notes:) EXTRA.TXT is a comment", ";file(Last) LAST.TXT"}));
+  dir.Write("EXTRA.TXT", CrLf({";start(Extra)", "text", ";end(Extra)"}));
+  dir.Write("LAST.TXT", CrLf({";start(Last)", "", "", ";end(Last)"}));
   RunResult run;
-  EXPECT_EQ(IndexOf(dir, {"/f"}, &run), Crlf({";file(D) D.TXT", ";file(Last) LAST.TXT"}));
-  const std::string p = "Processing File: " + dir.Path + "/";
+  EXPECT_EQ(IndexOf(dir, {"/f"}, &run), CrLf({";file(D) D.TXT", ";file(Last) LAST.TXT"}));
+  const std::string p = "Processing File: " + dir.path() + "/";
   EXPECT_EQ(run.Out, p + "MAIN.TXT\n:..\n" + p + "B.TXT\n:..\n" + p + "C.TXT\n:.\n" +
                          p + "D.TXT\n:..\n" + p + "LAST.TXT\n:.\n");
 }
 
 TEST(QvindexRun, SameFileNameInTwoDirectoriesIsOneGroup) {
   ScratchDir dir;
-  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() a/X.TXT", ";end(M)",
+  dir.Write("MAIN.TXT", CrLf({";start(M)", ";file() a/X.TXT", ";end(M)",
                               ";start(N)", ";file() b/X.TXT", ";end(N)",
                               ";start(O)", ";file() a/X.TXT", ";end(O)"}));
-  dir.Write("a/X.TXT", Crlf({";start(InA)", "text", ";end(InA)"}));
-  dir.Write("b/X.TXT", Crlf({";start(InB)", "text", ";end(InB)"}));
+  dir.Write("a/X.TXT", CrLf({";start(InA)", "text", ";end(InA)"}));
+  dir.Write("b/X.TXT", CrLf({";start(InB)", "text", ";end(InB)"}));
   RunResult run;
-  EXPECT_EQ(IndexOf(dir, {}, &run), Crlf({
+  EXPECT_EQ(IndexOf(dir, {}, &run), CrLf({
       ";start(Index)", "^InA^", "^InB^", ";end(Index)", "",
       ";start(InA)", ";start(InB)", ";file() X.TXT", ";end(InA)", ";end(InB)",
   }));
-  EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/MAIN.TXT\n:...\n"
+  EXPECT_EQ(run.Out, "Processing File: " + dir.path() + "/MAIN.TXT\n:...\n"
                      "Processing File: a/X.TXT\n:..\n"
                      "Processing File: b/X.TXT\n:..\n");
 }
 
 TEST(QvindexRun, FileOfEmptyLinesIsAnnouncedWithoutScan) {
   ScratchDir dir;
-  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() EMPTY.TXT", ";end(M)"}));
+  dir.Write("MAIN.TXT", CrLf({";start(M)", ";file() EMPTY.TXT", ";end(M)"}));
   dir.Write("EMPTY.TXT", "\r\n\r\n\r\n");
   RunResult run;
   EXPECT_EQ(IndexOf(dir, {}, &run), EmptyIndex);
-  EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/MAIN.TXT\n:.\n"
-                     "Processing File: " + dir.Path + "/EMPTY.TXT\n\n");
+  EXPECT_EQ(run.Out, "Processing File: " + dir.path() + "/MAIN.TXT\n:.\n"
+                     "Processing File: " + dir.path() + "/EMPTY.TXT\n\n");
 }
 
 TEST(QvindexRun, PathFileOptionFindsFilesElsewhere) {
   ScratchDir dir;
-  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() LIB.TXT", ";end(M)"}));
-  dir.Write("lib/LIB.TXT", Crlf({";start(Lib)", "text", ";end(Lib)"}));
-  dir.Write("lib.pth", Crlf({dir / "lib/"}));
-  dir.Write("none.pth", Crlf({"/nowhere/"}));
+  dir.Write("MAIN.TXT", CrLf({";start(M)", ";file() LIB.TXT", ";end(M)"}));
+  dir.Write("lib/LIB.TXT", CrLf({";start(Lib)", "text", ";end(Lib)"}));
+  dir.Write("lib.pth", CrLf({dir / "lib/"}));
+  dir.Write("none.pth", CrLf({"/nowhere/"}));
   EXPECT_EQ(IndexOf(dir, {"/f"}), "");
-  EXPECT_EQ(IndexOf(dir, {"/P=none.pth", "/p=lib.pth", "/f"}), Crlf({";file(Lib) LIB.TXT"}));
-  dir.Write("QVPATH.PTH", Crlf({dir / "lib/"}));
-  EXPECT_EQ(IndexOf(dir, {"/f"}), Crlf({";file(Lib) LIB.TXT"}));
+  EXPECT_EQ(IndexOf(dir, {"/P=none.pth", "/p=lib.pth", "/f"}), CrLf({";file(Lib) LIB.TXT"}));
+  dir.Write("QVPATH.PTH", CrLf({dir / "lib/"}));
+  EXPECT_EQ(IndexOf(dir, {"/f"}), CrLf({";file(Lib) LIB.TXT"}));
 }
 
 TEST(QvindexRun, NodeEndRulesAndLongNames) {
   ScratchDir dir;
   std::string longName(120, 'n');
-  dir.Write("MAIN.TXT", Crlf({
+  dir.Write("MAIN.TXT", CrLf({
       ";start(Name)", ";end(Other)", ";end()", ";END(Name) trailing", ";end(Name)",
       ";start(" + longName + ")", "text", ";end(" + longName + ")",
       ";start(Unended)", "text",
   }));
-  EXPECT_EQ(IndexOf(dir, {"/f"}), Crlf({";file(Name) MAIN.TXT"}));
+  EXPECT_EQ(IndexOf(dir, {"/f"}), CrLf({";file(Name) MAIN.TXT"}));
 }
 
 TEST(QvindexRun, PathsBeyondTheLimitAreNotOpened) {
   ScratchDir dir;
   std::string deep = std::string(100, 'd') + "/";
-  dir.Write("MAIN.TXT", Crlf({";start(M)", ";file() " + deep + "DEEP.TXT", ";end(M)",
+  dir.Write("MAIN.TXT", CrLf({";start(M)", ";file() " + deep + "DEEP.TXT", ";end(M)",
                               ";start(N)", "text", ";end(N)"}));
-  dir.Write(deep + "DEEP.TXT", Crlf({";start(Deep)", "text", ";end(Deep)"}));
+  dir.Write(deep + "DEEP.TXT", CrLf({";start(Deep)", "text", ";end(Deep)"}));
   RunResult run;
-  EXPECT_EQ(IndexOf(dir, {"/f"}, &run), Crlf({";file(N) MAIN.TXT"}));
-  EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/MAIN.TXT\n:...\n");
+  EXPECT_EQ(IndexOf(dir, {"/f"}, &run), CrLf({";file(N) MAIN.TXT"}));
+  EXPECT_EQ(run.Out, "Processing File: " + dir.path() + "/MAIN.TXT\n:...\n");
 }
 
 TEST(QvindexRun, OutputFailuresEndWithCodeOne) {
   ScratchDir dir;
-  dir.Write("MAIN.TXT", Crlf({";start(M)", "text", ";end(M)"}));
+  dir.Write("MAIN.TXT", CrLf({";start(M)", "text", ";end(M)"}));
   for (const char *target : {"/dev/full", "no/such/dir/out.idx"}) {
-    RunResult run = RunProgram(QVINDEX, {"MAIN.TXT", target}, dir.Path);
+    RunResult run = RunProgram(QVINDEX, {"MAIN.TXT", target}, dir.path());
     EXPECT_EQ(run.ExitCode, 1) << target;
     EXPECT_NE(run.Err.find(target), std::string::npos) << run.Err;
   }

@@ -23,7 +23,7 @@ std::string TreeOf(const ScratchDir &Dir, const std::string &Program = QVTREE,
   args.insert(args.end(), Options.begin(), Options.end());
   RunResult run = RunProgram(Program, args, Dir / "doc");
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  std::string tree = Dir.Read("doc/out.tre");
+  std::string tree = ReadFile(Dir / "doc/out.tre");
   EXPECT_EQ(run.Out, AsConsole(tree));
   return tree;
 }
@@ -35,8 +35,8 @@ TEST(QvtreeRun, WorkedExampleWithABareName) {
   CopyFixture("tree_example", dir);
   RunResult run = RunProgram(QVTREE, {"MAIN.TXT", "result.tre"}, dir / "doc");
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(dir.Read("doc/result.tre"), dir.Read("expected.tree"));
-  EXPECT_EQ(run.Out, dir.Read("expected.stdout"));
+  EXPECT_EQ(ReadFile(dir / "doc/result.tre"), ReadFile(dir / "expected.tree"));
+  EXPECT_EQ(run.Out, ReadFile(dir / "expected.stdout"));
 }
 
 TEST(QvtreeRun, UsageWithFewerThanTwoArguments) {
@@ -47,7 +47,7 @@ TEST(QvtreeRun, UsageWithFewerThanTwoArguments) {
 
 TEST(QvtreeRun, LevelsTitlesRedirectsAndNodesMetAgain) {
   ScratchDir dir;
-  dir.Write("doc/MAIN.TXT", Crlf({
+  dir.Write("doc/MAIN.TXT", CrLf({
       ";start(Top)", ";title(Top) The top",
       "~Top~ ~Jump~ ~Printing;;PrintNode~ ~Nowhere~ ~Tags only~ ~Leaf~ ~Leaf~", ";end(Top)",
       ";start(Jump)", ";file() OTHER.TXT Intro", ";end(Jump)",
@@ -55,11 +55,11 @@ TEST(QvtreeRun, LevelsTitlesRedirectsAndNodesMetAgain) {
       ";start(Tags only)", ";title() unused", ";end(Tags only)",
       ";start(Leaf)", ";LeafNode()", "~Top~", ";end(Leaf)",
   }));
-  dir.Write("doc/OTHER.TXT", Crlf({
+  dir.Write("doc/OTHER.TXT", CrLf({
       ";start(Intro)", ";title() Introduction", "~Deeper~", ";end(Intro)",
       ";start(Deeper)", "deep", ";end(Deeper)",
   }));
-  EXPECT_EQ(TreeOf(dir), Crlf({
+  EXPECT_EQ(TreeOf(dir), CrLf({
       " 0  The top",
       "  *1  Top",
       "   1  Introduction",
@@ -74,42 +74,42 @@ TEST(QvtreeRun, LevelsTitlesRedirectsAndNodesMetAgain) {
 
 TEST(QvtreeRun, UnendedNodesAndMissingFilesWriteNothing) {
   ScratchDir dir;
-  dir.Write("doc/MAIN.TXT", Crlf({
+  dir.Write("doc/MAIN.TXT", CrLf({
       ";start(M)", "~Gone~ ~Open~ ~After~", ";end(M)",
       ";start(Gone)", ";file() ABSENT.TXT", ";end(Gone)",
       ";start(After)", "text", ";end(After)",
       ";start(Open)", "never ended",
   }));
-  EXPECT_EQ(TreeOf(dir), Crlf({" 0  M", "   1  After"}));
+  EXPECT_EQ(TreeOf(dir), CrLf({" 0  M", "   1  After"}));
 }
 
 TEST(QvtreeRun, PathFileBesideTheProgramOrGivenAbsolutely) {
   ScratchDir dir;
-  dir.Write("doc/MAIN.TXT", Crlf({";start(M)", ";file() LIB.TXT Lib", ";end(M)"}));
-  dir.Write("lib/LIB.TXT", Crlf({";start(Lib)", "text", ";end(Lib)"}));
-  dir.Write("bin/QVPATH.PTH", Crlf({dir / "lib/"}));
-  dir.Write("paths.pth", Crlf({dir / "lib/"}));
+  dir.Write("doc/MAIN.TXT", CrLf({";start(M)", ";file() LIB.TXT Lib", ";end(M)"}));
+  dir.Write("lib/LIB.TXT", CrLf({";start(Lib)", "text", ";end(Lib)"}));
+  dir.Write("bin/QVPATH.PTH", CrLf({dir / "lib/"}));
+  dir.Write("paths.pth", CrLf({dir / "lib/"}));
   std::string copy = "cp '" + std::string(QVTREE) + "' '" + (dir / "bin/qvtree") + "'";
   ASSERT_EQ(std::system(copy.c_str()), 0);
 
   EXPECT_EQ(TreeOf(dir), "");
-  EXPECT_EQ(TreeOf(dir, dir / "bin/qvtree"), Crlf({" 0  Lib"}));
-  EXPECT_EQ(TreeOf(dir, QVTREE, {"/p=" + (dir / "paths.pth")}), Crlf({" 0  Lib"}));
+  EXPECT_EQ(TreeOf(dir, dir / "bin/qvtree"), CrLf({" 0  Lib"}));
+  EXPECT_EQ(TreeOf(dir, QVTREE, {"/p=" + (dir / "paths.pth")}), CrLf({" 0  Lib"}));
 }
 
 TEST(QvtreeRun, LongNodeNameIsLookedForCut) {
   ScratchDir dir;
   std::string longName(100, 'n');
-  dir.Write("doc/MAIN.TXT", Crlf({
+  dir.Write("doc/MAIN.TXT", CrLf({
       ";start(S)", "~" + longName + "~", ";end(S)",
       ";start(" + longName + ")", "text", ";end(" + longName + ")",
   }));
-  EXPECT_EQ(TreeOf(dir), Crlf({" 0  S", "   1  " + longName}));
+  EXPECT_EQ(TreeOf(dir), CrLf({" 0  S", "   1  " + longName}));
 }
 
 TEST(QvtreeRun, OutputFailureEndsWithCodeOne) {
   ScratchDir dir;
-  dir.Write("doc/MAIN.TXT", Crlf({";start(M)", "text", ";end(M)"}));
+  dir.Write("doc/MAIN.TXT", CrLf({";start(M)", "text", ";end(M)"}));
   RunResult run = RunProgram(QVTREE, {"MAIN.TXT", "/dev/full"}, dir / "doc");
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("/dev/full"), std::string::npos) << run.Err;

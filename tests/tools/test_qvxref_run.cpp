@@ -28,10 +28,10 @@ const std::string XrefUsage =
 
 // Runs qvxref on START.TXT in Dir and returns the cross-reference it wrote.
 std::string XrefOf(const ScratchDir &Dir, RunResult *pRun = nullptr) {
-  RunResult run = RunProgram(QVXREF, {"START.TXT", "out.xrf"}, Dir.Path);
+  RunResult run = RunProgram(QVXREF, {"START.TXT", "out.xrf"}, Dir.path());
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   if (pRun) *pRun = run;
-  return Dir.Read("out.xrf");
+  return ReadFile(Dir / "out.xrf");
 }
 
 }  // namespace
@@ -39,10 +39,10 @@ std::string XrefOf(const ScratchDir &Dir, RunResult *pRun = nullptr) {
 TEST(QvxrefRun, WorkedExampleFromAnotherDirectoryWithAnAbsolutePath) {
   ScratchDir dir;
   CopyFixture("xref_example", dir);
-  RunResult run = RunProgram(QVXREF, {dir / "doc/MAIN.TXT", "result.xrf"}, dir.Path);
+  RunResult run = RunProgram(QVXREF, {dir / "doc/MAIN.TXT", "result.xrf"}, dir.path());
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(dir.Read("result.xrf"), dir.Read("expected.xref"));
-  EXPECT_EQ(Replaced(run.Out, dir / "doc", "$DIR"), dir.Read("expected.stdout"));
+  EXPECT_EQ(ReadFile(dir / "result.xrf"), ReadFile(dir / "expected.xref"));
+  EXPECT_EQ(Replaced(run.Out, dir / "doc", "$DIR"), ReadFile(dir / "expected.stdout"));
   EXPECT_EQ(run.Err, "");
 }
 
@@ -56,14 +56,14 @@ TEST(QvxrefRun, UsageWithFewerThanTwoArguments) {
 
 TEST(QvxrefRun, LinkNamesByInitialCaseAndOrder) {
   ScratchDir dir;
-  dir.Write("START.TXT", Crlf({
+  dir.Write("START.TXT", CrLf({
       ";start(One)",
       "~setup~ and ~Setup~ and ~3D view~ and ~~ and ~beta~ ~beta~",
       "`~inside a highlight~` ~open to the end",
       ";end(One)",
   }));
   // Names differing in case keep the order found; other initials come last.
-  EXPECT_EQ(XrefOf(dir), Crlf({
+  EXPECT_EQ(XrefOf(dir), CrLf({
       "beta", "   One  [START.TXT]", "   One  [START.TXT]",
       "open to the end", "   One  [START.TXT]",
       "setup", "   One  [START.TXT]",
@@ -75,50 +75,50 @@ TEST(QvxrefRun, LinkNamesByInitialCaseAndOrder) {
 
 TEST(QvxrefRun, ScanStopsAtFileTagAndFollowsIt) {
   ScratchDir dir;
-  dir.Write("START.TXT", Crlf({
+  dir.Write("START.TXT", CrLf({
       ";start(Home)",
       "before ~Seen~",
       ";file() SUB/OTHER.TXT",
       "after ~NotSeen~",
       ";end(Home)",
   }));
-  dir.Write("SUB/OTHER.TXT", Crlf({";start(There)", "^Back^", ";end(There)"}));
+  dir.Write("SUB/OTHER.TXT", CrLf({";start(There)", "^Back^", ";end(There)"}));
   RunResult run;
-  EXPECT_EQ(XrefOf(dir, &run), Crlf({"Back", "   There  [OTHER.TXT]", "Seen", "   Home  [START.TXT]"}));
-  EXPECT_EQ(run.Out, "Processing File: " + dir.Path + "/START.TXT\n:..\n"
+  EXPECT_EQ(XrefOf(dir, &run), CrLf({"Back", "   There  [OTHER.TXT]", "Seen", "   Home  [START.TXT]"}));
+  EXPECT_EQ(run.Out, "Processing File: " + dir.path() + "/START.TXT\n:..\n"
                      "Processing File: SUB/OTHER.TXT\n:..\n"   // relative as the tag writes it
                      "**Back\n  There\n**Seen\n  Home\n");
 }
 
 TEST(QvxrefRun, InnerNodeKeepsItsOwnLinks) {
   ScratchDir dir;
-  dir.Write("START.TXT", Crlf({
+  dir.Write("START.TXT", CrLf({
       ";start(Outer)",
       ";start(Inner)",
       "see ~Target~",
       ";end(Inner)",
       ";end(Outer)",
   }));
-  EXPECT_EQ(XrefOf(dir), Crlf({"Target", "   Outer  [START.TXT]", "   Inner  [START.TXT]"}));
+  EXPECT_EQ(XrefOf(dir), CrLf({"Target", "   Outer  [START.TXT]", "   Inner  [START.TXT]"}));
 }
 
 TEST(QvxrefRun, LongLinkNameIsCut) {
   ScratchDir dir;
   std::string longName(300, 'k');
-  dir.Write("START.TXT", Crlf({";start(N)", "~" + longName + "~", ";end(N)"}));
-  EXPECT_EQ(XrefOf(dir), Crlf({std::string(255, 'k'), "   N  [START.TXT]"}));
+  dir.Write("START.TXT", CrLf({";start(N)", "~" + longName + "~", ";end(N)"}));
+  EXPECT_EQ(XrefOf(dir), CrLf({std::string(255, 'k'), "   N  [START.TXT]"}));
 }
 
 TEST(QvxrefRun, DocumentWithoutLinksGivesEmptyFile) {
   ScratchDir dir;
-  dir.Write("START.TXT", Crlf({";start(N)", "plain text", ";end(N)"}));
+  dir.Write("START.TXT", CrLf({";start(N)", "plain text", ";end(N)"}));
   EXPECT_EQ(XrefOf(dir), "");
 }
 
 TEST(QvxrefRun, OutputThatCannotBeCreatedIsAFailure) {
   ScratchDir dir;
-  dir.Write("START.TXT", Crlf({";start(N)", "~a~", ";end(N)"}));
-  RunResult run = RunProgram(QVXREF, {"START.TXT", "missing/out.xrf"}, dir.Path);
+  dir.Write("START.TXT", CrLf({";start(N)", "~a~", ";end(N)"}));
+  RunResult run = RunProgram(QVXREF, {"START.TXT", "missing/out.xrf"}, dir.path());
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("missing/out.xrf"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out, "");
@@ -126,17 +126,17 @@ TEST(QvxrefRun, OutputThatCannotBeCreatedIsAFailure) {
 
 TEST(QvxrefRun, OutputThatCannotBeWrittenIsAFailure) {
   ScratchDir dir;
-  dir.Write("START.TXT", Crlf({";start(N)", "~a~", ";end(N)"}));
-  RunResult run = RunProgram(QVXREF, {"START.TXT", "/dev/full"}, dir.Path);
+  dir.Write("START.TXT", CrLf({";start(N)", "~a~", ";end(N)"}));
+  RunResult run = RunProgram(QVXREF, {"START.TXT", "/dev/full"}, dir.path());
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("/dev/full"), std::string::npos) << run.Err;
 }
 
 TEST(QvxrefRun, MissingStartEndsQuietly) {
   ScratchDir dir;
-  dir.Write("NONODE.TXT", Crlf({"no start line here"}));
+  dir.Write("NONODE.TXT", CrLf({"no start line here"}));
   for (const char *start : {"ABSENT.TXT", "NONODE.TXT"}) {
-    RunResult run = RunProgram(QVXREF, {start, "out.xrf"}, dir.Path);
+    RunResult run = RunProgram(QVXREF, {start, "out.xrf"}, dir.path());
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, "");
     EXPECT_FALSE(FileExists(dir / "out.xrf"));

@@ -9,13 +9,13 @@ using namespace qvtest;
 
 TEST(SourceCache, FindsTheFirstStartLineOfANameWithoutRegardToCase) {
   ScratchDir dir;
-  dir.Write("F.TXT", Crlf({
+  dir.Write("F.TXT", CrLf({
       "text", ";start(Setup) trailing", ";START(setup)", ";start(A)B)", ";start(Set", ";start()",
       " ;start(Lead)",
   }));
   SOURCECACHE *pCache = CreateSourceCache(1u << 20, 79);
   ASSERT_NE(pCache, nullptr);
-  const CACHEDFILE *pFile = FindSourceFile(pCache, "F.TXT", (dir.Path + "/").c_str());
+  const CACHEDFILE *pFile = FindSourceFile(pCache, "F.TXT", (dir.path() + "/").c_str());
   ASSERT_NE(pFile, nullptr);
   EXPECT_EQ(CachedLines(pFile)->NumLines, 7u);
   struct Case {
@@ -30,10 +30,10 @@ TEST(SourceCache, FindsTheFirstStartLineOfANameWithoutRegardToCase) {
 
 TEST(SourceCache, FilesBeyondTheBudgetAreReadAgain) {
   ScratchDir dir;
-  dir.Write("A.TXT", Crlf({";start(A)", std::string(2000, 'a'), ";end(A)"}));
-  dir.Write("B.TXT", Crlf({";start(B)", std::string(2000, 'b'), ";end(B)"}));
+  dir.Write("A.TXT", CrLf({";start(A)", std::string(2000, 'a'), ";end(A)"}));
+  dir.Write("B.TXT", CrLf({";start(B)", std::string(2000, 'b'), ";end(B)"}));
   SOURCECACHE *pCache = CreateSourceCache(3000, 79);
-  std::string where = dir.Path + "/";
+  std::string where = dir.path() + "/";
   for (int round = 0; round < 3; ++round) {
     for (const char *name : {"A.TXT", "B.TXT"}) {
       const CACHEDFILE *pFile = FindSourceFile(pCache, name, where.c_str());

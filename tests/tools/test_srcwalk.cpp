@@ -31,7 +31,7 @@ void OnEnd(void *pContext, PCSZ pNode, USHORT, USHORT, BOOL bMarker) {
 // The lines as a file reads them.
 SOURCETEXT *LinesOf(std::initializer_list<std::string> Lines) {
   ScratchDir dir;
-  dir.Write("F.TXT", Crlf(Lines));
+  dir.Write("F.TXT", CrLf(Lines));
   return ReadSourceText((dir / "F.TXT").c_str(), TRUE);
 }
 
