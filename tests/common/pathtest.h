@@ -9,7 +9,11 @@
 #include "common/secfile.h"
 #include "listhndl/listhndl.h"
 #include "platform/os/os.h"
-#include "tests/platform/os/scratchdir.h"
+#include "tests/support/scratch.h"
+
+using qvtest::CrLf;
+using qvtest::ScopedCwd;
+using qvtest::ScratchDir;
 
 // Forgets the search path and lookup table of an earlier test.
 inline void ForgetSearchState() {
@@ -19,14 +23,6 @@ inline void ForgetSearchState() {
     DeleteCompleteList(hSecondaryFile);
     hSecondaryFile = 0;
     QvForgetDirectoryCache();
-}
-
-// Lines joined with CR LF, each line ended.
-inline std::string CrLf(const std::vector<std::string> &lines) {
-    std::string out;
-    for (const std::string &line : lines)
-        out += line + "\r\n";
-    return out;
 }
 
 // The strings of a list of strings, in order (read without moving its cursor).

@@ -57,7 +57,7 @@ TEST(DosExecPgm, ParametersReachTheProgramUninterpreted) {
       ArgBlock("sh", "-c \"printf '%s|%s' $1 $2 > $0\" " + out + " $HOME;x `id`");
   RESULTCODES res;
   ASSERT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, block.data(), nullptr, &res, "/bin/sh"), NO_ERROR);
-  EXPECT_EQ(ScratchDir::Read(out), "$HOME;x|`id`");
+  EXPECT_EQ(qvtest::ReadFile(out), "$HOME;x|`id`");
 }
 
 TEST(DosExecPgm, MissingProgramsAreReported) {

@@ -67,7 +67,7 @@ TEST(DosOpen, ActionsFollowTheOpenFlags) {
     if (c.contentAfterWritingX != nullptr) WriteAll(hf, "X");
     EXPECT_EQ(DosClose(hf), NO_ERROR);
     if (c.contentAfterWritingX != nullptr) {
-      EXPECT_EQ(ScratchDir::Read(file), c.contentAfterWritingX);
+      EXPECT_EQ(qvtest::ReadFile(file), c.contentAfterWritingX);
     }
   }
 }
@@ -134,7 +134,7 @@ TEST(DosOpen, WritingThroughAnotherCaseReusesTheExistingNames) {
   ASSERT_EQ(Open(dir / "OUT\\REPORT.TXT", kReplaceOrCreate, kWriteMode, &hf), NO_ERROR);
   WriteAll(hf, "new");
   DosClose(hf);
-  EXPECT_EQ(ScratchDir::Read(dir / "out/report.txt"), "new");
+  EXPECT_EQ(qvtest::ReadFile(dir / "out/report.txt"), "new");
   EXPECT_FALSE(std::filesystem::exists(dir / "OUT"));
 
   // A new file goes into the existing directory, with its name as written.

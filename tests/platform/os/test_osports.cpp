@@ -35,7 +35,7 @@ TEST(Ports, VariableRedirectsAPortToAFileThatCollectsEveryJob) {
   ScopedEnv lpt("LPT1", file.c_str());
   ASSERT_EQ(PrintTo("LPT1", "first\r\n"), NO_ERROR);
   ASSERT_EQ(PrintTo("lpt1", "second\r\n"), NO_ERROR);  // device names ignore letter case
-  EXPECT_EQ(ScratchDir::Read(file), "first\r\nsecond\r\n");
+  EXPECT_EQ(qvtest::ReadFile(file), "first\r\nsecond\r\n");
 }
 
 TEST(Ports, EveryPortHasItsOwnVariable) {
@@ -45,7 +45,7 @@ TEST(Ports, EveryPortHasItsOwnVariable) {
     std::string file = dir / port;
     ScopedEnv redirect(port, file.c_str());
     ASSERT_EQ(PrintTo(port, port), NO_ERROR);
-    EXPECT_EQ(ScratchDir::Read(file), port);
+    EXPECT_EQ(qvtest::ReadFile(file), port);
   }
 }
 
@@ -56,7 +56,7 @@ TEST(Ports, VariableStartingWithABarFeedsACommandRunWithoutAShell) {
   ScopedEnv lpt("LPT2", command.c_str());
   ASSERT_EQ(PrintTo("LPT2", "page one\r\npage two\r\n"), NO_ERROR);
   // DosClose waited for the command, so its output is complete.
-  EXPECT_EQ(ScratchDir::Read(out), "page one\r\npage two\r\n");
+  EXPECT_EQ(qvtest::ReadFile(out), "page one\r\npage two\r\n");
 }
 
 TEST(Ports, ACommandThatStopsReadingGivesAnErrorNotASignal) {
@@ -98,7 +98,7 @@ TEST(Ports, DefaultPrinterIsLpWhenInstalled) {
   ScopedEnv unset("LPT1", nullptr);
   ScopedEnv path("PATH", (dir.path() + "/bin:/usr/bin:/bin").c_str());
   ASSERT_EQ(PrintTo("LPT1", "to the printer\r\n"), NO_ERROR);
-  EXPECT_EQ(ScratchDir::Read(out), "to the printer\r\n");
+  EXPECT_EQ(qvtest::ReadFile(out), "to the printer\r\n");
 }
 
 TEST(Ports, WithoutLpOrVariableThePortsAreDevices) {
