@@ -114,19 +114,22 @@ USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, PSZ pNode) {
 }
 
 void ParseTagName(PCSZ pLine, PSZ Target, std::size_t MaxLen) {
-  std::size_t len = std::strlen(pLine);
-  std::size_t i = len < StartPrefixLen ? len : StartPrefixLen;
-  std::string name;
+  std::size_t i = 0;
+  while (i < StartPrefixLen && pLine[i] != '\0') ++i;
+  const std::size_t from = i;
   int depth = 1;
   while (pLine[i] != '\0') {
     char c = pLine[i++];
-    name += c;
     if (c == '(') ++depth;
     if (c == ')' && --depth == 0) break;
   }
-  if (!name.empty()) name.pop_back();
-  name.resize(CutLength(name.c_str(), MaxLen));
-  std::memcpy(Target, name.c_str(), name.size() + 1);
+  std::size_t len = i > from ? i - from - 1 : 0;   // the last character copied is dropped
+  if (len > MaxLen) {   // cut where a UTF-8 character ends, judged over the whole name
+    std::string name(pLine + from, len);
+    len = CutLength(name.c_str(), MaxLen);
+  }
+  std::memcpy(Target, pLine + from, len);
+  Target[len] = '\0';
 }
 
 APIRET OpenOutPut(PCSZ pFile, HFILE *phFile) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "common/locfile.h"
 #include "common/qvpath.h"
@@ -29,7 +30,11 @@ struct CACHEDFILE {
   CACHEDFILE &operator=(const CACHEDFILE &) = delete;
   ~CACHEDFILE() { FreeSourceText(pLines); }
 
-  std::size_t Bytes() const { return pLines->TextSize + pLines->NumLines * sizeof(ULONG); }
+  // The memory the file's lines take (a text read into a dropped file's memory may have more
+  // room than it uses).
+  std::size_t Bytes() const {
+    return pLines->TextRoom + std::size_t{pLines->LineRoom} * sizeof(ULONG);
+  }
 
   // Every name N for which line Index begins with ";start(" N ")": each ')' ends one.
   void IndexStartLine(ULONG Index, std::size_t MaxNameLen) {
@@ -51,7 +56,23 @@ struct SOURCECACHE {
   std::unordered_map<std::string, CACHEDFILE> Files;     // path -> file
   std::list<std::string> Order;                          // paths, most recently used first
   std::size_t Bytes = 0;                                 // text held
+  SOURCETEXT *pSpare = nullptr;                          // a dropped file's memory, for the next
   std::string Key;                                       // scratch
+
+  SOURCECACHE() = default;
+  SOURCECACHE(const SOURCECACHE &) = delete;
+  SOURCECACHE &operator=(const SOURCECACHE &) = delete;
+  ~SOURCECACHE() { FreeSourceText(pSpare); }
+
+  // The lines of the file at Path, read into the memory of the last file dropped when there is
+  // one; null when it cannot be read.
+  SOURCETEXT *Read(const std::string &Path) {
+    if (pSpare == nullptr) return ReadSourceText(Path.c_str(), FALSE);
+    if (!LoadSourceText(pSpare, Path.c_str(), FALSE)) return nullptr;
+    SOURCETEXT *pLines = pSpare;
+    pSpare = nullptr;
+    return pLines;
+  }
 
   // The path of pFile as found from pDir; empty when it is not found or does not fit.
   const std::string &Locate(PCSZ pFile, PCSZ pDir) {
@@ -72,7 +93,7 @@ struct SOURCECACHE {
       Order.splice(Order.begin(), Order, found->second.Place);
       return &found->second;
     }
-    SOURCETEXT *pLines = ReadSourceText(Path.c_str(), FALSE);
+    SOURCETEXT *pLines = Read(Path);
     if (pLines == nullptr) return nullptr;
     Order.push_front(Path);
     CACHEDFILE &file = Files[Path];
@@ -89,6 +110,7 @@ struct SOURCECACHE {
     while (Bytes > Budget && Order.size() > 1) {
       auto found = Files.find(Order.back());
       Bytes -= found->second.Bytes();
+      if (pSpare == nullptr) std::swap(pSpare, found->second.pLines);   // kept for the next read
       Files.erase(found);
       Order.pop_back();
     }

@@ -1,6 +1,7 @@
 // srctext.cpp - reads a source file into one block of lines.
 #include "tools/srctext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +16,9 @@ BOOL Reserve(SOURCETEXT *pText, std::uint64_t Need) {
   std::uint64_t wanted = pText->TextSize + Need;
   if (wanted > MaxRoom) return FALSE;
   if (wanted > pText->TextRoom) {
-    std::uint64_t room = pText->TextRoom ? pText->TextRoom : 4096;
-    while (room < wanted) room *= 2;
+    // Exactly what is asked for the first time (the whole file), twice as much after that: a
+    // file's text is then one block of about its size, which the heap can hand out again.
+    std::uint64_t room = std::max<std::uint64_t>(wanted, std::uint64_t{pText->TextRoom} * 2);
     if (room > MaxRoom) room = MaxRoom;
     auto *p = static_cast<PSZ>(std::realloc(pText->pText, room));
     if (p == nullptr) return FALSE;

@@ -33,7 +33,7 @@
 namespace {
 
 constexpr char ProgramName[] = "qvtree";
-constexpr std::size_t CacheBudget = 256u << 20;  // bytes of source text kept in memory
+constexpr std::size_t CacheBudget = 16u << 20;   // bytes of source text kept in memory
 
 constexpr PCSZ UsageText[] = {
     "This builds the Quorvane tree file",
