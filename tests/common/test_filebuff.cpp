@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/os/os.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -21,18 +22,11 @@ using Lines = std::vector<std::string>;
 
 class FileBuffTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvfb-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
 
   // Writes the bytes exactly as given: every CR and LF of a fixture is spelled out.
   std::string Write(const std::string &bytes, const std::string &name = "f.txt") {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return scratch_.Write(name, bytes);
   }
 
   // Every line handed out while FBDone is false; also checks the reader's invariants.
@@ -63,7 +57,8 @@ class FileBuffTest : public ::testing::Test {
     return lines;
   }
 
-  std::string dir_;
+  qvtest::ScratchDir scratch_;
+  const std::string &dir_ = scratch_.path();
 };
 
 // The lines a file holds: CR LF, LF and CR each end one; text after the last end is a line; a
