@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/tags.h"
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
+#include "tools/namesort.h"
 
 namespace {
 
@@ -48,9 +50,7 @@ std::vector<NODELIST *> Records(ULONG hNodeList) {
 // The records sorted by name without regard to case; equal names keep the order found.
 std::vector<NODELIST *> ByName(ULONG hNodeList) {
   std::vector<NODELIST *> records = Records(hNodeList);
-  std::stable_sort(records.begin(), records.end(), [](NODELIST *a, NODELIST *b) {
-    return QvAsciiCaseCmp(a->NodeName, b->NodeName) < 0;
-  });
+  SortByFoldedName(records, [](const NODELIST *p) { return p->NodeName; });
   return records;
 }
 
@@ -62,14 +62,11 @@ std::vector<NODELIST *> ByFile(ULONG hNodeList) {
   return records;
 }
 
-void WriteLine(OUTPUTFILE *pOut, std::string &Line) {
-  Line.append("\r\n");
-  WriteOutPut(pOut, Line.data(), Line.size());
-}
-
+// Writes the line made of the three texts, each written as it is (an empty one writes nothing).
 void WriteTagLine(OUTPUTFILE *pOut, PCSZ pOpen, PCSZ pName, PCSZ pClose) {
-  std::string line = std::string(pOpen) + pName + pClose;
-  WriteLine(pOut, line);
+  for (PCSZ pPart : {pOpen, pName, pClose})
+    if (pPart[0] != '\0') WriteOutPut(pOut, pPart, std::strlen(pPart));
+  WriteOutPut(pOut, "\r\n", 2);
 }
 
 // Writes the stub nodes of one file's records [first, last): start lines, file line, end lines.
@@ -157,8 +154,8 @@ void ProcessNodeList(ULONG hNodeList, WALKSTATE *pWalk, const INDEXOPTIONS *pOpt
 void ProcessNodeList2(ULONG hNodeList, WALKSTATE *pWalk, OUTPUTFILE *pOut) {
   for (const NODELIST *p : ByName(hNodeList)) {
     PCSZ pFile = LookUpFileName(pWalk, p->FileRefHnd);
-    std::string line = std::string(";file(") + p->NodeName + ") " + (pFile ? pFile : "");
-    WriteLine(pOut, line);
+    WriteOutPut(pOut, ";file(", 6);
+    WriteTagLine(pOut, p->NodeName, ") ", pFile ? pFile : "");
   }
 }
 

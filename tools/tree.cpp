@@ -102,7 +102,7 @@ struct TreeWalk {
   std::string Key;                     // a folded name or visit key
   std::string Line;                    // a tree line
   std::string EndTag, FileTag, TitleTag;   // the node's qualified tags
-  std::vector<PCSZ> TextLines;         // the node's text lines in the file
+  std::vector<ULONG> TextLines;        // the node's text lines: their numbers in the file
   std::string Text;                    // a copy of one of them, which the link extraction rewrites
   std::string LinkNames;               // the names of the node's links, each ended by NUL
   std::vector<ULONG> LinkStarts;       // where each begins in LinkNames
@@ -211,12 +211,13 @@ void CollectLinkName(PCSZ pLinkName, void *pContext) {
 
 // The names of the links in the node's text lines, first to last, into Walk.LinkNames. Each
 // line is read from a copy, as the link extraction rewrites it into its shown form.
-void CollectLinks(TreeWalk &Walk) {
+void CollectLinks(TreeWalk &Walk, const SOURCETEXT *pLines) {
   Walk.LinkNames.clear();
   Walk.LinkStarts.clear();
-  for (PCSZ pLine : Walk.TextLines) {
+  for (ULONG line : Walk.TextLines) {
+    PCSZ pLine = SourceLine(pLines, line);
     if (pLine[0] == '\0') continue;
-    Walk.Text.assign(pLine);
+    Walk.Text.assign(pLine, SourceLineLength(pLines, line));
     ScanLinkMarkup(Walk.Text.data(), CollectLinkName, &Walk);
   }
 }
@@ -237,7 +238,7 @@ void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const TreeRecord &Rec, const SOUR
     PCSZ pLine = SourceLine(pLines, i);
     if (pLine[0] != ';') {
       // The file's last line counts only when it is a tag line.
-      if (i + 1 < count) Walk.TextLines.push_back(pLine);
+      if (i + 1 < count) Walk.TextLines.push_back(i);
       continue;
     }
     ScanTagLine(scan, pLine, Walk, LinkStr, context.Dir.c_str());
@@ -248,7 +249,7 @@ void ProcessNode(TreeWalk &Walk, PCSZ LinkStr, const TreeRecord &Rec, const SOUR
     Push(Walk, target, pNode, std::strlen(pNode), Rec.Level);
   } else if (scan.bEnd && !scan.bFile && !Walk.TextLines.empty()) {
     if (scan.pTitle == nullptr) scan.pTitle = DefaultTitle(LinkStr);
-    CollectLinks(Walk);
+    CollectLinks(Walk, pLines);
     WriteTreeLine(Walk, Rec.Level, ' ', scan.pTitle ? scan.pTitle : LinkStr);
     // The last link goes in first, so that the first is handled first.
     const auto level = static_cast<USHORT>(Rec.Level + 1);

@@ -16,6 +16,7 @@
 #include "linkwalk/markup.h"
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
+#include "tools/namesort.h"
 
 // Exact link name -> its record: an open-addressing table whose keys are the names stored in
 // the records, so that recording a link looks its name up without copying it.
@@ -127,34 +128,15 @@ void XrefTextLine(void *pContext, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT F
   ExtractLinks(static_cast<XREFSTATE *>(pContext), pLine, pNode, DirHdl, FileHdl);
 }
 
-// A record with its name folded, the key by which it is sorted.
-struct SortEntry {
-  std::string_view Key;
-  REFBY *pRef;
-};
-
 // The records of one list, sorted by name without regard to case; names equal but for case
-// keep the order found. The folded names are kept in Keys.
-std::vector<SortEntry> SortedRecords(ULONG hList, std::string &Keys) {
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
+// keep the order found.
+std::vector<REFBY *> SortedRecords(ULONG hList) {
   std::vector<REFBY *> records;
-  Keys.clear();
   for (auto *p = static_cast<REFBY *>(Reset(hList)); p != nullptr;
-       p = static_cast<REFBY *>(NextElement(hList))) {
-    std::size_t len = std::strlen(p->LinkName);
-    spans.emplace_back(Keys.size(), len);
-    AppendFolded(Keys, p->LinkName, len);
+       p = static_cast<REFBY *>(NextElement(hList)))
     records.push_back(p);
-  }
-  std::vector<SortEntry> sorted;
-  sorted.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i)
-    sorted.push_back({std::string_view(Keys).substr(spans[i].first, spans[i].second), records[i]});
-  // Folded names compared byte by byte as unsigned, a shorter name before its extensions: the
-  // order of SortByNodeName.
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const SortEntry &a, const SortEntry &b) { return a.Key < b.Key; });
-  return sorted;
+  SortByFoldedName(records, [](const REFBY *p) { return p->LinkName; });
+  return records;
 }
 
 // Appends to Out the console and file lines of one record and its uses.
@@ -258,10 +240,9 @@ LONG SortByNodeName(const void *pSlot1, const void *pSlot2) {
 }
 
 void DisplayLists(XREFSTATE *pXref, WALKSTATE *pWalk, OUTPUTFILE *pOut) {
-  std::string keys, console, file;
+  std::string console, file;
   for (ULONG hList : pXref->ArrayLists) {
-    for (const SortEntry &entry : SortedRecords(hList, keys))
-      WriteRecord(pXref, entry.pRef, pWalk, pOut, console, file);
+    for (const REFBY *pRef : SortedRecords(hList)) WriteRecord(pXref, pRef, pWalk, pOut, console, file);
   }
   ConsoleFlush();
 }
