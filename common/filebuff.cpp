@@ -39,6 +39,17 @@ ULONG FindLineEnd(const BYTE *buf, ULONG from, ULONG to) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
+  // Two blocks a round while they fit: most lines end within the first 64 bytes.
+  while (to - i >= 32) {
+    __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + i));
+    __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + i + 16));
+    __m128i endsLo = _mm_or_si128(_mm_cmpeq_epi8(lo, lf), _mm_cmpeq_epi8(lo, cr));
+    __m128i endsHi = _mm_or_si128(_mm_cmpeq_epi8(hi, lf), _mm_cmpeq_epi8(hi, cr));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(endsLo)) |
+                    static_cast<unsigned>(_mm_movemask_epi8(endsHi)) << 16;
+    if (mask != 0) return i + static_cast<ULONG>(__builtin_ctz(mask));
+    i += 32;
+  }
   while (to - i >= 16) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + i));
     __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr));
@@ -135,6 +146,7 @@ APIRET ReadMore(PFILEBUFFERINFO f) {
   if (carry > 0) std::memmove(buf, buf + keepFrom, carry);
   ULONG want = f->BufferSize - carry;
   ULONG got = 0;
+  f->BufferOffset = f->AmountRead - carry;
   APIRET rc = ReadFully(f->CurrentFhd, buf + carry, want, &got);
   buf[carry + got] = '\0';
   f->AmountRead += got;
@@ -232,6 +244,52 @@ BOOL FBGoToLinePos(PFILEBUFFERINFO f, ULONG Pos) {
   f->CurrLinePos = Pos;
   f->fl.bCompleted = Pos >= f->LastLinePos;  // as GetNextLine leaves it after the line before
   return TRUE;
+}
+
+ULONG FBLineOffset(PFILEBUFFERINFO f) {
+  if (f == nullptr || f->pFileBuffer == nullptr) return 0;
+  // Where the next line begins may depend on the next chunk (a line end owed to the last
+  // line); GetNextLine would make that fill before handing the line out.
+  if (!f->fl.bCompleted && !f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos) ReadMore(f);
+  const bool emptyLineDue = f->CurrLinePos == 0 && f->LastLinePos == 0;  // a file without data
+  if (f->fl.bCompleted || (f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos && !emptyLineDue))
+    return f->FileSize;
+  return f->BufferOffset + f->CurrLinePos;
+}
+
+BOOL FBSeekLine(PFILEBUFFERINFO f, ULONG Offset) {
+  if (f == nullptr || f->pFileBuffer == nullptr || Offset > f->FileSize) return FALSE;
+  // A line that begins inside the held lines is handed out from the buffer as it stands.
+  if (Offset >= f->BufferOffset && Offset - f->BufferOffset < f->LastLinePos &&
+      f->AmountRead > 0) {
+    f->CurrLinePos = Offset - f->BufferOffset;
+    f->fl.bCompleted = 0;
+    return TRUE;
+  }
+  ULONG at = 0;
+  if (DosSetFilePtr(f->CurrentFhd, static_cast<LONG>(Offset), FILE_BEGIN, &at) != NO_ERROR ||
+      at != Offset) {
+    f->fl.bReadItAll = 1;
+    f->fl.bCompleted = 1;
+    return FALSE;
+  }
+  // As a reader that has just handed out the line before Offset and owes it nothing: the
+  // next fill carries nothing and reads from Offset on.
+  f->AmountRead = Offset;
+  f->LastLinePos = f->BufferSize;
+  f->CurrLinePos = f->BufferSize;
+  f->fl.bReadItAll = 0;
+  f->fl.bCompleted = 0;
+  if (Offset == f->FileSize) {
+    // Nothing follows; only a file without any data still has its one empty line to give.
+    f->BufferOffset = Offset;
+    f->LastLinePos = 0;
+    f->CurrLinePos = 0;
+    f->fl.bReadItAll = 1;
+    f->fl.bCompleted = f->FileSize > 0;
+    return TRUE;
+  }
+  return ReadMore(f) == NO_ERROR ? TRUE : FALSE;
 }
 
 BOOL FBDone(PFILEBUFFERINFO f) { return f == nullptr || f->fl.bCompleted ? TRUE : FALSE; }

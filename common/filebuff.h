@@ -30,6 +30,7 @@ struct FileBufferInfoStruct {
   ULONG BufferSize;     // capacity of the buffer, not counting the byte for a final NUL
   PBYTE pFileBuffer;    // the buffer, BufferSize + 1 bytes
   FileBufferFlags fl;   // read-all and completed flags
+  ULONG BufferOffset;   // file offset of the buffer's first byte
 };
 using FILEBUFFERINFO = FileBufferInfoStruct;
 using PFILEBUFFERINFO = FileBufferInfoStruct *;
@@ -62,6 +63,16 @@ ULONG FBLinePos(PFILEBUFFERINFO pFBI);
 // if the reader had just reached it. FALSE, and nothing changes, when the reader does not hold
 // its whole file or Pos lies beyond its data.
 BOOL FBGoToLinePos(PFILEBUFFERINFO pFBI, ULONG Pos);
+
+// The file offset at which the next line handed out begins (a fill it needs first is made
+// now), for FBSeekLine; the file's size once no line is left, 0 for a null reader.
+ULONG FBLineOffset(PFILEBUFFERINFO pFBI);
+
+// Makes the line that begins at file offset Offset (a value FBLineOffset gave for this file)
+// the next one handed out, exactly as a reader that read the file from its start up to there
+// would hand it out. Within the buffer held nothing is read; elsewhere the file is read from
+// Offset on. FALSE when Offset lies beyond the file or the read fails (the reader then ends).
+BOOL FBSeekLine(PFILEBUFFERINFO pFBI, ULONG Offset);
 
 // The fill step that GetNextLine makes when the buffer's lines are used up: moves the
 // incomplete last line (and any line not yet handed out) to the start of the buffer and reads

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "platform/os/chartext.h"
 
@@ -43,19 +42,45 @@ void SkipLinesWithoutSemicolon(PFILEBUFFERINFO pFBI) {
 
 } // namespace
 
+BOOL IsStartLineOf(PCSZ pLine, PCSZ NodeName) {
+    if (!pLine || !NodeName)
+        return FALSE;
+    // The ')' belongs to the key, so that Set does not stop at the start line of Setup.
+    const std::size_t openLen = sizeof(StartKeyOpen) - 1, nameLen = std::strlen(NodeName);
+    return QvAsciiNCaseCmp(pLine, StartKeyOpen, openLen) == 0 &&
+                   QvAsciiNCaseCmp(pLine + openLen, NodeName, nameLen) == 0 &&
+                   pLine[openLen + nameLen] == ')'
+               ? TRUE
+               : FALSE;
+}
+
 PSZ NodeScanner(PCSZ NodeName, PFILEBUFFERINFO pFBI) {
     if (!NodeName || !pFBI)
         return nullptr;
-    // The ')' belongs to the key, so that Set does not stop at the start line of Setup.
-    const std::string key = std::string(StartKeyOpen) + NodeName + ")";
     while (!FBDone(pFBI)) {
         SkipLinesWithoutSemicolon(pFBI);
         PSZ pLine = GetNextLine(pFBI, nullptr);
         if (!pLine)
             continue; // no memory for this line: the reader has moved past it
-        if (QvAsciiNCaseCmp(pLine, key.c_str(), key.size()) == 0)
+        if (IsStartLineOf(pLine, NodeName))
             return pLine;
         std::free(pLine);
     }
     return nullptr;
+}
+
+void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext) {
+    if (!pFBI || !fn)
+        return;
+    const std::size_t openLen = sizeof(StartKeyOpen) - 1;
+    while (!FBDone(pFBI)) {
+        SkipLinesWithoutSemicolon(pFBI);
+        const ULONG offset = FBLineOffset(pFBI);
+        PSZ pLine = GetNextLine(pFBI, nullptr);
+        if (!pLine)
+            continue;
+        if (QvAsciiNCaseCmp(pLine, StartKeyOpen, openLen) == 0)
+            fn(pLine, offset, pContext);
+        std::free(pLine);
+    }
 }

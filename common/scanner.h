@@ -9,3 +9,14 @@
 // the reader positioned just after it; every line passed over is freed. Null when the file ends
 // first (the reader is then completed), or for a null name or reader.
 PSZ NodeScanner(PCSZ NodeName, PFILEBUFFERINFO pFBI);
+
+// TRUE when pLine begins with ";start(" NodeName ")" (ASCII letter case ignored): the line
+// NodeScanner stops at. FALSE for a null line or name.
+BOOL IsStartLineOf(PCSZ pLine, PCSZ NodeName);
+
+// Called by ScanStartLines for each line that begins with ";start(" (any letter case), with
+// the file offset at which it begins (for FBSeekLine); pLine is valid only during the call.
+using StartLineFn = void (*)(PCSZ pLine, ULONG Offset, void *pContext);
+
+// Reads pFBI to its end and reports every line NodeScanner could stop at, first to last.
+void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext);

@@ -1,27 +1,26 @@
 // printwalk.cpp - the Print All tree walk.
 //
-// The walk is a stack of records still to visit (links are put at its front in text order, so
-// the walk is depth first) and the set of records already taken. A record is a duplicate when
-// its directory, file and node name, letter case ignored, equal those of one taken before; the
-// set is hashed on exactly that key, so a document of many nodes is walked in linear time.
-// The file read last stays open while the walk keeps finding nodes in it; when it fits one
-// reader buffer, the position of each of its start lines is noted once, so that a node is found
-// without reading the file again. Only one node's lines and one file's buffer are held.
+// The walk is a stack of records still to visit (a node's links are put on top in text order,
+// so the walk is depth first) and the set of records already taken. A record is a duplicate
+// when its directory, file and node name, letter case ignored, equal those of one taken before;
+// the set is hashed on exactly that key. Records are kept flat: directory and file names are
+// stored once and named by number, node names lie in one block that grows and shrinks with
+// the stack. Files and their start lines are found through printsrc, so a node costs a seek,
+// not a read of its file from the top. One node's lines are held at a time, in one block.
 #include "viewer/print/printwalk.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/general.h"
-#include "common/locfile.h"
-#include "common/qvpath.h"
-#include "common/scanner.h"
 #include "common/secfile.h"
 #include "common/tags.h"
 #include "linkwalk/linkwalk.h"
@@ -30,6 +29,7 @@
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "viewer/model/globparm.h"
+#include "viewer/print/printsrc.h"
 #include "viewer/print/qvprint.h"
 
 namespace {
@@ -44,15 +44,9 @@ constexpr PCSZ HiddenPartMark = ";;";
 
 PCSZ Str(PCSZ p) { return p ? p : ""; }
 
-// The duplicate test's key: directory, file and node name with ASCII letters folded.
-std::string FoldedKey(PCSZ pDir, PCSZ pFile, PCSZ pNode) {
-  std::string Key;
-  for (PCSZ Part : {Str(pDir), Str(pFile), Str(pNode)}) {
-    for (const char *p = Part; *p; p++)
-      Key += static_cast<char>(QvFoldAscii(static_cast<unsigned char>(*p)));
-    Key += '\0';
-  }
-  return Key;
+void AppendFolded(std::string &Out, const char *p, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    Out += static_cast<char>(QvFoldAscii(static_cast<unsigned char>(p[i])));
 }
 
 // The walk's output, gathered into writes of about OutputChunk bytes; what is put is written by
@@ -81,118 +75,139 @@ class PrintOutput {
   std::string Pending_;
 };
 
-// Appends the 77-column title line and the node's lines, taking the lines out of hText.
-void AppendNode(std::string &Out, ULONG hText, PCSZ pTitle) {
-  AppendTitleLine(Out, pTitle, PrintAllTitleColumns);
-  while (ListSize(hText) > 0) {
-    PSZ pLine = static_cast<PSZ>(RemoveFirstObj(hText));
-    Out += Str(pLine);
-    Out += LineEnd;
-    free(pLine);
-  }
+// Pieces of one block of text: offset and length of each.
+using Spans = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// ";title()" with a name between its parentheses, as CreateTags makes it.
+void Qualify(std::string &Out, PCSZ pKeyword, PCSZ pName) {
+  Out.assign(pKeyword, strlen(pKeyword) - 1);
+  Out += pName;
+  Out += ')';
 }
 
-std::string Folded(const char *p, size_t n) {
-  std::string Out(p, n);
-  for (char &c : Out)
-    c = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c)));
-  return Out;
-}
+// What one node's lines held. Kept from node to node, so its blocks are allocated once.
+struct NodeParts {
+  bool bEnd = false;             // its end tag was seen
+  bool bLeafNode = false;        // a leaf-node tag was seen: its links are not followed
+  bool bTitle = false;           // a title tag was seen
+  NEWFILE *pRedirect = nullptr;  // the target of its file tag; owned
+  PSZ pTitle = nullptr;          // the title tag's text; owned
+  std::string Text;              // its text lines, each followed by a NUL
+  Spans Lines;                   // where each line lies in Text, in source order
+  std::string LinkNames;         // names of the links found in its lines
+  Spans Links;                   // where each name lies in LinkNames, in text order
+  std::string End, File, Leaf, Title;  // the qualified tags of the node's name
+  std::vector<char> Line = std::vector<char>(MyMaxSize + 1);  // room for one line
 
-// Where nodes are read from: the file opened last, kept open until a record names another.
-// A start line ";start(" name ")" matches every name that ends at one of its ')' (text may
-// follow), so each such name is noted; the first start line of a name is the one found.
-class NodeSource {
- public:
-  ~NodeSource() { Close(); }
-
-  // A reader of Path, positioned anywhere; null when the file cannot be opened.
-  PFILEBUFFERINFO Open(const std::string &Path) {
-    if (pFBI_ && Path == Path_)
-      return pFBI_;
-    Close();
-    pFBI_ = PrimeFileBuffer(Path.c_str());
-    Path_ = Path;
-    Indexed_ = pFBI_ && FBHoldsWholeFile(pFBI_) && IndexStartLines();
-    return pFBI_;
+  void Start(PCSZ LinkStr) {
+    bEnd = bLeafNode = bTitle = false;
+    Release();
+    Text.clear();
+    Lines.clear();
+    LinkNames.clear();
+    Links.clear();
+    Qualify(End, TagStrings[TAG_END], LinkStr);
+    Qualify(File, TagStrings[TAG_FILE], LinkStr);
+    Qualify(Leaf, TagStrings[TAG_LEAFNODE], LinkStr);
+    Qualify(Title, TagStrings[TAG_TITLE], LinkStr);
   }
-
-  // Positions the reader just after the start line of Name; false when the file has none.
-  bool FindNode(PFILEBUFFERINFO pFBI, const std::string &Name) {
-    if (Indexed_ && pFBI == pFBI_) {
-      auto It = Starts_.find(Folded(Name.data(), Name.size()));
-      return It != Starts_.end() && FBGoToLinePos(pFBI, It->second);
-    }
-    FBGoToLinePos(pFBI, 0);
-    PSZ pStartTag = NodeScanner(Name.c_str(), pFBI);
-    free(pStartTag);
-    return pStartTag != nullptr;
+  void Release() {
+    FreeNewFile(pRedirect);
+    pRedirect = nullptr;
+    free(pTitle);
+    pTitle = nullptr;
   }
+  ~NodeParts() { Release(); }
+};
 
-  // A reader that cannot go back to its first line is opened anew for the next record.
-  void Done(PFILEBUFFERINFO pFBI) {
-    if (pFBI && pFBI == pFBI_ && !FBHoldsWholeFile(pFBI_))
-      Close();
-  }
-
-  void Close() {
-    FBClose(pFBI_);
-    pFBI_ = nullptr;
-    Path_.clear();
-    Starts_.clear();
-    Indexed_ = false;
-  }
-
- private:
-  bool IndexStartLines() {
-    constexpr size_t KeyLen = KeywordLength(StartTag) - 1;  // ";start(" without its ')'
-    Starts_.clear();
-    Line_.resize(MyMaxSize + 1);  // a line is never longer than the reader's buffer
-    while (!FBDone(pFBI_)) {
-      PSZ pLine = GetNextLine(pFBI_, Line_.data());
-      if (!pLine)
-        break;
-      if (QvAsciiNCaseCmp(pLine, StartTag, KeyLen) == 0) {
-        for (const char *p = strchr(pLine + KeyLen, ')'); p; p = strchr(p + 1, ')'))
-          Starts_.emplace(Folded(pLine + KeyLen, static_cast<size_t>(p - pLine) - KeyLen), FBLinePos(pFBI_));
+void ExamineTagLine(PCSZ pLine, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
+  const char *pRest = nullptr;
+  switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
+    case 'e':
+      if (QualifiedTagFound(pLine, Parts.End.c_str()))
+        Parts.bEnd = true;
+      break;
+    case 'f':
+      if (!Parts.pRedirect && (pRest = TagFound(pLine, TagStrings[TAG_FILE], Parts.File.c_str())))
+        Parts.pRedirect = CreateNewFile(pRest, LinkStr, pDirName, TRUE);
+      break;
+    case 'l':
+      if (TagFound(pLine, TagStrings[TAG_LEAFNODE], Parts.Leaf.c_str()))
+        Parts.bLeafNode = true;
+      break;
+    case 't':
+      if (!Parts.bTitle && (pRest = TagFound(pLine, TagStrings[TAG_TITLE], Parts.Title.c_str()))) {
+        Parts.bTitle = true;
+        Parts.pTitle = TagParmOnly(pRest);
       }
-    }
-    return true;
+      break;
+    default:
+      break;
   }
+}
 
-  PFILEBUFFERINFO pFBI_ = nullptr;               // the open reader; null when none
-  std::string Path_;                             // the path it was opened by
-  bool Indexed_ = false;                         // Starts_ lists every start line of the file
-  std::unordered_map<std::string, ULONG> Starts_;  // folded name -> position after its start line
-  std::vector<char> Line_;                       // room for one line while indexing
-};
-
-struct WalkState {
-  ULONG ToBeProcessed = 0;                   // records still to visit, next first
-  std::unordered_set<std::string> Processed; // keys of the records taken and not duplicates
-  PrintOutput *pOut = nullptr;               // the output
-  ULONG NodeCount = 0;                       // records whose file could be opened
-  NodeSource Source;                         // the file nodes are read from
-  bool Renamed = false;                      // the record now names the lookup table's file
-  std::unordered_map<std::string, std::string> Located;  // directory NUL file -> where found
-  bool IsDuplicate(PCSZ pDir, PCSZ pFile, PCSZ pNode) const {
-    return Processed.count(FoldedKey(pDir, pFile, pNode)) != 0;
-  }
-  // LocateFile, asked once per directory and file during the walk: the answer does not change
-  // while it runs. "\1" marks a file that was not found (a found directory never holds it).
-  bool Locate(PCSZ pFileName, PCSZ pDirName, char (&ActualPath)[QvPathBufferSize]) {
-    std::string Key = std::string(Str(pDirName)) + '\0' + Str(pFileName);
-    auto It = Located.find(Key);
-    if (It == Located.end()) {
-      const bool Found = LocateFile(pFileName, pDirName, ActualPath) == 0;
-      It = Located.emplace(std::move(Key), Found ? std::string(ActualPath) : std::string("\1")).first;
+// Reads lines until the node's end tag or the end of the file. Tag lines are never printed.
+void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
+  Parts.Start(LinkStr);
+  while (!Parts.bEnd && !FBDone(pFBI)) {
+    PSZ pLine = GetNextLine(pFBI, Parts.Line.data());
+    if (!pLine)
+      break;
+    if (pLine[0] == ';') {
+      ExamineTagLine(pLine, LinkStr, pDirName, Parts);
+      continue;
     }
-    if (It->second == "\1")
-      return false;
-    snprintf(ActualPath, sizeof(ActualPath), "%s", It->second.c_str());
-    return true;
+    const size_t Len = strlen(pLine);
+    Parts.Lines.emplace_back(static_cast<uint32_t>(Parts.Text.size()), static_cast<uint32_t>(Len));
+    Parts.Text.append(pLine, Len + 1);
   }
-};
+}
+
+void CollectLink(PCSZ pLinkName, void *pContext) {
+  auto *pParts = static_cast<NodeParts *>(pContext);
+  const size_t Len = strlen(pLinkName);
+  pParts->Links.emplace_back(static_cast<uint32_t>(pParts->LinkNames.size()), static_cast<uint32_t>(Len));
+  pParts->LinkNames.append(pLinkName, Len);
+}
+
+// Rewrites the lines into their shown form and collects their links, in text order. Empty
+// lines hold no markup; the lines after the last non-empty one are printed as they are.
+void ExtractNodeLinks(NodeParts &Parts) {
+  for (auto &[Offset, Len] : Parts.Lines) {
+    if (Len == 0)
+      continue;
+    PSZ pLine = Parts.Text.data() + Offset;
+    ScanLinkMarkup(pLine, CollectLink, &Parts);
+    Len = static_cast<uint32_t>(strlen(pLine));
+  }
+}
+
+// Appends the 77-column title line and the node's lines.
+void AppendNode(std::string &Out, const NodeParts &Parts, PCSZ pTitle) {
+  AppendTitleLine(Out, pTitle, PrintAllTitleColumns);
+  for (const auto &[Offset, Len] : Parts.Lines) {
+    Out.append(Parts.Text, Offset, Len);
+    Out += LineEnd;
+  }
+}
+
+// Prints a node that ended and holds text: its title line and its lines, links collected.
+// FALSE when there is nothing to print (no end tag, a file tag, or no text lines).
+bool PrintParts(PCSZ LinkStr, PrintOutput &Out, NodeParts &Parts) {
+  if (!Parts.bEnd || Parts.pRedirect || Parts.Lines.empty())
+    return false;
+  std::string Title;
+  if (Parts.pTitle) {
+    Title = Parts.pTitle;
+  } else {
+    Title = LinkStr;
+    Title.erase(std::min(Title.find(HiddenPartMark), Title.size()));
+  }
+  ExtractNodeLinks(Parts);
+  AppendNode(Out.Text(), Parts, Title.c_str());
+  Out.Put();
+  return true;
+}
 
 // The node name as it is looked for: cut to PrintNodeNameMax bytes and, with short links,
 // without blanks at either end.
@@ -207,171 +222,183 @@ std::string LookupName(PCSZ pNodeName) {
   return Name;
 }
 
-// What one node's lines held.
-struct NodeParts {
-  bool bEnd = false;            // its end tag was seen
-  bool bLeafNode = false;       // a leaf-node tag was seen: its links are not followed
-  bool bTitle = false;          // a title tag was seen
-  NEWFILE *pRedirect = nullptr; // the target of its file tag; owned
-  PSZ pTitle = nullptr;         // the title tag's text; owned
-  ULONG hText = 0;              // its text lines (malloc'd) in source order
+// Directory and file names, each stored once and named by its number; each also has the
+// number of its letter-case-folded form, which the duplicate test compares.
+class NameTable {
+ public:
+  uint32_t Id(const std::string &Text) {
+    auto It = Ids_.find(Text);
+    if (It != Ids_.end())
+      return It->second;
+    const uint32_t Id = static_cast<uint32_t>(Texts_.size());
+    Texts_.push_back(Text);
+    Scratch_.clear();
+    AppendFolded(Scratch_, Text.data(), Text.size());
+    FoldedIds_.push_back(Folded_.emplace(Scratch_, static_cast<uint32_t>(Folded_.size())).first->second);
+    Ids_.emplace(Text, Id);
+    return Id;
+  }
+  const std::string &Text(uint32_t Id) const { return Texts_[Id]; }
+  uint32_t FoldedId(uint32_t Id) const { return FoldedIds_[Id]; }
+  // The number of pText's folded form; false when no name of that form was stored.
+  bool FindFolded(PCSZ pText, uint32_t *pFoldedId) {
+    Scratch_.clear();
+    AppendFolded(Scratch_, pText, strlen(pText));
+    auto It = Folded_.find(Scratch_);
+    if (It == Folded_.end())
+      return false;
+    *pFoldedId = It->second;
+    return true;
+  }
+
+ private:
+  std::unordered_map<std::string, uint32_t> Ids_;     // name -> number
+  std::vector<std::string> Texts_;                    // number -> name
+  std::vector<uint32_t> FoldedIds_;                   // number -> number of the folded form
+  std::unordered_map<std::string, uint32_t> Folded_;  // folded form -> its number
+  std::string Scratch_;
 };
 
-void ExamineTagLine(PCSZ pLine, PSZ *pTags, PCSZ LinkStr, const NEWFILE *pNF, NodeParts &Parts) {
-  const char *pRest = nullptr;
-  switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
-    case 'e':
-      if (QualifiedTagFound(pLine, pTags[TAG_END]))
-        Parts.bEnd = true;
-      break;
-    case 'f':
-      if (!Parts.pRedirect && (pRest = TagFound(pLine, TagStrings[TAG_FILE], pTags[TAG_FILE])))
-        Parts.pRedirect = CreateNewFile(pRest, LinkStr, pNF->pDirName, TRUE);
-      break;
-    case 'l':
-      if (TagFound(pLine, TagStrings[TAG_LEAFNODE], pTags[TAG_LEAFNODE]))
-        Parts.bLeafNode = true;
-      break;
-    case 't':
-      if (!Parts.bTitle && (pRest = TagFound(pLine, TagStrings[TAG_TITLE], pTags[TAG_TITLE]))) {
-        Parts.bTitle = true;
-        Parts.pTitle = TagParmOnly(pRest);
-      }
-      break;
-    default:
-      break;
+// A record waiting on the stack; its node name lies in WalkState::StackNames.
+struct StackRecord {
+  uint32_t Dir, File;        // numbers in WalkState::Names
+  uint32_t NameAt, NameLen;  // where its node name lies
+};
+
+struct WalkState {
+  NameTable Names;                            // directories and files
+  std::vector<StackRecord> Stack;             // records still to visit, next last
+  std::string StackNames;                     // their node names, in stack order
+  std::unordered_set<std::string> Processed;  // keys of the records taken and not duplicates
+  std::string Key;                            // scratch for a key
+  PrintOutput *pOut = nullptr;                // the output
+  ULONG NodeCount = 0;                        // records whose file could be opened
+  PRINTSOURCES *pSrc = nullptr;               // the files nodes are read from
+  NodeParts Parts;                            // the node being read
+
+  void Push(uint32_t Dir, uint32_t File, const char *pName, size_t Len) {
+    Stack.push_back({Dir, File, static_cast<uint32_t>(StackNames.size()), static_cast<uint32_t>(Len)});
+    StackNames.append(pName, Len);
   }
-}
-
-// Reads lines until the node's end tag or the end of the file. Tag lines are never printed.
-void ReadNode(PFILEBUFFERINFO pFBI, PSZ *pTags, PCSZ LinkStr, const NEWFILE *pNF, NodeParts &Parts) {
-  while (!Parts.bEnd && !FBDone(pFBI)) {
-    PSZ pLine = GetNextLine(pFBI, nullptr);
-    if (!pLine)
-      break;
-    if (pLine[0] != ';') {
-      AddToEnd(Parts.hText, pLine);
-      continue;
-    }
-    ExamineTagLine(pLine, pTags, LinkStr, pNF, Parts);
-    free(pLine);
+  void Push(const NEWFILE *pNF) {
+    Push(Names.Id(Str(pNF->pDirName)), Names.Id(Str(pNF->pFileName)), Str(pNF->pNodeName),
+         strlen(Str(pNF->pNodeName)));
   }
+  // Takes the top record; its node name goes to Name.
+  StackRecord Pop(std::string &Name) {
+    const StackRecord R = Stack.back();
+    Stack.pop_back();
+    Name.assign(StackNames, R.NameAt, R.NameLen);
+    StackNames.resize(R.NameAt);
+    return R;
+  }
+  // The duplicate test's key: folded directory and file numbers, then the folded node name.
+  const std::string &MakeKey(uint32_t FoldedDir, uint32_t FoldedFile, const std::string &Node) {
+    Key.assign(reinterpret_cast<const char *>(&FoldedDir), sizeof FoldedDir);
+    Key.append(reinterpret_cast<const char *>(&FoldedFile), sizeof FoldedFile);
+    AppendFolded(Key, Node.data(), Node.size());
+    return Key;
+  }
+  const std::string &RecordKey(uint32_t Dir, uint32_t File, const std::string &Node) {
+    return MakeKey(Names.FoldedId(Dir), Names.FoldedId(File), Node);
+  }
+  // The duplicate test for a directory and file given as text.
+  bool IsDuplicate(PCSZ pDir, PCSZ pFile, const std::string &Node) {
+    uint32_t FoldedDir = 0, FoldedFile = 0;
+    return Names.FindFolded(pDir, &FoldedDir) && Names.FindFolded(pFile, &FoldedFile) &&
+           Processed.count(MakeKey(FoldedDir, FoldedFile, Node)) != 0;
+  }
+};
+
+// Puts the node's links on the stack so that the first is visited next, then the others in
+// text order, each after the whole walk below the one before.
+void PushLinks(WalkState &W, uint32_t Dir, uint32_t File) {
+  const NodeParts &P = W.Parts;
+  for (size_t i = P.Links.size(); i-- > 0;)
+    W.Push(Dir, File, P.LinkNames.data() + P.Links[i].first, P.Links[i].second);
 }
 
-void FreeRecords(ULONG hList) {
-  while (ListSize(hList) > 0)
-    FreeNewFile(static_cast<NEWFILE *>(RemoveFirstObj(hList)));
-  DeleteListControlOnly(hList);
-}
-
-// Moves the links to the front of the walk's stack, keeping their order.
-void QueueLinksFirst(ULONG ToBeProcessed, ULONG LocalQueue) {
-  while (ListSize(LocalQueue) > 0)
-    AddToFront(ToBeProcessed, RemoveEndObj(LocalQueue));
-}
-
-void PrintParts(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, PrintOutput &Out, NodeParts &Parts) {
-  if (Parts.pRedirect) {
-    AddToFront(ToBeProcessed, Parts.pRedirect);  // the named place is visited next
-    Parts.pRedirect = nullptr;
+// Reads and prints one node, then stacks what it leads to: the target of its file tag, or
+// its links (not a leaf node's).
+void ProcessNodeInWalk(WalkState &W, const std::string &LinkStr, uint32_t Dir, uint32_t File,
+                       PFILEBUFFERINFO pFBI) {
+  ReadNode(pFBI, LinkStr.c_str(), W.Names.Text(Dir).c_str(), W.Parts);
+  if (!W.Parts.bEnd)
+    return;
+  if (W.Parts.pRedirect) {
+    W.Push(W.Parts.pRedirect);  // the named place is visited next
     return;
   }
-  if (ListSize(Parts.hText) == 0)
-    return;
-  std::string Title;
-  if (Parts.pTitle) {
-    Title = Parts.pTitle;
-  } else {
-    Title = LinkStr;
-    Title.erase(std::min(Title.find(HiddenPartMark), Title.size()));
-  }
-  ULONG LocalQueue = CreateList();
-  ProcessTextList(Parts.hText, LocalQueue, pNF->pDirName, pNF->pFileName);
-  AppendNode(Out.Text(), Parts.hText, Title.c_str());
-  Out.Put();
-  if (!Parts.bLeafNode)
-    QueueLinksFirst(ToBeProcessed, LocalQueue);
-  FreeRecords(LocalQueue);
+  if (PrintParts(LinkStr.c_str(), *W.pOut, W.Parts) && !W.Parts.bLeafNode)
+    PushLinks(W, Dir, File);
 }
 
-// Writes the line of a record whose node is neither in its file nor where the lookup table says.
-void NodeNotFound(PrintOutput &Out, PCSZ pFileName, const std::string &LinkStr) {
-  Out.Text() += std::string(FileStr) + Str(pFileName) + NodeNotFoundStr + LinkStr + LineEnd;
-  Out.Put();
-}
-
-// ProcessNode with the walk's gathered output.
-void ProcessNodeTo(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, PFILEBUFFERINFO pFBI,
-                   PrintOutput &Out) {
-  PSZ *pTags = CreateTags(LinkStr);
-  if (!pTags)
-    return;
-  NodeParts Parts;
-  Parts.hText = CreateList();
-  ReadNode(pFBI, pTags, LinkStr, pNF, Parts);
-  if (Parts.bEnd)
-    PrintParts(ToBeProcessed, LinkStr, pNF, Out, Parts);
-  FreeNewFile(Parts.pRedirect);
-  free(Parts.pTitle);
-  DeleteCompleteList(Parts.hText);
-  FreeTags(pTags, NUM_TAGS);
-}
-
-bool ReplaceFileName(NEWFILE *pNF, PCSZ pFileName) {
-  PSZ pCopy = strdup(pFileName);
-  if (!pCopy)
-    return false;
-  free(pNF->pFileName);
-  pNF->pFileName = pCopy;
-  return true;
-}
-
-// Asks the lookup table for the node's file. True when the node is found there: *ppFBI is then
-// that file's reader, positioned after the node's start line, and the record names that file.
-// *pDuplicate is set when that place was printed before.
-bool FindThroughLookup(WalkState &W, NEWFILE *pNF, const std::string &LinkStr, PFILEBUFFERINFO *ppFBI,
-                       bool *pDuplicate) {
+// Asks the lookup table for the node's file. True when the node is found there: the open
+// reader is then that file's, positioned after the node's start line, and *pFile names that
+// file. *pDuplicate is set when that place was printed before.
+bool FindThroughLookup(WalkState &W, uint32_t Dir, uint32_t *pFile, const std::string &NodeName,
+                       const std::string &LinkStr, PFILEBUFFERINFO *ppFBI, bool *pDuplicate) {
   PCSZ pSecondaryFile = ScanLookUpFile(LinkStr.c_str());
   if (!pSecondaryFile)
     return false;
   char ActualPath[QvPathBufferSize] = "";
-  if (!W.Locate(pSecondaryFile, pNF->pDirName, ActualPath))
+  if (!LocatePrintFile(W.pSrc, pSecondaryFile, W.Names.Text(Dir).c_str(), ActualPath))
     return false;
-  if (W.IsDuplicate(ActualPath, pSecondaryFile, pNF->pNodeName)) {
+  if (W.IsDuplicate(ActualPath, pSecondaryFile, NodeName)) {
     *pDuplicate = true;
     return false;
   }
-  *ppFBI = W.Source.Open(std::string(ActualPath) + pSecondaryFile);
+  *ppFBI = OpenPrintFile(W.pSrc, (std::string(ActualPath) + pSecondaryFile).c_str());
   if (!*ppFBI)
     return false;
-  W.Renamed = ReplaceFileName(pNF, pSecondaryFile);
-  return W.Source.FindNode(*ppFBI, LinkStr);
+  *pFile = W.Names.Id(pSecondaryFile);
+  return FindPrintNode(W.pSrc, LinkStr.c_str());
 }
 
-// Handles one record that is not a duplicate.
-void VisitRecord(WalkState &W, NEWFILE *pNF, PrintCountFn pfnCount, void *pContext) {
+void NodeNotFound(PrintOutput &Out, const std::string &FileName, const std::string &LinkStr) {
+  Out.Text() += std::string(FileStr) + FileName + NodeNotFoundStr + LinkStr + LineEnd;
+  Out.Put();
+}
+
+// Handles one record that is not a duplicate. *pFile becomes the lookup table's file when the
+// node was looked for there.
+void VisitRecord(WalkState &W, uint32_t Dir, uint32_t *pFile, const std::string &NodeName,
+                 PrintCountFn pfnCount, void *pContext) {
   char ActualPath[QvPathBufferSize] = "";
-  if (!W.Locate(pNF->pFileName, pNF->pDirName, ActualPath)) {
-    W.pOut->Text() += std::string(FileNotFoundStr) + Str(pNF->pFileName) + LineEnd;
+  const std::string &FileName = W.Names.Text(*pFile);
+  if (!LocatePrintFile(W.pSrc, FileName.c_str(), W.Names.Text(Dir).c_str(), ActualPath)) {
+    W.pOut->Text() += std::string(FileNotFoundStr) + FileName + LineEnd;
     W.pOut->Put();
     return;
   }
-  PFILEBUFFERINFO pFBI = W.Source.Open(std::string(ActualPath) + Str(pNF->pFileName));
+  PFILEBUFFERINFO pFBI = OpenPrintFile(W.pSrc, (std::string(ActualPath) + FileName).c_str());
   if (!pFBI)
     return;
-  const std::string LinkStr = LookupName(pNF->pNodeName);
+  const std::string LinkStr = LookupName(NodeName.c_str());
   bool Duplicate = false;
-  bool Found = W.Source.FindNode(pFBI, LinkStr);
+  bool Found = FindPrintNode(W.pSrc, LinkStr.c_str());
   if (!Found)
-    Found = FindThroughLookup(W, pNF, LinkStr, &pFBI, &Duplicate);
+    Found = FindThroughLookup(W, Dir, pFile, NodeName, LinkStr, &pFBI, &Duplicate);
   if (Found)
-    ProcessNodeTo(W.ToBeProcessed, LinkStr.c_str(), pNF, pFBI, *W.pOut);
+    ProcessNodeInWalk(W, LinkStr, Dir, *pFile, pFBI);
   else if (!Duplicate)
-    NodeNotFound(*W.pOut, pNF->pFileName, LinkStr);
+    NodeNotFound(*W.pOut, W.Names.Text(*pFile), LinkStr);
   W.NodeCount++;
-  W.Source.Done(pFBI);
   if (pfnCount)
     pfnCount(W.NodeCount, pContext);
+}
+
+void Walk(WalkState &W, const std::atomic<USHORT> *pQuit, PrintCountFn pfnCount, void *pContext) {
+  std::string NodeName;
+  while (!W.Stack.empty() && !(pQuit && pQuit->load())) {
+    const StackRecord R = W.Pop(NodeName);
+    if (W.Processed.count(W.RecordKey(R.Dir, R.File, NodeName)))
+      continue;
+    uint32_t File = R.File;
+    VisitRecord(W, R.Dir, &File, NodeName, pfnCount, pContext);
+    // A record the lookup table sent elsewhere is remembered under that file.
+    W.Processed.insert(W.RecordKey(R.Dir, File, NodeName));
+  }
 }
 
 }  // namespace
@@ -383,42 +410,62 @@ ULONG OutPutStr(HFILE hFile, PCSZ pStr) {
 
 ULONG PrintNode(ULONG hText, HFILE hFile, PCSZ pTitle) {
   PrintOutput Out(hFile);
-  AppendNode(Out.Text(), hText, pTitle);
+  AppendTitleLine(Out.Text(), pTitle, PrintAllTitleColumns);
+  while (ListSize(hText) > 0) {
+    PSZ pLine = static_cast<PSZ>(RemoveFirstObj(hText));
+    Out.Text() += Str(pLine);
+    Out.Text() += LineEnd;
+    free(pLine);
+  }
   return Out.Flush();
 }
 
 void ProcessNode(ULONG ToBeProcessed, PCSZ LinkStr, const NEWFILE *pNF, PFILEBUFFERINFO pFBI,
                  HFILE hFile) {
   PrintOutput Out(hFile);
-  ProcessNodeTo(ToBeProcessed, LinkStr, pNF, pFBI, Out);
+  try {
+    NodeParts Parts;
+    ReadNode(pFBI, Str(LinkStr), Str(pNF->pDirName), Parts);
+    if (Parts.bEnd && Parts.pRedirect) {
+      AddToFront(ToBeProcessed, Parts.pRedirect);  // the named place is visited next
+      Parts.pRedirect = nullptr;
+      return;
+    }
+    if (!PrintParts(Str(LinkStr), Out, Parts) || Parts.bLeafNode)
+      return;
+    for (size_t i = Parts.Links.size(); i-- > 0;) {
+      const std::string Name(Parts.LinkNames, Parts.Links[i].first, Parts.Links[i].second);
+      NEWFILE *pLink = CreateLinkRecord(Str(pNF->pDirName), Str(pNF->pFileName), Name.c_str());
+      if (pLink)
+        AddToFront(ToBeProcessed, pLink);
+    }
+  } catch (const std::bad_alloc &) {
+    // Out of memory: what was read of the node is dropped.
+  }
 }
 
 ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
                 PrintCountFn pfnCount, void *pContext) {
   PrintOutput Out(hFile);
-  WalkState W;
-  W.pOut = &Out;
-  W.ToBeProcessed = CreateList();
-  if (!W.ToBeProcessed) {
-    FreeNewFile(pFirst);
-    return 0;
-  }
-  if (pFirst)
-    AddToFront(W.ToBeProcessed, pFirst);
-  while (ListSize(W.ToBeProcessed) > 0 && !(pQuit && pQuit->load())) {
-    auto *pNF = static_cast<NEWFILE *>(RemoveFirstObj(W.ToBeProcessed));
-    if (!pNF)
-      break;
-    std::string Key = FoldedKey(pNF->pDirName, pNF->pFileName, pNF->pNodeName);
-    if (!W.Processed.count(Key)) {
-      W.Renamed = false;
-      VisitRecord(W, pNF, pfnCount, pContext);
-      if (W.Renamed)  // the lookup table named another file: it is remembered under that one
-        Key = FoldedKey(pNF->pDirName, pNF->pFileName, pNF->pNodeName);
-      W.Processed.insert(std::move(Key));
+  WalkState *pW = new (std::nothrow) WalkState;
+  PRINTSOURCES *pSrc = CreatePrintSources();
+  ULONG NodeCount = 0;
+  if (pW && pSrc) {
+    try {
+      pW->pOut = &Out;
+      pW->pSrc = pSrc;
+      if (pFirst)
+        pW->Push(pFirst);
+      FreeNewFile(pFirst);
+      pFirst = nullptr;
+      Walk(*pW, pQuit, pfnCount, pContext);
+    } catch (const std::bad_alloc &) {
+      // Out of memory: the walk ends here; what was printed stays.
     }
-    FreeNewFile(pNF);
+    NodeCount = pW->NodeCount;
   }
-  FreeRecords(W.ToBeProcessed);
-  return W.NodeCount;
+  FreeNewFile(pFirst);
+  DeletePrintSources(pSrc);
+  delete pW;
+  return NodeCount;
 }
