@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/os/chartext.h"
 
 namespace {
@@ -10,7 +14,6 @@ namespace {
 constexpr char LinkTilde = '~';    // link whose markers vanish
 constexpr char LinkCaret = '^';    // link whose markers are shown as blanks
 constexpr char Highlight = '`';    // highlighted text, not a link
-constexpr char Markers[] = {LinkTilde, LinkCaret, Highlight, '\0'};
 
 bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -25,10 +28,32 @@ std::size_t KeptLength(PCSZ pText, std::size_t Len, std::size_t MaxBytes) {
   return cut;
 }
 
-// Bytes of a marked stretch that starts at pText: up to its closing Mark or the end.
-std::size_t StretchLength(PCSZ pText, char Mark) {
-  PCSZ pClose = std::strchr(pText, Mark);
-  return pClose ? static_cast<std::size_t>(pClose - pText) : std::strlen(pText);
+// Offset of the first marker in [From, Len) of pText, or Len when there is none. Most text
+// lines hold no marker at all, so the scan tests 16 bytes at a time where it can.
+std::size_t NextMarker(PCSZ pText, std::size_t From, std::size_t Len) {
+  std::size_t i = From;
+#if defined(__SSE2__)
+  const __m128i tilde = _mm_set1_epi8(LinkTilde);
+  const __m128i caret = _mm_set1_epi8(LinkCaret);
+  const __m128i grave = _mm_set1_epi8(Highlight);
+  while (Len - i >= 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pText + i));
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, tilde), _mm_cmpeq_epi8(block, caret)),
+                                _mm_cmpeq_epi8(block, grave));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    i += 16;
+  }
+#endif
+  while (i < Len && pText[i] != LinkTilde && pText[i] != LinkCaret && pText[i] != Highlight) ++i;
+  return i;
+}
+
+// Bytes of a marked stretch that starts at pText and has Left bytes before the line's end: up
+// to its closing Mark or the end.
+std::size_t StretchLength(PCSZ pText, std::size_t Left, char Mark) {
+  const void *pClose = std::memchr(pText, Mark, Left);
+  return pClose ? static_cast<std::size_t>(static_cast<PCSZ>(pClose) - pText) : Left;
 }
 
 // Bytes of a link's text that are shown: up to its first ";;" (the hidden part).
@@ -46,10 +71,15 @@ std::size_t CutLength(PCSZ pText, std::size_t MaxBytes) {
 
 void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext) {
   if (pStr == nullptr) return;
+  ScanLinkMarkupN(pStr, std::strlen(pStr), fn, pContext);
+}
+
+void ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext) {
+  if (pStr == nullptr) return;
   std::size_t r = 0, w = 0;   // read and write positions; w never passes r
   char name[LinkNameMax + 1];
-  while (pStr[r] != '\0') {
-    std::size_t plain = std::strcspn(pStr + r, Markers);
+  while (r < Len) {
+    std::size_t plain = NextMarker(pStr, r, Len) - r;
     if (plain > 0) {
       if (w != r) std::memmove(pStr + w, pStr + r, plain);
       w += plain;
@@ -59,7 +89,7 @@ void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext) {
     const char mark = pStr[r++];
     const bool isLink = mark != Highlight;
     if (mark == LinkCaret) pStr[w++] = ' ';
-    std::size_t len = StretchLength(pStr + r, mark);
+    std::size_t len = StretchLength(pStr + r, Len - r, mark);
     std::size_t shown = isLink ? ShownLength(pStr + r, len) : len;
     if (isLink) {   // the name is taken before the line moves over it
       std::size_t kept = KeptLength(pStr + r, len, LinkNameMax);
@@ -69,7 +99,7 @@ void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext) {
     std::memmove(pStr + w, pStr + r, shown);
     w += shown;
     r += len;
-    if (pStr[r] == mark) {
+    if (r < Len && pStr[r] == mark) {
       ++r;
       if (mark == LinkCaret) pStr[w++] = ' ';
     }

@@ -21,6 +21,10 @@ using LinkFoundFn = void (*)(PCSZ pLinkName, void *pContext);
 // be empty. A null pStr does nothing.
 void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext);
 
+// The same for a line whose length is known: pStr holds Len bytes, none of them NUL, and a NUL
+// after them.
+void ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext);
+
 // Length of the longest prefix of pText, at most MaxBytes bytes, that does not end inside a UTF-8
 // sequence (text that is not UTF-8 is cut at MaxBytes exactly).
 std::size_t CutLength(PCSZ pText, std::size_t MaxBytes);

@@ -47,8 +47,10 @@ BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty) {
   BOOL ok = Reserve(pText, std::uint64_t{pFBI->FileSize} + MyMaxSize + 2);
   while (ok && !FBDone(pFBI)) {
     // The reader copies the line straight to its place; a line is never longer than MyMaxSize.
-    ok = Reserve(pText, MyMaxSize + 1);
-    if (!ok) break;
+    if (pText->TextRoom - pText->TextSize < MyMaxSize + 1 || pText->NumLines == pText->LineRoom) {
+      ok = Reserve(pText, MyMaxSize + 1);
+      if (!ok) break;
+    }
     PSZ pLine = pText->pText + pText->TextSize;
     if (GetNextLine(pFBI, pLine) == nullptr) continue;
     ULONG length = static_cast<ULONG>(std::strlen(pLine));

@@ -147,9 +147,9 @@ void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USH
               USHORT FileHdl, std::string &Progress, NodeTags &Tags, std::string &Text) {
   MakeNodeTags(Tags, pWalk->Program.pMarkerTag, pName);
   ScanFlags fl{FALSE, FALSE, FALSE};
-  for (ULONG i = Start + 1; i < pLines->NumLines && !fl.bEnd && !fl.bFile; ++i) {
+  ULONG i = Start + 1;
+  for (; i < pLines->NumLines && !fl.bEnd && !fl.bFile; ++i) {
     PCSZ pLine = SourceLine(pLines, i);
-    Progress += '.';
     if (pLine[0] == ';') {
       ScanTagLine(pWalk, pLine, Tags, pName, DirHdl, FileHdl, fl);
     } else if (pWalk->Program.TextLine) {
@@ -158,6 +158,7 @@ void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USH
       pWalk->Program.TextLine(pWalk->Program.pContext, Text.data(), pName, DirHdl, FileHdl);
     }
   }
+  Progress.append(i - (Start + 1), '.');   // one for each line scanned
 }
 
 // Visits one queued pair: locates, records, reads and scans the file.

@@ -218,7 +218,7 @@ void CollectLinks(TreeWalk &Walk, const SOURCETEXT *pLines) {
     PCSZ pLine = SourceLine(pLines, line);
     if (pLine[0] == '\0') continue;
     Walk.Text.assign(pLine, SourceLineLength(pLines, line));
-    ScanLinkMarkup(Walk.Text.data(), CollectLinkName, &Walk);
+    ScanLinkMarkupN(Walk.Text.data(), Walk.Text.size(), CollectLinkName, &Walk);
   }
 }
 

@@ -100,6 +100,26 @@ TEST(ScanLinkMarkup, AgreesWithTheCharacterByCharacterRulesOnRandomLines) {
   }
 }
 
+// Lines long enough that the marker scan takes whole blocks of 16 bytes, markers at every
+// offset of a block: the form given the length reads them as the character rules do.
+TEST(ScanLinkMarkup, LengthGivenFormAgreesOnLongLines) {
+  const char alphabet[] = {'~', '^', '`', ';', 'a', 'b', 'c', 'd', 'e', ' ', 'x', 'y'};
+  unsigned seed = 987;
+  for (int round = 0; round < 5000; ++round) {
+    std::string line;
+    std::size_t len = 16 + round % 70;
+    for (std::size_t i = 0; i < len; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      line += alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    std::vector<char> text(line.begin(), line.end());
+    text.push_back('\0');
+    Names names;
+    ScanLinkMarkupN(text.data(), line.size(), Collect, &names);
+    EXPECT_EQ(std::make_pair(std::string(text.data()), names), ReferenceScan(line)) << line;
+  }
+}
+
 TEST(ScanLinkMarkup, LongNamesAreCutAtTheirLimit) {
   auto [shown, names] = Scan("~" + std::string(300, 'x') + "~");
   EXPECT_EQ(shown, std::string(300, 'x'));   // the line itself is not cut
