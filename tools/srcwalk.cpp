@@ -26,11 +26,15 @@
 #include "platform/os/chartext.h"
 #include "tools/mapscom.h"
 
+namespace {  // file-local: xref.cpp has a NameTable of its own in the same library
+
 // The hash index of one numbered name table (its records are in a list of the walk).
 struct NameTable {
   std::unordered_map<std::string, USHORT> Numbers;   // folded name -> number
   std::vector<PCSZ> Names;                           // number - 1 -> the name in its record
 };
+
+}  // namespace
 
 struct WalkIndex {
   NameTable Files;                                       // beside FileList
