@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   const std::size_t first = line.find_first_not_of(' ');
   const std::string rest = first == std::string::npos ? std::string() : line.substr(first);
-  const std::string spec = rest.substr(0, rest.find(' '));
+  const std::string fileWord = rest.substr(0, rest.find(' '));
   Expect(std::strpbrk(record->pFileName, "/\\:") == nullptr); // a bare name
-  Expect(std::strlen(record->pDirName) + std::strlen(record->pFileName) == spec.size() ||
-         (spec.find_first_of("/\\:") == std::string::npos && record->pFileName == spec &&
+  Expect(std::strlen(record->pDirName) + std::strlen(record->pFileName) == fileWord.size() ||
+         (fileWord.find_first_of("/\\:") == std::string::npos && record->pFileName == fileWord &&
           record->pDirName == dir));
-  const std::size_t nodeStart = rest.find_first_not_of(' ', spec.size());
+  const std::size_t nodeStart = rest.find_first_not_of(' ', fileWord.size());
   const std::string node = nodeStart == std::string::npos ? linkStr : rest.substr(nodeStart);
   Expect(record->pNodeName == node);
   FreeNewFile(record);

@@ -23,11 +23,11 @@ qvt::Viewer NewestFrame() {
 }
 
 NODEOBJECT *LinkedNode() {
-  qvt::NodeParts Spec;
-  Spec.Name = Spec.Title = "Shared";
-  for (int i = 0; i < 30; i++) Spec.Lines.push_back("line " + std::to_string(i) + " Other");
-  for (ULONG Row : {2u, 9u, 17u}) Spec.Links.push_back({Row, 8, "Other", ""});
-  return qvt::MakeNode(Spec);
+  qvt::NodeParts Parts;
+  Parts.Name = Parts.Title = "Shared";
+  for (int i = 0; i < 30; i++) Parts.Lines.push_back("line " + std::to_string(i) + " Other");
+  for (ULONG Row : {2u, 9u, 17u}) Parts.Links.push_back({Row, 8, "Other", ""});
+  return qvt::MakeNode(Parts);
 }
 
 } // namespace
