@@ -1,22 +1,16 @@
 // modelfix.cpp - fixture files and views of built nodes for the node model's tests; nothing
 // here needs the window system.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "listhndl/listhndl.h"
 #include "modeltest.h"
+#include "tests/support/scratch.h"
 
 namespace qvm {
 
 namespace {
 
 std::string MakeTempDir() {
-  char Template[] = "/tmp/qvmodeltest.XXXXXX";
-  const char *p = mkdtemp(Template);
-  return p ? std::string(p) + "/" : std::string("/tmp/");
+  const std::string Dir = qvtest::NewTempDir("qvmodeltest.");
+  return Dir.empty() ? std::string("/tmp/") : Dir;
 }
 
 }  // namespace
@@ -28,17 +22,8 @@ const std::string &TempDir() {
 
 std::string WriteFile(const std::string &Name, const std::string &Bytes) {
   std::string Path = TempDir() + Name;
-  for (size_t Sep = Path.find('/', TempDir().size()); Sep != std::string::npos; Sep = Path.find('/', Sep + 1))
-    mkdir(Path.substr(0, Sep).c_str(), 0700);
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  Out << Bytes;
+  qvtest::WriteFileBytes(Path, Bytes);
   return Path;
-}
-
-std::string CrLf(const std::vector<std::string> &Lines) {
-  std::string Text;
-  for (const auto &L : Lines) Text += L + "\r\n";
-  return Text;
 }
 
 std::vector<std::string> LinesOf(const NODEOBJECT *pNodeObj) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pm/testdriver.h"
+#include "tests/support/scratch.h"
 #include "viewer/model/model.h"
 
 namespace qvm {
@@ -16,8 +17,7 @@ const std::string &TempDir();
 // Writes Bytes exactly as given to TempDir() + Name (folders made as needed); the full path.
 std::string WriteFile(const std::string &Name, const std::string &Bytes);
 
-// Lines joined with CR LF, each line ended by one.
-std::string CrLf(const std::vector<std::string> &Lines);
+using qvtest::CrLf;  // lines joined with CR LF, each line ended by one
 
 // One message as the recording window received it; the window took over what it carried.
 struct Received {
