@@ -1,12 +1,15 @@
 // srccache.cpp - located and read source files, with an index of their start lines.
 #include "tools/srccache.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "common/locfile.h"
 #include "common/qvpath.h"
@@ -17,12 +20,26 @@ namespace {
 
 constexpr char StartPrefix[] = ";start(";
 constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
+constexpr std::uint64_t HashStart = 14695981039346656037ull;   // FNV-1a offset basis
+constexpr std::uint64_t HashPrime = 1099511628211ull;          // FNV-1a prime
+
+// The hash so far, extended by byte c folded: names equal without regard to case hash alike.
+std::uint64_t HashFolded(std::uint64_t Hash, char c) {
+  return (Hash ^ static_cast<unsigned char>(FoldedAscii(c))) * HashPrime;
+}
+
+// A name a start line gives, by its folded hash.
+struct StartEntry {
+  std::uint64_t Hash;   // of the name, folded
+  ULONG Line;           // the start line
+  ULONG Len;            // length of the name
+};
 
 }  // namespace
 
 struct CACHEDFILE {
   SOURCETEXT *pLines = nullptr;                       // owned
-  std::unordered_map<std::string, ULONG> Starts;      // folded name -> first start line
+  std::vector<StartEntry> Starts;                     // by hash; one hash's lines in file order
   std::list<std::string>::iterator Place;             // in SOURCECACHE::Order
 
   CACHEDFILE() = default;
@@ -33,19 +50,40 @@ struct CACHEDFILE {
   // The memory the file's lines take (a text read into a dropped file's memory may have more
   // room than it uses).
   std::size_t Bytes() const {
-    return pLines->TextRoom + std::size_t{pLines->LineRoom} * sizeof(ULONG);
+    return pLines->TextRoom + std::size_t{pLines->LineRoom} * sizeof(ULONG) +
+           Starts.capacity() * sizeof(StartEntry);
   }
 
   // Every name N for which line Index begins with ";start(" N ")": each ')' ends one.
   void IndexStartLine(ULONG Index, std::size_t MaxNameLen) {
     PCSZ pLine = SourceLine(pLines, Index);
     if (pLine[0] != ';' || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) return;
+    std::uint64_t hash = HashStart;
     for (std::size_t p = StartPrefixLen; p <= StartPrefixLen + MaxNameLen && pLine[p]; ++p) {
-      if (pLine[p] != ')') continue;
-      std::string key;
-      AppendFolded(key, pLine + StartPrefixLen, p - StartPrefixLen);
-      Starts.emplace(std::move(key), Index);
+      if (pLine[p] == ')')
+        Starts.push_back(StartEntry{hash, Index, static_cast<ULONG>(p - StartPrefixLen)});
+      hash = HashFolded(hash, pLine[p]);
     }
+  }
+
+  // Indexes every start line of the file.
+  void IndexStartLines(std::size_t MaxNameLen) {
+    for (ULONG i = 0; i < pLines->NumLines; ++i) IndexStartLine(i, MaxNameLen);
+    std::stable_sort(Starts.begin(), Starts.end(),
+                     [](const StartEntry &a, const StartEntry &b) { return a.Hash < b.Hash; });
+  }
+
+  // The first start line of the name pName (Len bytes); -1 when there is none.
+  long FirstStart(PCSZ pName, std::size_t Len) const {
+    std::uint64_t hash = HashStart;
+    for (std::size_t i = 0; i < Len; ++i) hash = HashFolded(hash, pName[i]);
+    auto first = std::lower_bound(Starts.begin(), Starts.end(), hash,
+                                  [](const StartEntry &e, std::uint64_t h) { return e.Hash < h; });
+    for (auto it = first; it != Starts.end() && it->Hash == hash; ++it) {
+      if (it->Len == Len && BeginsNoCase(SourceLine(pLines, it->Line) + StartPrefixLen, pName, Len))
+        return static_cast<long>(it->Line);
+    }
+    return -1;
   }
 };
 
@@ -99,7 +137,7 @@ struct SOURCECACHE {
     CACHEDFILE &file = Files[Path];
     file.Place = Order.begin();
     file.pLines = pLines;
-    for (ULONG i = 0; i < pLines->NumLines; ++i) file.IndexStartLine(i, MaxNameLen);
+    file.IndexStartLines(MaxNameLen);
     Bytes += file.Bytes();
     Evict();
     return &file;
@@ -137,8 +175,5 @@ const SOURCETEXT *CachedLines(const CACHEDFILE *pFile) { return pFile->pLines; }
 long FindNodeStart(SOURCECACHE *pCache, const CACHEDFILE *pFile, PCSZ pName) {
   std::size_t len = std::strlen(pName);
   if (len > pCache->MaxNameLen) return -1;
-  pCache->Key.clear();
-  AppendFolded(pCache->Key, pName, len);
-  auto found = pFile->Starts.find(pCache->Key);
-  return found == pFile->Starts.end() ? -1 : static_cast<long>(found->second);
+  return pFile->FirstStart(pName, len);
 }

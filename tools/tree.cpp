@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "common/general.h"
@@ -27,6 +26,7 @@
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "tools/mapscom.h"
+#include "tools/namehash.h"
 #include "tools/srccache.h"
 #include "tools/srctext.h"
 
@@ -63,11 +63,10 @@ struct FileContext {
 // allocation of its own.
 class VisitedSet {
  public:
-  VisitedSet() { Keys.reserve(1u << 16); }
-
   // TRUE when Key was not in the set; it is then added.
   bool Insert(const std::string &Key) {
-    if (Keys.count(std::string_view(Key)) != 0) return false;
+    std::size_t hash = NameHash(Key);
+    if (Keys.Find(Key, hash) != nullptr) return false;
     if (Blocks.empty() || BlockUsed + Key.size() > BlockSize) {
       Blocks.emplace_back(new char[std::max(BlockSize, Key.size())]);
       BlockUsed = 0;
@@ -75,7 +74,7 @@ class VisitedSet {
     char *pCopy = Blocks.back().get() + BlockUsed;
     std::memcpy(pCopy, Key.data(), Key.size());
     BlockUsed += Key.size();
-    Keys.insert(std::string_view(pCopy, Key.size()));
+    Keys.Add(std::string_view(pCopy, Key.size()), hash, true);
     return true;
   }
 
@@ -83,7 +82,7 @@ class VisitedSet {
   static constexpr std::size_t BlockSize = 1u << 20;
   std::vector<std::unique_ptr<char[]>> Blocks;
   std::size_t BlockUsed = 0;
-  std::unordered_set<std::string_view> Keys;
+  NameHashTable<bool> Keys;
 };
 
 // The state of one tree walk.

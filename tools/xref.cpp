@@ -16,67 +16,11 @@
 #include "linkwalk/markup.h"
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
+#include "tools/namehash.h"
 #include "tools/namesort.h"
 
-// Exact link name -> its record: an open-addressing table whose keys are the names stored in
-// the records, so that recording a link looks its name up without copying it.
-class NameTable {
- public:
-  // The record named Name (whose hash is Hash); null when there is none.
-  REFBY *Find(std::string_view Name, std::size_t Hash) const {
-    if (Slots.empty()) return nullptr;
-    for (std::size_t i = Hash & Mask();; i = (i + 1) & Mask()) {
-      const Slot &slot = Slots[i];
-      if (slot.pRef == nullptr) return nullptr;
-      if (slot.Hash == Hash && slot.Len == Name.size() &&
-          std::memcmp(slot.pRef->LinkName, Name.data(), Name.size()) == 0)
-        return slot.pRef;
-    }
-  }
-
-  // Adds pRef, whose name (Len bytes) is not in the table yet; FALSE when memory runs out.
-  bool Add(REFBY *pRef, std::size_t Len, std::size_t Hash) {
-    if (2 * (Used + 1) > Slots.size() && !Grow()) return false;
-    Place(Slot{Hash, pRef, Len});
-    ++Used;
-    return true;
-  }
-
- private:
-  struct Slot {
-    std::size_t Hash;   // hash of the name
-    REFBY *pRef;        // the record, null for a free slot
-    std::size_t Len;    // length of its name
-  };
-
-  std::size_t Mask() const { return Slots.size() - 1; }
-
-  void Place(const Slot &New) {
-    std::size_t i = New.Hash & Mask();
-    while (Slots[i].pRef != nullptr) i = (i + 1) & Mask();
-    Slots[i] = New;
-  }
-
-  bool Grow() {
-    std::vector<Slot> old;
-    try {
-      old.swap(Slots);
-      Slots.assign(old.empty() ? 1024 : 2 * old.size(), Slot{0, nullptr, 0});
-    } catch (...) {
-      Slots.swap(old);
-      return false;
-    }
-    for (const Slot &slot : old)
-      if (slot.pRef != nullptr) Place(slot);
-    return true;
-  }
-
-  std::vector<Slot> Slots;   // a power of two in size, at most half used
-  std::size_t Used = 0;      // slots in use
-};
-
 struct XrefIndex {
-  NameTable ByName;            // every record by its exact name
+  NameHashTable<REFBY *> ByName;   // every record by its exact name (the record's own text)
   std::vector<XREFUSE> Uses;   // every use, in the order found; use k is Uses[k - 1]
   std::string NodeNames;       // the names of the nodes with uses, each ended by NUL
   ULONG LastNodeAt = 0;        // where the latest of them begins
@@ -196,15 +140,16 @@ void ExtractLinks(XREFSTATE *pXref, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT
 void AddToXrefList(XREFSTATE *pXref, PCSZ pLinkName, PCSZ pNode, USHORT DirHdl, USHORT FileHdl) {
   XrefIndex &index = *pXref->pIndex;
   std::string_view name(pLinkName);
-  std::size_t hash = std::hash<std::string_view>{}(name);
-  REFBY *pRef = index.ByName.Find(name, hash);
+  std::size_t hash = NameHash(name);
+  REFBY **ppFound = index.ByName.Find(name, hash);
+  REFBY *pRef = ppFound ? *ppFound : nullptr;
   if (pRef == nullptr) {
     pRef = static_cast<REFBY *>(std::malloc(offsetof(REFBY, LinkName) + name.size() + 1));
     if (pRef == nullptr) return;
     pRef->FirstUse = 0;
     pRef->LastUse = 0;
     std::memcpy(pRef->LinkName, pLinkName, name.size() + 1);
-    if (!index.ByName.Add(pRef, name.size(), hash)) {
+    if (!index.ByName.Add(std::string_view(pRef->LinkName, name.size()), hash, pRef)) {
       std::free(pRef);
       return;
     }
