@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -21,7 +20,6 @@ namespace {
 
 constexpr char StartOpen[] = ";start(";                  // a start line, up to the name
 constexpr size_t StartOpenLen = sizeof(StartOpen) - 1;
-constexpr PCSZ NotLocated = "\1";                         // never a directory LocateFile gives
 
 // FNV-1a over the name with ASCII letters folded, so that names equal but for case meet.
 uint32_t FoldedHash(const char *p, size_t n) {
@@ -49,79 +47,129 @@ void NoteStartLine(PCSZ pLine, ULONG Offset, void *pContext) {
 
 }  // namespace
 
-struct PRINTSOURCES {
-  std::unordered_map<std::string, std::string> Located;              // dir NUL file -> dir found
-  std::unordered_map<std::string, std::vector<StartEntry>> Starts;   // path -> its start lines
-  std::string OpenPath;                                              // path of pFBI
-  const std::vector<StartEntry> *pOpenStarts = nullptr;              // start lines of OpenPath
-  PFILEBUFFERINFO pFBI = nullptr;                                    // the open reader or null
-  std::string Key;                                                   // scratch
+// One located file: where it is, its start lines once noted, its reader while open.
+struct PrintFile {
+  std::string Dir;                  // the directory it was found in
+  std::string Path;                 // Dir and the file name
+  std::vector<StartEntry> Starts;   // its start lines, sorted
+  bool Noted = false;               // Starts lists every start line of the file
+  ULONG FirstLine = 0;              // offset of its first line
+  PFILEBUFFERINFO pFBI = nullptr;   // its reader, or null while closed
+  uint64_t LastUse = 0;             // when it was last opened, to choose which to close
+};
 
-  void Close() {
-    FBClose(pFBI);
-    pFBI = nullptr;
-    pOpenStarts = nullptr;
-    OpenPath.clear();
+struct PRINTSOURCES {
+  std::unordered_map<std::string, ULONG> Located;  // dir NUL file -> file number, 0: not found
+  std::unordered_map<std::string, ULONG> Numbers;  // path -> file number
+  std::vector<PrintFile> Files;                    // number - 1 -> file
+  ULONG Current = 0;                               // the file opened last, 0: none
+  ULONG NumOpen = 0;                               // readers open
+  uint64_t Clock = 0;                              // counts the opens
+  std::string Key;                                 // scratch
+
+  PrintFile *File(ULONG FileNo) { return FileNo > 0 && FileNo <= Files.size() ? &Files[FileNo - 1] : nullptr; }
+  void Close(ULONG FileNo) {
+    PrintFile *pFile = File(FileNo);
+    if (!pFile || !pFile->pFBI)
+      return;
+    FBClose(pFile->pFBI);
+    pFile->pFBI = nullptr;
+    NumOpen--;
+    if (Current == FileNo)
+      Current = 0;
+  }
+  // Keeps the number of open readers below the bound, closing the one opened longest ago.
+  void MakeRoom() {
+    while (NumOpen >= PrintOpenFilesMax) {
+      ULONG Oldest = 0;
+      for (ULONG i = 1; i <= Files.size(); i++) {
+        if (Files[i - 1].pFBI && (!Oldest || Files[i - 1].LastUse < Files[Oldest - 1].LastUse))
+          Oldest = i;
+      }
+      Close(Oldest);
+    }
+  }
+  ~PRINTSOURCES() {
+    for (PrintFile &F : Files)
+      FBClose(F.pFBI);
   }
 };
 
 PRINTSOURCES *CreatePrintSources() { return new (std::nothrow) PRINTSOURCES; }
 
-void DeletePrintSources(PRINTSOURCES *pSrc) {
-  if (!pSrc)
-    return;
-  pSrc->Close();
-  delete pSrc;
-}
+void DeletePrintSources(PRINTSOURCES *pSrc) { delete pSrc; }
 
-BOOL LocatePrintFile(PRINTSOURCES *pSrc, PCSZ pFileName, PCSZ pDirName,
-                     char (&ActualPath)[QvPathBufferSize]) {
+ULONG LocatePrintFile(PRINTSOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
   pSrc->Key.assign(pDirName ? pDirName : "").append(1, '\0').append(pFileName ? pFileName : "");
   auto It = pSrc->Located.find(pSrc->Key);
-  if (It == pSrc->Located.end()) {
-    const bool Found = LocateFile(pFileName, pDirName, ActualPath) == 0;
-    It = pSrc->Located.emplace(pSrc->Key, Found ? std::string(ActualPath) : std::string(NotLocated)).first;
+  if (It != pSrc->Located.end())
+    return It->second;
+  char ActualPath[QvPathBufferSize] = "";
+  ULONG FileNo = 0;
+  if (LocateFile(pFileName, pDirName, ActualPath) == 0) {
+    const std::string Path = std::string(ActualPath) + (pFileName ? pFileName : "");
+    auto Known = pSrc->Numbers.find(Path);
+    if (Known != pSrc->Numbers.end()) {
+      FileNo = Known->second;
+    } else {
+      PrintFile File;
+      File.Dir = ActualPath;
+      File.Path = Path;
+      pSrc->Files.push_back(std::move(File));
+      FileNo = static_cast<ULONG>(pSrc->Files.size());
+      pSrc->Numbers.emplace(Path, FileNo);
+    }
   }
-  if (It->second == NotLocated)
-    return FALSE;
-  snprintf(ActualPath, sizeof(ActualPath), "%s", It->second.c_str());
-  return TRUE;
+  pSrc->Located.emplace(pSrc->Key, FileNo);
+  return FileNo;
 }
 
-PFILEBUFFERINFO OpenPrintFile(PRINTSOURCES *pSrc, PCSZ pPath) {
-  if (pSrc->pFBI && pSrc->OpenPath == pPath)
-    return pSrc->pFBI;
-  pSrc->Close();
-  pSrc->pFBI = PrimeFileBuffer(pPath);
-  if (!pSrc->pFBI)
-    return nullptr;
-  pSrc->OpenPath = pPath;
-  auto It = pSrc->Starts.find(pSrc->OpenPath);
-  if (It == pSrc->Starts.end()) {
-    std::vector<StartEntry> Starts;
-    ScanStartLines(pSrc->pFBI, NoteStartLine, &Starts);
-    std::stable_sort(Starts.begin(), Starts.end(),
-                     [](const StartEntry &a, const StartEntry &b) { return a.first < b.first; });
-    Starts.shrink_to_fit();
-    It = pSrc->Starts.emplace(pSrc->OpenPath, std::move(Starts)).first;
-  }
-  pSrc->pOpenStarts = &It->second;
-  return pSrc->pFBI;
+PCSZ PrintFileDir(PRINTSOURCES *pSrc, ULONG FileNo) {
+  const PrintFile *pFile = pSrc->File(FileNo);
+  return pFile ? pFile->Dir.c_str() : "";
 }
+
+PFILEBUFFERINFO OpenPrintFile(PRINTSOURCES *pSrc, ULONG FileNo) {
+  PrintFile *pFile = pSrc->File(FileNo);
+  if (!pFile)
+    return nullptr;
+  pSrc->Current = 0;
+  if (!pFile->pFBI) {
+    pSrc->MakeRoom();
+    pFile->pFBI = PrimeFileBuffer(pFile->Path.c_str());
+    if (!pFile->pFBI)
+      return nullptr;
+    pSrc->NumOpen++;
+    if (!pFile->Noted) {
+      pFile->FirstLine = FBLineOffset(pFile->pFBI);
+      ScanStartLines(pFile->pFBI, NoteStartLine, &pFile->Starts);
+      std::stable_sort(pFile->Starts.begin(), pFile->Starts.end(),
+                       [](const StartEntry &a, const StartEntry &b) { return a.first < b.first; });
+      pFile->Starts.shrink_to_fit();
+      pFile->Noted = true;
+    }
+  }
+  pFile->LastUse = ++pSrc->Clock;
+  pSrc->Current = FileNo;
+  return pFile->pFBI;
+}
+
+void ClosePrintFile(PRINTSOURCES *pSrc, ULONG FileNo) { pSrc->Close(FileNo); }
 
 BOOL FindPrintNode(PRINTSOURCES *pSrc, PCSZ pName) {
-  PFILEBUFFERINFO pFBI = pSrc->pFBI;
-  if (!pFBI || !pName)
+  PrintFile *pFile = pSrc->File(pSrc->Current);
+  if (!pFile || !pFile->pFBI || !pName)
     return FALSE;
+  PFILEBUFFERINFO pFBI = pFile->pFBI;
   const size_t Len = strlen(pName);
-  if (Len > PrintNodeNameMax || !pSrc->pOpenStarts) {  // not noted: scan from the top
-    FBSeekLine(pFBI, 0);
+  if (Len > PrintNodeNameMax) {  // longer than noted: scan from the top
+    FBSeekLine(pFBI, pFile->FirstLine);
     PSZ pStart = NodeScanner(pName, pFBI);
     free(pStart);
     return pStart ? TRUE : FALSE;
   }
   const uint32_t Hash = FoldedHash(pName, Len);
-  const std::vector<StartEntry> &Starts = *pSrc->pOpenStarts;
+  const std::vector<StartEntry> &Starts = pFile->Starts;
   auto It = std::lower_bound(Starts.begin(), Starts.end(), StartEntry(Hash, 0));
   for (; It != Starts.end() && It->first == Hash; ++It) {
     if (!FBSeekLine(pFBI, It->second))

@@ -15,22 +15,31 @@
 
 struct PRINTSOURCES;  // the files of one walk (opaque)
 
+inline constexpr ULONG PrintOpenFilesMax = 16;  // readers kept open at most; the least used goes
+
 // A new empty set of files; null when memory runs out. Free it with DeletePrintSources.
 PRINTSOURCES *CreatePrintSources();
 
-// Closes the open reader and frees the set; null is accepted.
+// Closes the open readers and frees the set; null is accepted.
 void DeletePrintSources(PRINTSOURCES *pSrc);
 
-// LocateFile, asked once per file and directory during the walk (the answer does not change
-// while it runs). TRUE with the directory in ActualPath when the file was found.
-BOOL LocatePrintFile(PRINTSOURCES *pSrc, PCSZ pFileName, PCSZ pDirName,
-                     char (&ActualPath)[QvPathBufferSize]);
+// The number (from 1) of file pFileName as LocateFile finds it from directory pDirName, asked
+// once per file and directory during the walk (the answer does not change while it runs); one
+// number per path found. 0 when the file is not found.
+ULONG LocatePrintFile(PRINTSOURCES *pSrc, PCSZ pFileName, PCSZ pDirName);
 
-// The reader of the file at pPath, opened (and its start lines noted) when it is not the one
-// open; the reader of another file is closed first. Null when the file cannot be opened. The
-// reader belongs to the set and stays valid until the next call of OpenPrintFile.
-PFILEBUFFERINFO OpenPrintFile(PRINTSOURCES *pSrc, PCSZ pPath);
+// The directory in which file FileNo was found, ending in a separator or empty; "" for 0.
+PCSZ PrintFileDir(PRINTSOURCES *pSrc, ULONG FileNo);
 
-// Positions the open reader just after the first start line of node pName; FALSE (the reader
-// then ends) when the file has none.
+// Makes file FileNo the one nodes are read from and returns its reader, opened (and its start
+// lines noted, the first time) when it is not open. Null when the file cannot be opened. The
+// reader belongs to the set; it stays valid until the file is closed or another is opened.
+PFILEBUFFERINFO OpenPrintFile(PRINTSOURCES *pSrc, ULONG FileNo);
+
+// Closes the reader of file FileNo when one is open: the walk has no further node waiting in
+// it. Its noted start lines stay.
+void ClosePrintFile(PRINTSOURCES *pSrc, ULONG FileNo);
+
+// Positions the reader of the file opened last just after the first start line of node pName;
+// FALSE (the reader then ends) when the file has none.
 BOOL FindPrintNode(PRINTSOURCES *pSrc, PCSZ pName);

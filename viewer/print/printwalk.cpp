@@ -16,7 +16,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -177,7 +177,7 @@ void ExtractNodeLinks(NodeParts &Parts) {
     if (Len == 0)
       continue;
     PSZ pLine = Parts.Text.data() + Offset;
-    ScanLinkMarkup(pLine, CollectLink, &Parts);
+    ScanLinkMarkupN(pLine, Len, CollectLink, &Parts);
     Len = static_cast<uint32_t>(strlen(pLine));
   }
 }
@@ -259,30 +259,102 @@ class NameTable {
   std::string Scratch_;
 };
 
+// The keys of the records taken: each stored once in one block, found through a table of
+// their hashes (open addressing, at most half full).
+class KeySet {
+ public:
+  bool Contains(const std::string &Key) const {
+    if (Slots_.empty())
+      return false;
+    const uint64_t Hash = HashOf(Key);
+    for (size_t i = Hash & Mask(); Slots_[i].Len != EmptySlot; i = (i + 1) & Mask()) {
+      const Slot &S = Slots_[i];
+      if (S.Hash == Hash && S.Len == Key.size() && Keys_.compare(S.At, S.Len, Key) == 0)
+        return true;
+    }
+    return false;
+  }
+  void Insert(const std::string &Key) {
+    if (Contains(Key))
+      return;
+    if (2 * (Count_ + 1) > Slots_.size())
+      Grow();
+    Place({HashOf(Key), static_cast<uint32_t>(Keys_.size()), static_cast<uint32_t>(Key.size())});
+    Keys_ += Key;
+    Count_++;
+  }
+
+ private:
+  static constexpr uint32_t EmptySlot = UINT32_MAX;  // Len of a free slot
+  struct Slot {
+    uint64_t Hash;
+    uint32_t At, Len;  // where the key lies in Keys_
+  };
+  static uint64_t HashOf(const std::string &Key) { return std::hash<std::string>{}(Key); }
+  size_t Mask() const { return Slots_.size() - 1; }
+  void Place(const Slot &S) {
+    size_t i = S.Hash & Mask();
+    while (Slots_[i].Len != EmptySlot)
+      i = (i + 1) & Mask();
+    Slots_[i] = S;
+  }
+  void Grow() {
+    std::vector<Slot> Old = std::move(Slots_);
+    Slots_.assign(Old.empty() ? 1024 : 2 * Old.size(), Slot{0, 0, EmptySlot});
+    for (const Slot &S : Old)
+      if (S.Len != EmptySlot)
+        Place(S);
+  }
+  std::vector<Slot> Slots_;  // a power of two of them
+  std::string Keys_;         // every key, one after the other
+  size_t Count_ = 0;         // keys held
+};
+
+// A directory and file that records name, as written, with what the walk knows of them.
+struct Place {
+  uint32_t Dir, File;              // numbers in WalkState::Names
+  uint32_t FoldedDir, FoldedFile;  // numbers of their folded forms, for the duplicate test
+  uint32_t Waiting = 0;            // records on the stack that name it
+  bool Located = false;            // FileNo is known
+  ULONG FileNo = 0;                // the file found for it in printsrc; 0: not found
+};
+
 // A record waiting on the stack; its node name lies in WalkState::StackNames.
 struct StackRecord {
-  uint32_t Dir, File;        // numbers in WalkState::Names
+  uint32_t Place;            // index in WalkState::Places
   uint32_t NameAt, NameLen;  // where its node name lies
 };
 
 struct WalkState {
   NameTable Names;                            // directories and files
+  std::vector<Place> Places;                  // every directory and file pair met
+  std::unordered_map<uint64_t, uint32_t> PlaceIds;  // directory and file numbers -> place
   std::vector<StackRecord> Stack;             // records still to visit, next last
   std::string StackNames;                     // their node names, in stack order
-  std::unordered_set<std::string> Processed;  // keys of the records taken and not duplicates
+  KeySet Processed;                           // keys of the records taken and not duplicates
   std::string Key;                            // scratch for a key
   PrintOutput *pOut = nullptr;                // the output
   ULONG NodeCount = 0;                        // records whose file could be opened
   PRINTSOURCES *pSrc = nullptr;               // the files nodes are read from
   NodeParts Parts;                            // the node being read
 
-  void Push(uint32_t Dir, uint32_t File, const char *pName, size_t Len) {
-    Stack.push_back({Dir, File, static_cast<uint32_t>(StackNames.size()), static_cast<uint32_t>(Len)});
+  uint32_t PlaceOf(uint32_t Dir, uint32_t File) {
+    const uint64_t Both = (static_cast<uint64_t>(Dir) << 32) | File;
+    auto It = PlaceIds.find(Both);
+    if (It != PlaceIds.end())
+      return It->second;
+    Place P{Dir, File, Names.FoldedId(Dir), Names.FoldedId(File)};
+    Places.push_back(P);
+    return PlaceIds.emplace(Both, static_cast<uint32_t>(Places.size() - 1)).first->second;
+  }
+  void Push(uint32_t PlaceId, const char *pName, size_t Len) {
+    Stack.push_back({PlaceId, static_cast<uint32_t>(StackNames.size()), static_cast<uint32_t>(Len)});
     StackNames.append(pName, Len);
+    Places[PlaceId].Waiting++;
   }
   void Push(const NEWFILE *pNF) {
-    Push(Names.Id(Str(pNF->pDirName)), Names.Id(Str(pNF->pFileName)), Str(pNF->pNodeName),
-         strlen(Str(pNF->pNodeName)));
+    const uint32_t PlaceId = PlaceOf(Names.Id(Str(pNF->pDirName)), Names.Id(Str(pNF->pFileName)));
+    Push(PlaceId, Str(pNF->pNodeName), strlen(Str(pNF->pNodeName)));
   }
   // Takes the top record; its node name goes to Name.
   StackRecord Pop(std::string &Name) {
@@ -290,6 +362,7 @@ struct WalkState {
     Stack.pop_back();
     Name.assign(StackNames, R.NameAt, R.NameLen);
     StackNames.resize(R.NameAt);
+    Places[R.Place].Waiting--;
     return R;
   }
   // The duplicate test's key: folded directory and file numbers, then the folded node name.
@@ -299,30 +372,45 @@ struct WalkState {
     AppendFolded(Key, Node.data(), Node.size());
     return Key;
   }
-  const std::string &RecordKey(uint32_t Dir, uint32_t File, const std::string &Node) {
-    return MakeKey(Names.FoldedId(Dir), Names.FoldedId(File), Node);
+  const std::string &RecordKey(uint32_t PlaceId, const std::string &Node) {
+    return MakeKey(Places[PlaceId].FoldedDir, Places[PlaceId].FoldedFile, Node);
   }
   // The duplicate test for a directory and file given as text.
   bool IsDuplicate(PCSZ pDir, PCSZ pFile, const std::string &Node) {
     uint32_t FoldedDir = 0, FoldedFile = 0;
     return Names.FindFolded(pDir, &FoldedDir) && Names.FindFolded(pFile, &FoldedFile) &&
-           Processed.count(MakeKey(FoldedDir, FoldedFile, Node)) != 0;
+           Processed.Contains(MakeKey(FoldedDir, FoldedFile, Node));
+  }
+  // The file of a place, located the first time it is asked for.
+  ULONG FileOf(uint32_t PlaceId) {
+    Place &P = Places[PlaceId];
+    if (!P.Located) {
+      P.FileNo = LocatePrintFile(pSrc, Names.Text(P.File).c_str(), Names.Text(P.Dir).c_str());
+      P.Located = true;
+    }
+    return P.FileNo;
+  }
+  // A file no waiting record names needs no open reader.
+  void CloseIfDone(uint32_t PlaceId) {
+    const Place &P = Places[PlaceId];
+    if (P.Waiting == 0 && P.Located && P.FileNo)
+      ClosePrintFile(pSrc, P.FileNo);
   }
 };
 
 // Puts the node's links on the stack so that the first is visited next, then the others in
 // text order, each after the whole walk below the one before.
-void PushLinks(WalkState &W, uint32_t Dir, uint32_t File) {
+void PushLinks(WalkState &W, uint32_t PlaceId) {
   const NodeParts &P = W.Parts;
   for (size_t i = P.Links.size(); i-- > 0;)
-    W.Push(Dir, File, P.LinkNames.data() + P.Links[i].first, P.Links[i].second);
+    W.Push(PlaceId, P.LinkNames.data() + P.Links[i].first, P.Links[i].second);
 }
 
 // Reads and prints one node, then stacks what it leads to: the target of its file tag, or
 // its links (not a leaf node's).
-void ProcessNodeInWalk(WalkState &W, const std::string &LinkStr, uint32_t Dir, uint32_t File,
+void ProcessNodeInWalk(WalkState &W, const std::string &LinkStr, uint32_t PlaceId,
                        PFILEBUFFERINFO pFBI) {
-  ReadNode(pFBI, LinkStr.c_str(), W.Names.Text(Dir).c_str(), W.Parts);
+  ReadNode(pFBI, LinkStr.c_str(), W.Names.Text(W.Places[PlaceId].Dir).c_str(), W.Parts);
   if (!W.Parts.bEnd)
     return;
   if (W.Parts.pRedirect) {
@@ -330,28 +418,29 @@ void ProcessNodeInWalk(WalkState &W, const std::string &LinkStr, uint32_t Dir, u
     return;
   }
   if (PrintParts(LinkStr.c_str(), *W.pOut, W.Parts) && !W.Parts.bLeafNode)
-    PushLinks(W, Dir, File);
+    PushLinks(W, PlaceId);
 }
 
 // Asks the lookup table for the node's file. True when the node is found there: the open
-// reader is then that file's, positioned after the node's start line, and *pFile names that
-// file. *pDuplicate is set when that place was printed before.
-bool FindThroughLookup(WalkState &W, uint32_t Dir, uint32_t *pFile, const std::string &NodeName,
+// reader *ppFBI is then that file's, positioned after the node's start line, and *pPlace names
+// that file in the record's directory. *pDuplicate is set when that place was printed before.
+bool FindThroughLookup(WalkState &W, uint32_t *pPlace, const std::string &NodeName,
                        const std::string &LinkStr, PFILEBUFFERINFO *ppFBI, bool *pDuplicate) {
   PCSZ pSecondaryFile = ScanLookUpFile(LinkStr.c_str());
   if (!pSecondaryFile)
     return false;
-  char ActualPath[QvPathBufferSize] = "";
-  if (!LocatePrintFile(W.pSrc, pSecondaryFile, W.Names.Text(Dir).c_str(), ActualPath))
+  const uint32_t Dir = W.Places[*pPlace].Dir;
+  const ULONG FileNo = LocatePrintFile(W.pSrc, pSecondaryFile, W.Names.Text(Dir).c_str());
+  if (!FileNo)
     return false;
-  if (W.IsDuplicate(ActualPath, pSecondaryFile, NodeName)) {
+  if (W.IsDuplicate(PrintFileDir(W.pSrc, FileNo), pSecondaryFile, NodeName)) {
     *pDuplicate = true;
     return false;
   }
-  *ppFBI = OpenPrintFile(W.pSrc, (std::string(ActualPath) + pSecondaryFile).c_str());
+  *ppFBI = OpenPrintFile(W.pSrc, FileNo);
   if (!*ppFBI)
     return false;
-  *pFile = W.Names.Id(pSecondaryFile);
+  *pPlace = W.PlaceOf(Dir, W.Names.Id(pSecondaryFile));
   return FindPrintNode(W.pSrc, LinkStr.c_str());
 }
 
@@ -360,29 +449,28 @@ void NodeNotFound(PrintOutput &Out, const std::string &FileName, const std::stri
   Out.Put();
 }
 
-// Handles one record that is not a duplicate. *pFile becomes the lookup table's file when the
+// Handles one record that is not a duplicate. *pPlace becomes the lookup table's file when the
 // node was looked for there.
-void VisitRecord(WalkState &W, uint32_t Dir, uint32_t *pFile, const std::string &NodeName,
+void VisitRecord(WalkState &W, uint32_t *pPlace, const std::string &NodeName,
                  PrintCountFn pfnCount, void *pContext) {
-  char ActualPath[QvPathBufferSize] = "";
-  const std::string &FileName = W.Names.Text(*pFile);
-  if (!LocatePrintFile(W.pSrc, FileName.c_str(), W.Names.Text(Dir).c_str(), ActualPath)) {
-    W.pOut->Text() += std::string(FileNotFoundStr) + FileName + LineEnd;
+  const ULONG FileNo = W.FileOf(*pPlace);
+  if (!FileNo) {
+    W.pOut->Text() += std::string(FileNotFoundStr) + W.Names.Text(W.Places[*pPlace].File) + LineEnd;
     W.pOut->Put();
     return;
   }
-  PFILEBUFFERINFO pFBI = OpenPrintFile(W.pSrc, (std::string(ActualPath) + FileName).c_str());
+  PFILEBUFFERINFO pFBI = OpenPrintFile(W.pSrc, FileNo);
   if (!pFBI)
     return;
   const std::string LinkStr = LookupName(NodeName.c_str());
   bool Duplicate = false;
   bool Found = FindPrintNode(W.pSrc, LinkStr.c_str());
   if (!Found)
-    Found = FindThroughLookup(W, Dir, pFile, NodeName, LinkStr, &pFBI, &Duplicate);
+    Found = FindThroughLookup(W, pPlace, NodeName, LinkStr, &pFBI, &Duplicate);
   if (Found)
-    ProcessNodeInWalk(W, LinkStr, Dir, *pFile, pFBI);
+    ProcessNodeInWalk(W, LinkStr, *pPlace, pFBI);
   else if (!Duplicate)
-    NodeNotFound(*W.pOut, W.Names.Text(*pFile), LinkStr);
+    NodeNotFound(*W.pOut, W.Names.Text(W.Places[*pPlace].File), LinkStr);
   W.NodeCount++;
   if (pfnCount)
     pfnCount(W.NodeCount, pContext);
@@ -392,12 +480,15 @@ void Walk(WalkState &W, const std::atomic<USHORT> *pQuit, PrintCountFn pfnCount,
   std::string NodeName;
   while (!W.Stack.empty() && !(pQuit && pQuit->load())) {
     const StackRecord R = W.Pop(NodeName);
-    if (W.Processed.count(W.RecordKey(R.Dir, R.File, NodeName)))
-      continue;
-    uint32_t File = R.File;
-    VisitRecord(W, R.Dir, &File, NodeName, pfnCount, pContext);
-    // A record the lookup table sent elsewhere is remembered under that file.
-    W.Processed.insert(W.RecordKey(R.Dir, File, NodeName));
+    if (!W.Processed.Contains(W.RecordKey(R.Place, NodeName))) {
+      uint32_t PlaceId = R.Place;
+      VisitRecord(W, &PlaceId, NodeName, pfnCount, pContext);
+      // A record the lookup table sent elsewhere is remembered under that file.
+      W.Processed.Insert(W.RecordKey(PlaceId, NodeName));
+      if (PlaceId != R.Place)
+        W.CloseIfDone(PlaceId);
+    }
+    W.CloseIfDone(R.Place);
   }
 }
 
