@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
+#include "tests/support/scratch.h"
 #include "viewer/resources/qvres.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/qvfonts.h"
@@ -32,13 +32,12 @@ void RemoveTempDir() {
 }
 
 std::string MakeTempDir() {
-  char Template[] = "/tmp/qvviewertest.XXXXXX";
-  const char *p = mkdtemp(Template);
-  if (!p)
+  const std::string Dir = qvtest::NewTempDir("qvviewertest.");
+  if (Dir.empty())
     return "/tmp/";
-  snprintf(MadeDir, sizeof(MadeDir), "%s", p);
+  snprintf(MadeDir, sizeof(MadeDir), "%s", Dir.c_str());
   atexit(RemoveTempDir);
-  return std::string(p) + "/";
+  return Dir;
 }
 
 HOTSPOTSTEXT *NewMark(const Link &L) {
@@ -195,7 +194,7 @@ Viewer OpenViewer() {
 
 std::string WriteFile(const std::string &Name, const std::string &Bytes) {
   std::string Path = TempDir() + Name;
-  std::ofstream(Path, std::ios::binary) << Bytes;
+  qvtest::WriteFileBytes(Path, Bytes);
   return Path;
 }
 
