@@ -1,13 +1,8 @@
 // The qvpm program itself under a script: a two-file document, keys, mouse, a message box.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,22 +10,17 @@
 #include <vector>
 
 #include "platform/prf/prf.h"
-
-extern char **environ;
+#include "tests/support/scratch.h"
+#include "tests/support/spawn.h"
 
 namespace {
 
 std::string TempFolder() {
-  char Template[] = "/tmp/qvpme2e.XXXXXX";
-  const char *p = mkdtemp(Template);
-  return p ? std::string(p) + "/" : std::string("/tmp/");
+  const std::string Dir = qvtest::NewTempDir("qvpme2e.");
+  return Dir.empty() ? std::string("/tmp/") : Dir;
 }
 
-void Copy(const std::string &From, const std::string &To) {
-  std::ifstream In(From, std::ios::binary);
-  std::ofstream Out(To, std::ios::binary);
-  Out << In.rdbuf();
-}
+void Copy(const std::string &From, const std::string &To) { qvtest::WriteFileBytes(To, qvtest::ReadFile(From)); }
 
 std::vector<std::string> ReadLines(const std::string &Path) {
   std::ifstream In(Path);
@@ -57,13 +47,8 @@ std::string Dump(const std::vector<std::string> &Lines) {
 // Runs qvpm on Args with the script Script in Dir; returns its exit status.
 int RunQvpm(const std::string &Dir, const std::string &Script, const std::vector<std::string> &Args) {
   std::ofstream(Dir + "script.txt") << Script;
-  std::vector<std::string> Env;
-  for (char **e = environ; *e; e++) {
-    std::string v = *e;
-    if (v.rfind("QV_SCRIPT=", 0) && v.rfind("HOME=", 0) && v.rfind("XDG_CONFIG_HOME=", 0) && v.rfind("DPATH=", 0) &&
-        v.rfind("QVE=", 0) && v.rfind("LSAN_OPTIONS=", 0))
-      Env.push_back(v);
-  }
+  std::vector<std::string> Env = qvtest::EnvironWithout(
+      {"QV_SCRIPT", "HOME", "XDG_CONFIG_HOME", "DPATH", "QVE", "LSAN_OPTIONS"});
   Env.push_back("QV_SCRIPT=" + Dir + "script.txt");
   Env.push_back("HOME=" + Dir);
   Env.push_back("XDG_CONFIG_HOME=" + Dir + "config");
@@ -71,26 +56,13 @@ int RunQvpm(const std::string &Dir, const std::string &Script, const std::vector
   Env.push_back("QT_QPA_PLATFORM=offscreen");
   std::ofstream(Dir + "lsan.supp") << "leak:libfontconfig.so\n";  // fontconfig's caches are not ours
   Env.push_back("LSAN_OPTIONS=suppressions=" + Dir + "lsan.supp");
-  std::vector<std::string> Argv = {"timeout", "120", QVPM_PATH};
-  Argv.insert(Argv.end(), Args.begin(), Args.end());
-  std::vector<char *> A, E;
-  for (std::string &s : Argv)
-    A.push_back(s.data());
-  A.push_back(nullptr);
-  for (std::string &s : Env)
-    E.push_back(s.data());
-  E.push_back(nullptr);
-  posix_spawn_file_actions_t Fa;
-  posix_spawn_file_actions_init(&Fa);
-  posix_spawn_file_actions_addchdir_np(&Fa, Dir.c_str());
-  pid_t Pid = 0;
-  int Rc = posix_spawnp(&Pid, "timeout", &Fa, nullptr, A.data(), E.data());
-  posix_spawn_file_actions_destroy(&Fa);
-  if (Rc != 0)
-    return -1;
-  int Status = 0;
-  waitpid(Pid, &Status, 0);
-  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  qvtest::SpawnRequest Req;
+  Req.Argv = {"timeout", "120", QVPM_PATH};
+  Req.Argv.insert(Req.Argv.end(), Args.begin(), Args.end());
+  Req.Cwd = Dir;
+  Req.pEnv = &Env;
+  Req.SearchPath = true;
+  return qvtest::SpawnAndWait(Req).ExitCode();
 }
 
 class Qvpm : public ::testing::Test {
