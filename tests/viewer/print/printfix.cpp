@@ -1,34 +1,16 @@
 // printfix.cpp - helpers of the printing tests.
 #include "printfix.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 namespace qvpt {
 
-std::string CrLf(const std::vector<std::string> &Lines) {
-  std::string Out;
-  for (const std::string &L : Lines)
-    Out += L + "\r\n";
-  return Out;
-}
-
-void WriteBytes(const std::string &Path, const std::string &Bytes) {
-  std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
-}
+void WriteBytes(const std::string &Path, const std::string &Bytes) { qvtest::WriteFileBytes(Path, Bytes); }
 
 std::string WriteCrLf(const std::string &Path, const std::vector<std::string> &Lines) {
   WriteBytes(Path, CrLf(Lines));
   return Path;
 }
 
-std::string ReadBytes(const std::string &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::ostringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
+std::string ReadBytes(const std::string &Path) { return qvtest::ReadFile(Path); }
 
 std::string TitleLine(const std::string &Title, size_t Columns) {
   std::string Line = Title.substr(0, Columns);
@@ -37,9 +19,8 @@ std::string TitleLine(const std::string &Title, size_t Columns) {
 }
 
 std::string MakeScratchDir() {
-  char Template[] = "/tmp/qvprinttest.XXXXXX";
-  const char *p = mkdtemp(Template);
-  return p ? std::string(p) + "/" : std::string("/tmp/");
+  const std::string Dir = qvtest::NewTempDir("qvprinttest.");
+  return Dir.empty() ? std::string("/tmp/") : Dir;
 }
 
 }  // namespace qvpt

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch.h"
+
 namespace qvpt {
 
 // Writes Lines to Path, each ended by CR LF; returns Path.
@@ -15,8 +17,7 @@ std::string ReadBytes(const std::string &Path);
 void WriteBytes(const std::string &Path, const std::string &Bytes);
 // A title line: Title padded with '-' (or cut) to Columns characters, then CR LF.
 std::string TitleLine(const std::string &Title, size_t Columns);
-// Lines joined, each followed by CR LF.
-std::string CrLf(const std::vector<std::string> &Lines);
+using qvtest::CrLf;  // lines joined, each followed by CR LF
 // A new private directory under /tmp, ending in '/'.
 std::string MakeScratchDir();
 
