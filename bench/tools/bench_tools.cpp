@@ -1,42 +1,18 @@
 // bench_tools.cpp - times qvindex, qvxref and qvtree on a generated document and on one twice
 // its size, against wc -l over the same files, and reports how the time grows with the size.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "docgen.h"
-
-extern char **environ;
+#include "tests/support/spawn.h"
 
 namespace {
 
-// Runs argv in Cwd with its output thrown away; returns the wall time in seconds, or -1.
-double TimedRun(const std::vector<std::string> &Args, const std::string &Cwd) {
-  std::vector<std::string> words = Args;
-  std::vector<char *> argv;
-  for (std::string &w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, Cwd.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &status, 0);
-  auto end = std::chrono::steady_clock::now();
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(end - start).count();
-}
+using qvtest::TimedRun;
 
 constexpr int Repetitions = 5;   // runs per figure; the best counts (the machine may be busy)
 
