@@ -1,10 +1,7 @@
 // bench_printall.cpp - times Print All's tree walk over a generated document of 100,000 linked
 // nodes (2,000 files of 50 nodes) and over one twice its size, against wc -l over the same
 // files, and reports the walk's peak memory.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,38 +15,19 @@
 #include "docgen.h"
 #include "linkwalk/linkwalk.h"
 #include "platform/os/os.h"
+#include "tests/support/spawn.h"
 #include "viewer/print/newprint.h"
 #include "viewer/print/printwalk.h"
 #include "viewer/window/inimap.h"
 
-extern char **environ;
-
 namespace {
+
+using qvtest::TimedRun;
 
 constexpr int Repetitions = 3;  // runs per figure; the best counts (the machine may be busy)
 
 double Seconds(std::chrono::steady_clock::time_point Start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
-// Runs argv in Cwd with its output thrown away; the wall time in seconds, or -1.
-double TimedRun(const std::vector<std::string> &Args, const std::string &Cwd) {
-  std::vector<std::string> Words = Args;
-  std::vector<char *> Argv;
-  for (std::string &W : Words) Argv.push_back(W.data());
-  Argv.push_back(nullptr);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addchdir_np(&Actions, Cwd.c_str());
-  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
-  auto Start = std::chrono::steady_clock::now();
-  pid_t Pid = 0;
-  int Status = -1;
-  if (posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ) == 0)
-    waitpid(Pid, &Status, 0);
-  double T = Seconds(Start);
-  posix_spawn_file_actions_destroy(&Actions);
-  return (WIFEXITED(Status) && WEXITSTATUS(Status) == 0) ? T : -1;
 }
 
 // Peak resident set of this process in kB (VmHWM).
