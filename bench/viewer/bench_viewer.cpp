@@ -3,10 +3,7 @@
 //   a node switch by link to a 5,000-line node, against the node fetch (GetNode) alone;
 //   a full repaint, against plain QPainter drawing of the same cells;
 //   peak memory of qvpm, against the bare program plus 4 times the shown file's size.
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,16 +17,16 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pm/testdriver.h"
+#include "tests/support/spawn.h"
 #include "viewer/resources/qvres.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/qvglobals.h"
 #include "viewer/window/qvpm.h"
 #include "viewer/window/qvstart.h"
-
-extern char **environ;
 
 namespace {
 
@@ -95,10 +92,7 @@ double TimeIn(const std::string &Path) {
 template <typename PaintTime>
 ChildRun RunChild(std::vector<std::string> Argv, const std::string &Script, const std::string &Dir,
                   PaintTime PaintedAt) {
-  std::vector<std::string> Env;
-  for (char **e = environ; *e; e++)
-    if (strncmp(*e, "QV_SCRIPT=", 10) && strncmp(*e, "HOME=", 5) && strncmp(*e, "DPATH=", 6))
-      Env.push_back(*e);
+  std::vector<std::string> Env = qvtest::EnvironWithout({"QV_SCRIPT", "HOME", "DPATH"});
   if (!Script.empty()) {
     std::ofstream(Dir + "script.txt") << Script;
     Env.push_back("QV_SCRIPT=" + Dir + "script.txt");
@@ -106,28 +100,20 @@ ChildRun RunChild(std::vector<std::string> Argv, const std::string &Script, cons
   Env.push_back("HOME=" + Dir);
   Env.push_back("DPATH=" + Dir);
   Env.push_back("QT_QPA_PLATFORM=offscreen");
-  std::vector<char *> A, E;
-  for (std::string &s : Argv)
-    A.push_back(s.data());
-  A.push_back(nullptr);
-  for (std::string &s : Env)
-    E.push_back(s.data());
-  E.push_back(nullptr);
+  qvtest::SpawnRequest Req;
+  Req.Argv = std::move(Argv);
+  Req.pEnv = &Env;
   ChildRun Run;
-  pid_t Pid = 0;
-  Clock::time_point t0 = Clock::now();
   const double Started = RealNow();
-  if (posix_spawn(&Pid, A[0], nullptr, nullptr, A.data(), E.data()) != 0)
+  const qvtest::SpawnResult Child = qvtest::SpawnAndWait(Req);
+  if (!Child.Started)
     return Run;
-  int Status = 0;
-  struct rusage Ru = {};
-  wait4(Pid, &Status, 0, &Ru);
-  Run.Seconds = Seconds(t0, Clock::now());
+  Run.Seconds = Child.Seconds;
   const double Painted = PaintedAt();
   if (Painted > Started)
     Run.Seconds = Painted - Started;
-  Run.PeakKb = Ru.ru_maxrss;
-  Run.Ok = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  Run.PeakKb = Child.PeakKb;
+  Run.Ok = Child.Succeeded();
   return Run;
 }
 
