@@ -294,6 +294,8 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult) {
   dlg->dismissed = true;
   dlg->result = usResult;
   if (dlg->widget) dlg->widget->hide();
+  // A dismissal from a sent message leaves the loop waiting in WinGetMsg: wake it.
+  if (dlg->inLoop) WinPostMsg(hwndDlg, WM_NULL, nullptr, nullptr);
   return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -41,6 +42,7 @@ struct SentMsg {
   MPARAM mp2 = nullptr;
   MRESULT result = nullptr;
   bool done = false;              // set by the owning thread under Lock
+  std::uint64_t seq = 0;          // place among the messages posted to the same queue
 };
 
 struct Queue {
@@ -50,6 +52,7 @@ struct Queue {
   bool qtThread = false;          // true: waits by running Qt's event loop
   bool alive = true;
   std::deque<QMSG> posted;        // posted messages, oldest first
+  std::deque<std::uint64_t> postedSeq;  // their places, in step with posted
   std::deque<SentMsg *> sent;     // sends from other threads, oldest first
   std::condition_variable wake;   // signalled on every post or send (threads without Qt)
 };
@@ -158,8 +161,11 @@ int DispatchDepth();              // procedures now running on this thread
 
 // Calls the procedure of w now (same thread).
 MRESULT CallProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Runs sends waiting for this thread; returns true when one ran.
-bool RunIncomingSends();
+// Runs sends waiting for this thread; returns true when one ran. In order, only the sends
+// made before the oldest posted message run, so a thread's posts and sends to one window
+// arrive in the order it made them; all = true runs every waiting send (while this thread
+// itself waits for a send, so that two threads never block each other).
+bool RunIncomingSends(bool all = false);
 // One round of the Qt thread's loop without waiting: sends, Qt events.
 void PumpQtOnce(bool wait);
 // True when the queue has nothing to hand out (no message, no paint).

@@ -28,6 +28,7 @@ struct Anchor {
 std::map<HAB, Anchor> gAnchors;             // guarded by Lock()
 std::vector<std::unique_ptr<Queue>> gQueues;  // never freed while the process runs
 HAB gNextHab = 1;
+std::uint64_t gNextSeq = 1;                 // orders posts and sends; guarded by Lock()
 HMQ gNextHmq = 1;
 std::thread::id gQtThread;
 bool gQtStarted = false;
@@ -99,7 +100,10 @@ bool TakePosted(Queue *q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, b
   for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
     if (!Matches(*it, hwndFilter, first, last)) continue;
     *out = *it;
-    if (remove) q->posted.erase(it);
+    if (remove) {
+      q->postedSeq.erase(q->postedSeq.begin() + (it - q->posted.begin()));
+      q->posted.erase(it);
+    }
     return true;
   }
   return false;
@@ -152,7 +156,7 @@ MRESULT CallProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return r;
 }
 
-bool RunIncomingSends() {
+bool RunIncomingSends(bool all) {
   Queue *q = tQueue;
   if (!q) return false;
   bool ran = false;
@@ -161,6 +165,7 @@ bool RunIncomingSends() {
     {
       std::lock_guard<std::mutex> guard(Lock());
       if (q->sent.empty()) break;
+      if (!all && !q->postedSeq.empty() && q->sent.front()->seq > q->postedSeq.front()) break;
       s = q->sent.front();
       q->sent.pop_front();
     }
@@ -183,7 +188,8 @@ bool RunIncomingSends() {
 
 void PumpQtOnce(bool wait) {
   if (!OnQtThread()) return;
-  RunIncomingSends();
+  // A send that ran may have ended a loop (a dialog dismissed): the caller looks again first.
+  if (RunIncomingSends()) return;
   if (tDepth == 0) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FreeGraveyard();
@@ -288,6 +294,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     std::lock_guard<std::mutex> guard(Lock());
     q->alive = false;
     q->posted.clear();
+    q->postedSeq.clear();
     for (SentMsg *s : q->sent) {
       s->result = nullptr;
       s->done = true;
@@ -352,6 +359,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return FALSE;
   }
   q->posted.push_back(MakeMsg(hwnd, msg, mp1, mp2));
+  q->postedSeq.push_back(gNextSeq++);
   WakeLocked(q);
   return TRUE;
 }
@@ -364,6 +372,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return FALSE;
   }
   q->posted.push_back(MakeMsg(0, msg, mp1, mp2));
+  q->postedSeq.push_back(gNextSeq++);
   WakeLocked(q);
   return TRUE;
 }
@@ -390,6 +399,7 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   {
     std::lock_guard<std::mutex> guard(Lock());
     if (!target->alive) return nullptr;
+    s.seq = gNextSeq++;
     target->sent.push_back(&s);
     WakeLocked(target);
   }
@@ -403,7 +413,7 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                   [&] { return s.done || (tQueue && !tQueue->sent.empty()); });
       if (s.done) return s.result;
     }
-    RunIncomingSends();
+    RunIncomingSends(true);
   }
 }
 

@@ -296,3 +296,18 @@ TEST_F(Dialog, MessageBoxRecordsCaptionAndTextAndGivesTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogQuit, QuitWhileADialogRunsEndsItAndStaysForTheOuterLoop) {
+  ASSERT_TRUE(PmRegisterDialog(&kSearch));
+  pmtest::TdQueueAnswer({});
+  WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);  // e.g. Close All from another window
+  char *word = nullptr;
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, SearchDlg, 0, 200, &word), DID_ERROR);
+  QMSG qmsg;
+  EXPECT_FALSE(WinGetMsg(pmt::gHab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_QUIT);
+}
+
+}  // namespace

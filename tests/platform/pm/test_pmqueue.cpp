@@ -213,3 +213,69 @@ TEST(Windows, UnknownClassAndBadParentFail) {
 }
 
 }  // namespace
+
+// A worker thread reporting to a modal dialog, as a long job does: counts posted, the end
+// sent, the dialog's nested loop handling both while the main thread sits in WinDlgBox.
+namespace {
+
+constexpr ULONG kCount = WM_USER + 20;
+constexpr ULONG kDone = WM_USER + 22;
+
+const DLGITEMDEF kProgressItems[] = {
+    {DLGC_ENTRYFIELD, 501, "", 4, 20, 60, 8, 0, nullptr},
+    {DLGC_PUSHBUTTON, DID_CANCEL, "Cancel", 4, 4, 40, 14, WS_TABSTOP, nullptr},
+};
+const DLGTEMPLATEDEF kProgress = {500, "Progress", 0, 0, 134, 44, 0, kProgressItems, 2};
+
+struct Job {
+  std::thread worker;
+  std::vector<ULONG> counts;
+  bool sendReturned = false;
+  bool dismissedBeforeSendReturned = false;
+  bool dismissed = false;
+};
+Job *gJob = nullptr;
+
+MRESULT EXPENTRY ProgressDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      gJob->worker = std::thread([hwnd] {
+        HAB hab = WinInitialize(0);
+        HMQ hmq = WinCreateMsgQueue(hab, 0);
+        for (ULONG i = 1; i <= 50; ++i) WinPostMsg(hwnd, kCount, MPFROMLONG(i), nullptr);
+        WinSendMsg(hwnd, kDone, nullptr, nullptr);
+        gJob->dismissedBeforeSendReturned = gJob->dismissed;
+        gJob->sendReturned = true;
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+      });
+      return MRFROMLONG(FALSE);
+    case kCount:
+      gJob->counts.push_back(LONGFROMMP(mp1));
+      return nullptr;
+    case kDone:
+      gJob->dismissed = true;
+      WinDismissDlg(hwnd, DID_CANCEL);
+      return nullptr;
+    case WM_COMMAND:
+      return nullptr;  // Cancel only asks the job to stop; the job ends the dialog
+    default:
+      return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+TEST(ModalLoop, WorkerThreadPostsAndSendsToADialogWhileItRuns) {
+  ASSERT_TRUE(PmRegisterDialog(&kProgress));
+  Job job;
+  gJob = &job;
+  pmtest::TdQueueAnswer({});  // leave the dialog to the job
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ProgressDlg, 0, 500, nullptr), DID_CANCEL);
+  job.worker.join();
+  gJob = nullptr;
+  ASSERT_EQ(job.counts.size(), 50u);
+  for (ULONG i = 0; i < 50; ++i) EXPECT_EQ(job.counts[i], i + 1);
+  EXPECT_TRUE(job.sendReturned);
+  EXPECT_TRUE(job.dismissedBeforeSendReturned);
+}
+
+}  // namespace
