@@ -73,14 +73,18 @@ void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext) {
     if (!pFBI || !fn)
         return;
     const std::size_t openLen = sizeof(StartKeyOpen) - 1;
+    // Every line goes through one copy of the reader's size: a line never outgrows its buffer.
+    PSZ pScratch = static_cast<PSZ>(std::malloc(pFBI->BufferSize + 1));
     while (!FBDone(pFBI)) {
         SkipLinesWithoutSemicolon(pFBI);
         const ULONG offset = FBLineOffset(pFBI);
-        PSZ pLine = GetNextLine(pFBI, nullptr);
+        PSZ pLine = GetNextLine(pFBI, pScratch);
         if (!pLine)
             continue;
         if (QvAsciiNCaseCmp(pLine, StartKeyOpen, openLen) == 0)
             fn(pLine, offset, pContext);
-        std::free(pLine);
+        if (pLine != pScratch)
+            std::free(pLine);
     }
+    std::free(pScratch);
 }

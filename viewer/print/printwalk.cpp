@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,33 @@ class PrintOutput {
 // Pieces of one block of text: offset and length of each.
 using Spans = std::vector<std::pair<uint32_t, uint32_t>>;
 
+// A block of bytes that grows without clearing what it adds, so that a line can be read
+// straight into it.
+class TextBlock {
+ public:
+  char *Data() { return Bytes_.get(); }
+  const char *Data() const { return Bytes_.get(); }
+  size_t Size() const { return Size_; }
+  void Clear() { Size_ = 0; }
+  // Room for n more bytes after the data; they count once Grow takes them.
+  char *Room(size_t n) {
+    if (Size_ + n > Capacity_) {
+      const size_t Capacity = std::max(2 * Capacity_, Size_ + n);
+      std::unique_ptr<char[]> Bigger(new char[Capacity]);
+      if (Size_)
+        memcpy(Bigger.get(), Bytes_.get(), Size_);
+      Bytes_ = std::move(Bigger);
+      Capacity_ = Capacity;
+    }
+    return Bytes_.get() + Size_;
+  }
+  void Grow(size_t n) { Size_ += n; }
+
+ private:
+  std::unique_ptr<char[]> Bytes_;
+  size_t Size_ = 0, Capacity_ = 0;
+};
+
 // ";title()" with a name between its parentheses, as CreateTags makes it.
 void Qualify(std::string &Out, PCSZ pKeyword, PCSZ pName) {
   Out.assign(pKeyword, strlen(pKeyword) - 1);
@@ -92,17 +120,16 @@ struct NodeParts {
   bool bTitle = false;           // a title tag was seen
   NEWFILE *pRedirect = nullptr;  // the target of its file tag; owned
   PSZ pTitle = nullptr;          // the title tag's text; owned
-  std::string Text;              // its text lines, each followed by a NUL
+  TextBlock Text;                // its text lines, each followed by a NUL
   Spans Lines;                   // where each line lies in Text, in source order
   std::string LinkNames;         // names of the links found in its lines
   Spans Links;                   // where each name lies in LinkNames, in text order
   std::string End, File, Leaf, Title;  // the qualified tags of the node's name
-  std::vector<char> Line = std::vector<char>(MyMaxSize + 1);  // room for one line
 
   void Start(PCSZ LinkStr) {
     bEnd = bLeafNode = bTitle = false;
     Release();
-    Text.clear();
+    Text.Clear();
     Lines.clear();
     LinkNames.clear();
     Links.clear();
@@ -150,7 +177,8 @@ void ExamineTagLine(PCSZ pLine, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
 void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
   Parts.Start(LinkStr);
   while (!Parts.bEnd && !FBDone(pFBI)) {
-    PSZ pLine = GetNextLine(pFBI, Parts.Line.data());
+    // Each line is read after the lines kept so far; a tag line is then left out again.
+    PSZ pLine = GetNextLine(pFBI, Parts.Text.Room(pFBI->BufferSize + 1));
     if (!pLine)
       break;
     if (pLine[0] == ';') {
@@ -158,8 +186,8 @@ void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Part
       continue;
     }
     const size_t Len = strlen(pLine);
-    Parts.Lines.emplace_back(static_cast<uint32_t>(Parts.Text.size()), static_cast<uint32_t>(Len));
-    Parts.Text.append(pLine, Len + 1);
+    Parts.Lines.emplace_back(static_cast<uint32_t>(Parts.Text.Size()), static_cast<uint32_t>(Len));
+    Parts.Text.Grow(Len + 1);
   }
 }
 
@@ -176,7 +204,7 @@ void ExtractNodeLinks(NodeParts &Parts) {
   for (auto &[Offset, Len] : Parts.Lines) {
     if (Len == 0)
       continue;
-    PSZ pLine = Parts.Text.data() + Offset;
+    PSZ pLine = Parts.Text.Data() + Offset;
     ScanLinkMarkupN(pLine, Len, CollectLink, &Parts);
     Len = static_cast<uint32_t>(strlen(pLine));
   }
@@ -186,7 +214,7 @@ void ExtractNodeLinks(NodeParts &Parts) {
 void AppendNode(std::string &Out, const NodeParts &Parts, PCSZ pTitle) {
   AppendTitleLine(Out, pTitle, PrintAllTitleColumns);
   for (const auto &[Offset, Len] : Parts.Lines) {
-    Out.append(Parts.Text, Offset, Len);
+    Out.append(Parts.Text.Data() + Offset, Len);
     Out += LineEnd;
   }
 }
@@ -263,14 +291,24 @@ class NameTable {
 // their hashes (open addressing, at most half full).
 class KeySet {
  public:
-  bool Contains(const std::string &Key) const {
+  KeySet() {
+    for (Slot &S : Recent_)
+      S = Slot{0, 0, EmptySlot};
+  }
+  bool Contains(const std::string &Key) {
     if (Slots_.empty())
       return false;
     const uint64_t Hash = HashOf(Key);
+    // The same few keys come again and again (links back to a file's top node): the ones
+    // found lately are asked first, without a look into the large table.
+    Slot &Recent = Recent_[Hash % RecentSlots];
+    if (Matches(Recent, Hash, Key))
+      return true;
     for (size_t i = Hash & Mask(); Slots_[i].Len != EmptySlot; i = (i + 1) & Mask()) {
-      const Slot &S = Slots_[i];
-      if (S.Hash == Hash && S.Len == Key.size() && Keys_.compare(S.At, S.Len, Key) == 0)
+      if (Matches(Slots_[i], Hash, Key)) {
+        Recent = Slots_[i];
         return true;
+      }
     }
     return false;
   }
@@ -290,7 +328,12 @@ class KeySet {
     uint64_t Hash;
     uint32_t At, Len;  // where the key lies in Keys_
   };
+  static constexpr size_t RecentSlots = 256;  // keys found lately, by hash
   static uint64_t HashOf(const std::string &Key) { return std::hash<std::string>{}(Key); }
+  bool Matches(const Slot &S, uint64_t Hash, const std::string &Key) const {
+    return S.Len != EmptySlot && S.Hash == Hash && S.Len == Key.size() &&
+           Keys_.compare(S.At, S.Len, Key) == 0;
+  }
   size_t Mask() const { return Slots_.size() - 1; }
   void Place(const Slot &S) {
     size_t i = S.Hash & Mask();
@@ -306,6 +349,7 @@ class KeySet {
         Place(S);
   }
   std::vector<Slot> Slots_;  // a power of two of them
+  Slot Recent_[RecentSlots];  // keys found lately; free slots until then
   std::string Keys_;         // every key, one after the other
   size_t Count_ = 0;         // keys held
 };
