@@ -28,21 +28,32 @@ std::size_t KeptLength(PCSZ pText, std::size_t Len, std::size_t MaxBytes) {
   return cut;
 }
 
+#if defined(__SSE2__)
+// Bit k set when byte k of the 16 at pBlock is a marker.
+unsigned MarkersIn(PCSZ pBlock) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pBlock));
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(LinkTilde)),
+                   _mm_cmpeq_epi8(block, _mm_set1_epi8(LinkCaret))),
+      _mm_cmpeq_epi8(block, _mm_set1_epi8(Highlight)));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
 // Offset of the first marker in [From, Len) of pText, or Len when there is none. Most text
-// lines hold no marker at all, so the scan tests 16 bytes at a time where it can.
+// lines hold no marker at all, so the scan tests 16 bytes at a time where it can; the bytes
+// after the last whole block are tested in the line's last 16 bytes, those before From masked.
 std::size_t NextMarker(PCSZ pText, std::size_t From, std::size_t Len) {
   std::size_t i = From;
 #if defined(__SSE2__)
-  const __m128i tilde = _mm_set1_epi8(LinkTilde);
-  const __m128i caret = _mm_set1_epi8(LinkCaret);
-  const __m128i grave = _mm_set1_epi8(Highlight);
-  while (Len - i >= 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pText + i));
-    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, tilde), _mm_cmpeq_epi8(block, caret)),
-                                _mm_cmpeq_epi8(block, grave));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    i += 16;
+  if (Len >= 16) {
+    for (; Len - i >= 16; i += 16) {
+      if (unsigned mask = MarkersIn(pText + i)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    if (i == Len) return Len;
+    const std::size_t last = Len - 16;   // i - last is 1 to 15
+    unsigned mask = MarkersIn(pText + last) >> (i - last);
+    return mask != 0 ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : Len;
   }
 #endif
   while (i < Len && pText[i] != LinkTilde && pText[i] != LinkCaret && pText[i] != Highlight) ++i;
@@ -63,6 +74,46 @@ std::size_t ShownLength(PCSZ pText, std::size_t Len) {
   return Len;
 }
 
+// Reads the markup of the Len bytes at pText (none of them NUL) and reports each link to fn.
+// With Shown set, it also writes the shown form over the text (pShown is then pText): markers
+// removed, a '^' marker shown as one blank, hidden parts left out; the text is never read
+// where it has been written, as the shown form is never longer.
+template <bool Shown>
+void ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, void *pContext) {
+  std::size_t r = 0, w = 0;   // read and write positions; w never passes r
+  char name[LinkNameMax + 1];
+  while (r < Len) {
+    std::size_t plain = NextMarker(pText, r, Len) - r;
+    if (plain > 0) {
+      if (Shown && w != r) std::memmove(pShown + w, pText + r, plain);
+      w += plain;
+      r += plain;
+      continue;
+    }
+    const char mark = pText[r++];
+    const bool isLink = mark != Highlight;
+    if (Shown && mark == LinkCaret) pShown[w++] = ' ';
+    std::size_t len = StretchLength(pText + r, Len - r, mark);
+    if (isLink) {   // the name is taken before the line moves over it
+      std::size_t kept = KeptLength(pText + r, len, LinkNameMax);
+      std::memcpy(name, pText + r, kept);
+      name[kept] = '\0';
+    }
+    if (Shown) {
+      std::size_t shown = isLink ? ShownLength(pText + r, len) : len;
+      std::memmove(pShown + w, pText + r, shown);
+      w += shown;
+    }
+    r += len;
+    if (r < Len && pText[r] == mark) {
+      ++r;
+      if (Shown && mark == LinkCaret) pShown[w++] = ' ';
+    }
+    if (isLink && fn != nullptr) fn(name, pContext);
+  }
+  if (Shown) pShown[w] = '\0';
+}
+
 }  // namespace
 
 std::size_t CutLength(PCSZ pText, std::size_t MaxBytes) {
@@ -75,35 +126,9 @@ void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext) {
 }
 
 void ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext) {
-  if (pStr == nullptr) return;
-  std::size_t r = 0, w = 0;   // read and write positions; w never passes r
-  char name[LinkNameMax + 1];
-  while (r < Len) {
-    std::size_t plain = NextMarker(pStr, r, Len) - r;
-    if (plain > 0) {
-      if (w != r) std::memmove(pStr + w, pStr + r, plain);
-      w += plain;
-      r += plain;
-      continue;
-    }
-    const char mark = pStr[r++];
-    const bool isLink = mark != Highlight;
-    if (mark == LinkCaret) pStr[w++] = ' ';
-    std::size_t len = StretchLength(pStr + r, Len - r, mark);
-    std::size_t shown = isLink ? ShownLength(pStr + r, len) : len;
-    if (isLink) {   // the name is taken before the line moves over it
-      std::size_t kept = KeptLength(pStr + r, len, LinkNameMax);
-      std::memcpy(name, pStr + r, kept);
-      name[kept] = '\0';
-    }
-    std::memmove(pStr + w, pStr + r, shown);
-    w += shown;
-    r += len;
-    if (r < Len && pStr[r] == mark) {
-      ++r;
-      if (mark == LinkCaret) pStr[w++] = ' ';
-    }
-    if (isLink && fn != nullptr) fn(name, pContext);
-  }
-  pStr[w] = '\0';
+  if (pStr != nullptr) ReadMarkup<true>(pStr, Len, pStr, fn, pContext);
+}
+
+void ReportLinks(PCSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext) {
+  if (pStr != nullptr) ReadMarkup<false>(pStr, Len, nullptr, fn, pContext);
 }

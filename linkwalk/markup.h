@@ -25,6 +25,10 @@ void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext);
 // after them.
 void ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext);
 
+// Reports the links of the Len bytes at pStr (none of them NUL) to fn exactly as
+// ScanLinkMarkupN does, leaving the text as it is: for callers that want the names only.
+void ReportLinks(PCSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext);
+
 // Length of the longest prefix of pText, at most MaxBytes bytes, that does not end inside a UTF-8
 // sequence (text that is not UTF-8 is cut at MaxBytes exactly).
 std::size_t CutLength(PCSZ pText, std::size_t MaxBytes);

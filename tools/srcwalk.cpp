@@ -146,9 +146,9 @@ void ScanTagLine(WALKSTATE *pWalk, PCSZ pLine, const NodeTags &Tags, PCSZ pName,
 }
 
 // Scans one node from the line after its start line (Start) to its end line or its first file
-// tag; one '.' per line scanned goes to Progress. Tags and Text are scratch space.
+// tag; one '.' per line scanned goes to Progress. Tags is scratch space.
 void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USHORT DirHdl,
-              USHORT FileHdl, std::string &Progress, NodeTags &Tags, std::string &Text) {
+              USHORT FileHdl, std::string &Progress, NodeTags &Tags) {
   MakeNodeTags(Tags, pWalk->Program.pMarkerTag, pName);
   ScanFlags fl{FALSE, FALSE, FALSE};
   ULONG i = Start + 1;
@@ -157,9 +157,8 @@ void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USH
     if (pLine[0] == ';') {
       ScanTagLine(pWalk, pLine, Tags, pName, DirHdl, FileHdl, fl);
     } else if (pWalk->Program.TextLine) {
-      // A copy, so that the line stays as written for the scans of inner nodes.
-      Text.assign(pLine, SourceLineLength(pLines, i));
-      pWalk->Program.TextLine(pWalk->Program.pContext, Text.data(), pName, DirHdl, FileHdl);
+      pWalk->Program.TextLine(pWalk->Program.pContext, pLine, SourceLineLength(pLines, i), pName,
+                              DirHdl, FileHdl);
     }
   }
   Progress.append(i - (Start + 1), '.');   // one for each line scanned
@@ -337,12 +336,11 @@ void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT Fil
   std::string progress = pLines->NumLines > 0 ? ":" : "";
   char name[WalkNodeNameMax + 1];
   NodeTags tags;
-  std::string text;
   for (ULONG i = 0; i < pLines->NumLines; ++i) {
     PCSZ pLine = SourceLine(pLines, i);
     if (pLine[0] != ';' || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) continue;
     ParseTagName(pLine, name, WalkNodeNameMax);
-    ScanNode(pWalk, pLines, i, name, DirHdl, FileHdl, progress, tags, text);
+    ScanNode(pWalk, pLines, i, name, DirHdl, FileHdl, progress, tags);
   }
   progress += '\n';
   std::fwrite(progress.data(), 1, progress.size(), stdout);

@@ -48,8 +48,10 @@ using NODELISTSTRUCT = NODELIST;
 // What a program does during the node scan.
 struct WALKPROGRAM {
   PCSZ pMarkerTag;     // the marker tag noted per node, e.g. ";ProcNode()"
-  // A text line of node pNode (may be rewritten in place); null when unused.
-  void (*TextLine)(void *pContext, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT FileHdl);
+  // A text line of node pNode, Len bytes as written (it stays so for the scans of inner nodes);
+  // null when unused.
+  void (*TextLine)(void *pContext, PCSZ pLine, ULONG Len, PCSZ pNode, USHORT DirHdl,
+                   USHORT FileHdl);
   // Node pNode ended at its own end line before any file tag; null when unused.
   void (*NodeEnded)(void *pContext, PCSZ pNode, USHORT DirHdl, USHORT FileHdl, BOOL bMarker);
   void *pContext;      // handed to both

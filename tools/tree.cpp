@@ -102,7 +102,6 @@ struct TreeWalk {
   std::string Line;                    // a tree line
   std::string EndTag, FileTag, TitleTag;   // the node's qualified tags
   std::vector<ULONG> TextLines;        // the node's text lines: their numbers in the file
-  std::string Text;                    // a copy of one of them, which the link extraction rewrites
   std::string LinkNames;               // the names of the node's links, each ended by NUL
   std::vector<ULONG> LinkStarts;       // where each begins in LinkNames
 };
@@ -208,16 +207,14 @@ void CollectLinkName(PCSZ pLinkName, void *pContext) {
   walk.LinkNames.append(pLinkName).append(1, '\0');
 }
 
-// The names of the links in the node's text lines, first to last, into Walk.LinkNames. Each
-// line is read from a copy, as the link extraction rewrites it into its shown form.
+// The names of the links in the node's non-empty text lines, first to last, into
+// Walk.LinkNames (the tree needs the names, not the lines' shown form).
 void CollectLinks(TreeWalk &Walk, const SOURCETEXT *pLines) {
   Walk.LinkNames.clear();
   Walk.LinkStarts.clear();
   for (ULONG line : Walk.TextLines) {
     PCSZ pLine = SourceLine(pLines, line);
-    if (pLine[0] == '\0') continue;
-    Walk.Text.assign(pLine, SourceLineLength(pLines, line));
-    ScanLinkMarkupN(Walk.Text.data(), Walk.Text.size(), CollectLinkName, &Walk);
+    if (pLine[0] != '\0') ReportLinks(pLine, SourceLineLength(pLines, line), CollectLinkName, &Walk);
   }
 }
 

@@ -68,8 +68,11 @@ void RecordLink(PCSZ pLinkName, void *pContext) {
   AddToXrefList(pOwner->pXref, pLinkName, pOwner->pNode, pOwner->DirHdl, pOwner->FileHdl);
 }
 
-void XrefTextLine(void *pContext, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT FileHdl) {
-  ExtractLinks(static_cast<XREFSTATE *>(pContext), pLine, pNode, DirHdl, FileHdl);
+// The node scan's text line: its links are recorded (its shown form is not needed here).
+void XrefTextLine(void *pContext, PCSZ pLine, ULONG Len, PCSZ pNode, USHORT DirHdl,
+                  USHORT FileHdl) {
+  LinkOwner owner{static_cast<XREFSTATE *>(pContext), pNode, DirHdl, FileHdl};
+  ReportLinks(pLine, Len, RecordLink, &owner);
 }
 
 // The records of one list, sorted by name without regard to case; names equal but for case

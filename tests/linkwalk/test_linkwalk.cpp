@@ -101,8 +101,9 @@ TEST(ScanLinkMarkup, AgreesWithTheCharacterByCharacterRulesOnRandomLines) {
 }
 
 // Lines long enough that the marker scan takes whole blocks of 16 bytes, markers at every
-// offset of a block: the form given the length reads them as the character rules do.
-TEST(ScanLinkMarkup, LengthGivenFormAgreesOnLongLines) {
+// offset of a block: the form given the length reads them as the character rules do, and
+// ReportLinks gives the same names without touching the line.
+TEST(ScanLinkMarkup, LengthGivenFormsAgreeOnLongLines) {
   const char alphabet[] = {'~', '^', '`', ';', 'a', 'b', 'c', 'd', 'e', ' ', 'x', 'y'};
   unsigned seed = 987;
   for (int round = 0; round < 5000; ++round) {
@@ -117,6 +118,9 @@ TEST(ScanLinkMarkup, LengthGivenFormAgreesOnLongLines) {
     Names names;
     ScanLinkMarkupN(text.data(), line.size(), Collect, &names);
     EXPECT_EQ(std::make_pair(std::string(text.data()), names), ReferenceScan(line)) << line;
+    Names reported;
+    ReportLinks(line.c_str(), line.size(), Collect, &reported);
+    EXPECT_EQ(reported, names) << line;
   }
 }
 

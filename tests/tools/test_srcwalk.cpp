@@ -20,7 +20,7 @@ struct Seen {
   std::vector<std::string> Ended;   // "node" or "node*" when its marker was seen
 };
 
-void OnText(void *pContext, PSZ pLine, PCSZ pNode, USHORT, USHORT) {
+void OnText(void *pContext, PCSZ pLine, ULONG, PCSZ pNode, USHORT, USHORT) {
   static_cast<Seen *>(pContext)->Text.push_back(std::string(pNode) + ": " + pLine);
 }
 
