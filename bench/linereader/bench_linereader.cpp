@@ -5,10 +5,6 @@
 // document. Both readers run once to warm the page cache, then the best of five runs counts.
 // Memory: the reader holds one buffer of at most 65000 bytes and the line it hands out, which
 // is printed from the reader's own record.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +16,8 @@
 
 #include "common/filebuff.h"
 #include "platform/os/os.h"
+#include "tests/support/scratch.h"
+#include "tests/support/spawn.h"
 
 namespace {
 
@@ -78,21 +76,7 @@ ReaderRun ReadWithReader(const std::string &path, bool measure) {
 }
 
 // Time of `wc -l path`, its output sent to /dev/null; a negative value when it cannot run.
-double TimeWc(const std::string &path) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    execlp("wc", "wc", "-l", path.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return Seconds(std::chrono::steady_clock::now() - start);
-}
+double TimeWc(const std::string &path) { return qvtest::TimedRun({"wc", "-l", path}); }
 
 // The process's peak resident set size as /proc/self/status gives it ("?" when unknown).
 std::string PeakResident() {
@@ -107,10 +91,11 @@ std::string PeakResident() {
 std::string ScratchDirectory(bool *pMade) {
   *pMade = false;
   if (const char *tmp = std::getenv("QV_BENCH_TMP")) return tmp;
-  std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return ".";
+  std::string made = qvtest::NewTempDir("qvbench-");
+  if (made.empty()) return ".";
   *pMade = true;
-  return pattern;
+  made.pop_back();  // without its '/'
+  return made;
 }
 
 }  // namespace
