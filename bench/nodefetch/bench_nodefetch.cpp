@@ -4,10 +4,6 @@
 //
 // Each measurement runs once to warm the page cache, then the best of five runs counts. The
 // built node is posted to the thread's own queue and released after each run.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/scratch.h"
+#include "tests/support/spawn.h"
 #include "viewer/model/model.h"
 
 namespace {
@@ -62,15 +60,7 @@ double Best(const std::function<bool()> &run) {
 
 // `grep -m1 -F needle path`, its output sent to /dev/null; false when it does not find it.
 bool RunGrep(const std::string &needle, const std::string &path) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    execlp("grep", "grep", "-m1", "-F", needle.c_str(), path.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return qvtest::TimedRun({"grep", "-m1", "-F", needle, path}) >= 0;
 }
 
 // One fetch as the window makes it; the posted node is taken off the queue and released.
@@ -86,8 +76,8 @@ bool Fetch(HAB hab, const char *file, const std::string &dir) {
 
 std::string ScratchDirectory() {
   if (const char *tmp = std::getenv("QV_BENCH_TMP")) return std::string(tmp) + "/";
-  std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? pattern + "/" : "./";
+  const std::string made = qvtest::NewTempDir("qvbench-");
+  return made.empty() ? "./" : made;
 }
 
 void Report(const char *what, double ours, double grep) {
