@@ -28,6 +28,7 @@
 namespace {
 
 constexpr BYTE kCtrlZ = 0x1A;  // end-of-file mark of old editors
+constexpr BYTE kUtf8Bom[] = {0xEF, 0xBB, 0xBF};  // byte order mark that may open a UTF-8 file
 
 bool IsLineEnd(BYTE b) { return b == '\n' || b == '\r'; }
 
@@ -115,10 +116,15 @@ ULONG NextLineStart(const FileBufferInfoStruct *f, ULONG stop) {
   return chunkEnd ? stop + 1 + kOweLf : stop + 1;
 }
 
-// Skips at the start of a fresh chunk what the previous chunk's last line is owed.
+// Skips at the start of a fresh chunk what the previous chunk's last line is owed, and at the
+// file's start the UTF-8 byte order mark some editors write: it is no text, and left in place
+// it would hide a start tag on the first line.
 ULONG FirstLineStart(const FileBufferInfoStruct *f, ULONG owed) {
   const BYTE *buf = f->pFileBuffer;
   if (f->LastLinePos == 0) return 0;
+  if (owed == 0 && f->BufferOffset == 0 && f->LastLinePos >= sizeof kUtf8Bom &&
+      std::memcmp(buf, kUtf8Bom, sizeof kUtf8Bom) == 0)
+    return sizeof kUtf8Bom;
   if (owed == kOweLf) return buf[0] == '\n' ? 1 : 0;
   if (owed == kOweLineEnd) {
     if (buf[0] == '\n') return 1;

@@ -3,9 +3,11 @@
 // A file is handed out one line at a time, without its line end, while at most one buffer of
 // MyMaxSize bytes of it is held in memory. CR LF, a lone LF and a lone CR each end a line
 // (a CR LF split across two fills is still one line end). A Ctrl-Z as the very last byte of
-// the file is an end-of-file mark and not part of the text. A line that does not fit the
-// buffer is cut: it is handed out in pieces of at most MyMaxSize bytes, each piece as one
-// line, and its line end ends the last piece. No byte is lost or repeated, and no read loops. A file without data (zero bytes, or only the Ctrl-Z mark) gives one empty line.
+// the file is an end-of-file mark and not part of the text; so is a UTF-8 byte order mark as
+// its first three bytes. A line that does not fit the buffer is cut: it is handed out in
+// pieces of at most MyMaxSize bytes, each piece as one line, and its line end ends the last
+// piece. No byte is lost or repeated, and no read loops. A file without data (zero bytes, or
+// only the Ctrl-Z mark) gives one empty line; a file of the byte order mark alone gives none.
 // Where only the next fill can show that nothing follows (a file that shrank while being read,
 // or a last LF whose CR closed a chunk), GetNextLine gives null once after the last line:
 // callers take null as the end too.

@@ -66,6 +66,10 @@ class FileBuffTest : public ::testing::Test {
 Lines Reference(std::string bytes) {
   if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
   if (bytes.empty()) return {""};
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
+    bytes.erase(0, 3);
+    if (bytes.empty()) return {};
+  }
   Lines lines;
   std::string current;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -133,6 +137,11 @@ TEST_F(FileBuffTest, LineEndsOfSmallFiles) {
       {"only the mark", "\x1a", {""}},
       {"blanks and tabs are text", "  \t x \r\n", {"  \t x "}},
       {"UTF-8 and code page 850 bytes pass", "caf\xC3\xA9\r\nna\x8Fve", {"caf\xC3\xA9", "na\x8Fve"}},
+      {"a UTF-8 byte order mark opening the file is no text", "\xEF\xBB\xBF;start(A)\r\nx", {";start(A)", "x"}},
+      {"the mark later in the file is text", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+      {"the mark and a line end", "\xEF\xBB\xBF\r\n", {""}},
+      {"the mark alone", "\xEF\xBB\xBF", {}},
+      {"only part of the mark is text", "\xEF\xBB" "a", {"\xEF\xBB" "a"}},
   };
   for (const LineCase &c : cases) {
     SCOPED_TRACE(c.what);

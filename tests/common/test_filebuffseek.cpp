@@ -92,6 +92,24 @@ TEST(FileBuffSeek, LargeFileReadInChunks) {
   ExpectSeeksMatch(Repeat(";start(node) " + std::string(60, 'a'), 3000));
 }
 
+TEST(FileBuffSeek, FileOpenedByAByteOrderMark) {
+  // Its first line begins after the mark, also when the reader comes back to it from afar.
+  const std::string Lines = Repeat(";start(node) " + std::string(60, 'a'), 3000);
+  ExpectSeeksMatch("\xEF\xBB\xBF" + Lines);
+  ExpectSeeksMatch("\xEF\xBB\xBF" "one\r\ntwo");
+  const std::string Path = WriteTemp("\xEF\xBB\xBF" + Lines);
+  PFILEBUFFERINFO f = PrimeFileBuffer(Path.c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(FBLineOffset(f), 3u);
+  ASSERT_EQ(Following(f, 1), std::vector<std::string>{Lines.substr(0, Lines.find('\r'))});
+  while (!FBDone(f) && !Following(f, 1).empty()) {
+  }
+  ASSERT_TRUE(FBSeekLine(f, 3));
+  EXPECT_EQ(Following(f, 1), std::vector<std::string>{Lines.substr(0, Lines.find('\r'))});
+  FBClose(f);
+  std::remove(Path.c_str());
+}
+
 TEST(FileBuffSeek, CrLfSplitAtAChunkEdge) {
   // A CR as the chunk's last byte, its LF the next chunk's first.
   std::string Bytes = std::string(64999, 'a') + "\r\n" + Repeat("next", 200);
