@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "viewer/features/featids.h"
+#include "viewer/features/lboxitem.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/qvfonts.h"
 
@@ -77,8 +78,7 @@ void TakeChoice(HWND hwndDlg) {
     pWinData->pfm = pfmMonospaced;
     return;
   }
-  const SHORT n = static_cast<SHORT>(SHORT1FROMMR(
-      WinSendDlgItemMsg(hwndDlg, IDL_SIZES, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+  const LONG n = ListSelection(hwndDlg, IDL_SIZES);
   pWinData->Font = FontSelected;
   pWinData->pfm = &pTable[(n >= 0 && n < Count) ? n : 0];
 }
@@ -101,7 +101,7 @@ void FillSizeList(HWND hwndDlg, const FONTMETRICS *pfm, USHORT NumOfElem) {
     char Size[32];
     snprintf(Size, sizeof(Size), "%ldx%ld", static_cast<long>(pfm[i].lMaxBaselineExt),
              static_cast<long>(pfm[i].lAveCharWidth));
-    WinSendDlgItemMsg(hwndDlg, IDL_SIZES, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(Size));
+    ListAppend(hwndDlg, IDL_SIZES, Size);
   }
   WinSendDlgItemMsg(hwndDlg, IDL_SIZES, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
 }

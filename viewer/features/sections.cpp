@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "viewer/features/featids.h"
+#include "viewer/features/lboxitem.h"
 #include "viewer/window/commands.h"
 
 namespace {
@@ -16,22 +17,12 @@ void StoreParm(MPARAM mp2) {
   hListShown = pIndexParm ? pIndexParm->hIndex : 0;
 }
 
-LONG Selection(HWND hwndDlg, USHORT idList) {
-  return static_cast<SHORT>(SHORT1FROMMR(
-      WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
-}
-
-void Insert(HWND hwndDlg, USHORT idList, PCSZ pText) {
-  WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
-                    MPFROMP(pText ? pText : ""));
-}
-
 void FocusList(HWND hwndDlg, USHORT idList) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, idList)); }
 
 // Shows the selected node again as a new step on the path; the first item is the node left
 // last, already one step back, so it is not copied.
 void CopyForward(HWND hwndDlg) {
-  const LONG n = Selection(hwndDlg, IDL_NODES);
+  const LONG n = ListSelection(hwndDlg, IDL_NODES);
   if (n <= 0 || !pIndexParm)
     return;
   auto *pNodeObj = static_cast<NODEOBJECT *>(GetElement(hListShown, static_cast<ULONG>(n) + 1));
@@ -40,13 +31,13 @@ void CopyForward(HWND hwndDlg) {
 }
 
 void ReturnTo(HWND hwndDlg) {
-  const LONG n = Selection(hwndDlg, IDL_NODES);
+  const LONG n = ListSelection(hwndDlg, IDL_NODES);
   for (LONG k = 0; pIndexParm && k <= n; k++)
     WinPostMsg(pIndexParm->hwnd, WM_BUTTON2DBLCLK, 0, 0);
 }
 
 void OpenIndex(HWND hwndDlg) {
-  const LONG n = Selection(hwndDlg, IDL_INDEXES);
+  const LONG n = ListSelection(hwndDlg, IDL_INDEXES);
   // With no selection (n = -1) position 0 is asked for, which is the first record.
   auto *pNewFile = static_cast<NEWFILE *>(GetElement(hListShown, static_cast<ULONG>(n + 1)));
   if (pNewFile && pIndexParm)
@@ -85,11 +76,11 @@ MRESULT ListDialogProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2, USHORT i
     case WM_INITDLG:
       StoreParm(mp2);
       for (void *p = Reset(hListShown); p; p = NextElement(hListShown))
-        Insert(hwndDlg, idList, Text(p));
+        ListAppend(hwndDlg, idList, Text(p));
       FocusList(hwndDlg, idList);
       return MRFROMSHORT(TRUE);
     case WM_CONTROL:
-      Selection(hwndDlg, idList);
+      ListSelection(hwndDlg, idList);
       return 0;
     case WM_COMMAND:
       OnCommand(hwndDlg, SHORT1FROMMP(mp1));

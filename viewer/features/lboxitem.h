@@ -1,0 +1,16 @@
+// lboxitem.h - the list box items of the features' dialogs: appending one, reading the choice.
+#pragma once
+
+#include "platform/pm/pm.h"
+
+// The index of the first selected item of list box idList in the dialog; -1 when none is.
+inline LONG ListSelection(HWND hwndDlg, USHORT idList) {
+  return static_cast<SHORT>(SHORT1FROMMR(
+      WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+}
+
+// Appends pText (null shows as an empty item) to list box idList; the box keeps its own copy.
+inline void ListAppend(HWND hwndDlg, USHORT idList, PCSZ pText) {
+  WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                    MPFROMP(pText ? pText : ""));
+}
