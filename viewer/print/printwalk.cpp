@@ -312,9 +312,8 @@ class KeySet {
     }
     return false;
   }
-  void Insert(const std::string &Key) {
-    if (Contains(Key))
-      return;
+  // Adds Key, which the caller found missing.
+  void InsertNew(const std::string &Key) {
     if (2 * (Count_ + 1) > Slots_.size())
       Grow();
     Place({HashOf(Key), static_cast<uint32_t>(Keys_.size()), static_cast<uint32_t>(Key.size())});
@@ -521,16 +520,21 @@ void VisitRecord(WalkState &W, uint32_t *pPlace, const std::string &NodeName,
 }
 
 void Walk(WalkState &W, const std::atomic<USHORT> *pQuit, PrintCountFn pfnCount, void *pContext) {
-  std::string NodeName;
+  std::string NodeName, TakenKey;
   while (!W.Stack.empty() && !(pQuit && pQuit->load())) {
     const StackRecord R = W.Pop(NodeName);
     if (!W.Processed.Contains(W.RecordKey(R.Place, NodeName))) {
+      TakenKey = W.Key;
       uint32_t PlaceId = R.Place;
       VisitRecord(W, &PlaceId, NodeName, pfnCount, pContext);
-      // A record the lookup table sent elsewhere is remembered under that file.
-      W.Processed.Insert(W.RecordKey(PlaceId, NodeName));
-      if (PlaceId != R.Place)
+      if (PlaceId == R.Place) {
+        W.Processed.InsertNew(TakenKey);
+      } else {
+        // A record the lookup table sent elsewhere is remembered under that file.
+        if (!W.Processed.Contains(W.RecordKey(PlaceId, NodeName)))
+          W.Processed.InsertNew(W.Key);
         W.CloseIfDone(PlaceId);
+      }
     }
     W.CloseIfDone(R.Place);
   }

@@ -202,6 +202,48 @@ TEST(PrintTree, StartLinesMatchInSmallAndLargeFiles) {
   EXPECT_EQ(Walk("large.txt", "Top"), With("large.txt"));
 }
 
+// Nodes of a file larger than one reader buffer, linked from its end back to its start and
+// into its middle: each is found wherever the walk comes from.
+TEST(PrintTree, NodesOfALargeFileAreFoundInAnyOrder) {
+  std::vector<std::string> Doc = {";start(A)", "A: ~Z~ ~B~", ";end(A)",
+                                  ";start(B)", "B text", ";end(B)"};
+  auto Filler = [&Doc] {
+    for (int i = 0; i < 1000; i++)
+      Doc.push_back(";comment line " + std::string(60, 'c'));
+  };
+  Filler();
+  Doc.insert(Doc.end(), {";start(Y)", "Y: ~B~ ~a~", ";end(Y)"});
+  Filler();
+  Doc.insert(Doc.end(), {";start(Z)", "Z: ~Y~", ";end(Z)"});
+  qvpt::WriteCrLf(Dir() + "far.txt", Doc);
+  ASSERT_GT(qvpt::ReadBytes(Dir() + "far.txt").size(), 2 * 65000u);
+  Stop S;
+  EXPECT_EQ(Walk("far.txt", "A", &S),
+            TitleLine("A", 77) + CrLf({"A: Z B"}) + TitleLine("Z", 77) + CrLf({"Z: Y"}) +
+                TitleLine("Y", 77) + CrLf({"Y: B a"}) + TitleLine("B", 77) + CrLf({"B text"}));
+  EXPECT_EQ(S.LastCount, 4u);
+}
+
+// A chain of files, each left for the next one and come back to after all the others: more
+// files than the walk keeps open at once.
+TEST(PrintTree, FilesLeftAndComeBackToAfterManyOthers) {
+  constexpr int Files = 24;
+  std::string Expected, Rests;
+  for (int i = 0; i < Files; i++) {
+    const std::string N = std::to_string(i);
+    qvpt::WriteCrLf(Dir() + "chain" + N + ".txt",
+                    {";start(Top)", "top " + N + " ~Go~ ~Rest~", ";end(Top)",
+                     ";start(Go)", ";file() chain" + std::to_string(i + 1) + ".txt Top", ";end(Go)",
+                     ";start(Rest)", "rest " + N, ";end(Rest)"});
+    Expected += TitleLine("Top", 77) + CrLf({"top " + N + " Go Rest"});
+    Rests = TitleLine("Rest", 77) + CrLf({"rest " + N}) + Rests;
+  }
+  Expected += "File Not Found: chain" + std::to_string(Files) + ".txt\r\n" + Rests;
+  Stop S;
+  EXPECT_EQ(Walk("chain0.txt", "Top", &S), Expected);
+  EXPECT_EQ(S.LastCount, 3u * Files);
+}
+
 TEST(PrintTree, ShortLinksIgnoreBlanksAroundNames) {
   qvpt::WriteCrLf(Dir() + "short.txt", {";start(A)", "A: ~ B ~", ";end(A)",
                                         ";start(B)", "B text", ";end(B)"});
