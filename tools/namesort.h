@@ -31,9 +31,9 @@ void SortByFoldedName(std::vector<Record *> &Records, NameFn NameOf) {
     entries.push_back(Entry{keys.size(), len, pRecord});
     AppendFolded(keys, pName, len);
   }
-  const std::string_view all(keys);
-  std::stable_sort(entries.begin(), entries.end(), [all](const Entry &a, const Entry &b) {
-    return all.substr(a.At, a.Len) < all.substr(b.At, b.Len);
+  const char *pKeys = keys.data();
+  std::stable_sort(entries.begin(), entries.end(), [pKeys](const Entry &a, const Entry &b) {
+    return std::string_view(pKeys + a.At, a.Len) < std::string_view(pKeys + b.At, b.Len);
   });
   for (std::size_t i = 0; i < entries.size(); ++i) Records[i] = entries[i].pRecord;
 }
