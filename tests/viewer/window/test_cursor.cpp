@@ -8,14 +8,8 @@ namespace {
 
 using qvt::Link;
 
-class CursorTest : public ::testing::Test {
+class CursorTest : public qvt::ViewerTest<19, 80> {
  protected:
-  void SetUp() override {
-    V = qvt::OpenViewer();
-    V.FixedGrid(19, 80);
-  }
-  void TearDown() override { V.Close(); }
-
   // Links on rows 2, 2 and 5 (rows from 1), all on screen.
   void ShowThreeLinks() {
     qvt::NodeParts Parts;
@@ -24,7 +18,6 @@ class CursorTest : public ::testing::Test {
     V.Show(qvt::MakeNode(Parts));
   }
   std::string At() const { return V.Pos()->pHS ? V.Pos()->pHS->HotSpot : "none"; }
-  qvt::Viewer V;
 };
 
 TEST_F(CursorTest, StartsOnTheFirstLink) {

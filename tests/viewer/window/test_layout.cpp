@@ -14,12 +14,7 @@
 
 namespace {
 
-class Layout : public ::testing::Test {
- protected:
-  void SetUp() override { V = qvt::OpenViewer(); }
-  void TearDown() override { V.Close(); }
-  qvt::Viewer V;
-};
+class Layout : public qvt::ViewerTest<> {};
 
 TEST_F(Layout, TheFamiliesAreListedLargestFirst) {
   ASSERT_GE(NumofMonospaced, 3);

@@ -25,12 +25,7 @@ void PostReturn(qvt::Viewer &V, const char *pName) {
   qvt::Idle();
 }
 
-class Nodes : public ::testing::Test {
- protected:
-  void SetUp() override { V = qvt::OpenViewer(); }
-  void TearDown() override { V.Close(); }
-  qvt::Viewer V;
-};
+class Nodes : public qvt::ViewerTest<> {};
 
 TEST_F(Nodes, NewNodesPushTheShownOneAndSetTheTitle) {
   V.Show(Node("A", "Alpha"));

@@ -8,13 +8,8 @@ namespace {
 
 using pmtest::DrawCall;
 
-class Paint : public ::testing::Test {
+class Paint : public qvt::ViewerTest<19, 80> {
  protected:
-  void SetUp() override {
-    V = qvt::OpenViewer();
-    V.FixedGrid(19, 80);
-  }
-  void TearDown() override { V.Close(); }
   std::vector<DrawCall> Repaint() {
     pmtest::TdStartDrawLog();
     WinInvalidateRect(V.hwndClient, nullptr, FALSE);
@@ -30,7 +25,6 @@ class Paint : public ::testing::Test {
         Out.push_back(&c);
     return Out;
   }
-  qvt::Viewer V;
 };
 
 TEST_F(Paint, AWholeWindowDrawsEveryVisibleRow) {

@@ -4,6 +4,8 @@
 // private temporary folder, so no test touches the user's settings.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,20 @@ struct Viewer {
 
 // A new viewer window with client size 632 x 294 pels, counted in QVPMCount.
 Viewer OpenViewer();
+
+// A test with a viewer window of its own, closed after it; with Rows set, on a fixed text grid
+// of Rows rows and Cols columns.
+template <USHORT Rows = 0, USHORT Cols = 80>
+class ViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    V = OpenViewer();
+    if (Rows != 0)
+      V.FixedGrid(Rows, Cols);
+  }
+  void TearDown() override { V.Close(); }
+  Viewer V;
+};
 
 // Runs the queue until it is idle.
 void Idle();
