@@ -8,19 +8,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 // The hash under which a name is kept.
-inline std::size_t NameHash(std::string_view Name) { return std::hash<std::string_view>{}(Name); }
+inline std::uint32_t NameHash(std::string_view Name) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(Name));
+}
 
 template <class Value>
 class NameHashTable {
  public:
   // The value of Name (whose hash is Hash); null when Name is not in the table.
-  Value *Find(std::string_view Name, std::size_t Hash) {
+  Value *Find(std::string_view Name, std::uint32_t Hash) {
     if (Slots.empty()) return nullptr;
     for (std::size_t i = Hash & Mask();; i = (i + 1) & Mask()) {
       Slot &slot = Slots[i];
@@ -32,18 +35,20 @@ class NameHashTable {
   }
 
   // Adds Name, which is not in the table yet, with its value; FALSE when memory runs out.
-  bool Add(std::string_view Name, std::size_t Hash, const Value &Val) {
+  // Names longer than 4 GB are not kept.
+  bool Add(std::string_view Name, std::uint32_t Hash, const Value &Val) {
+    if (Name.size() > UINT32_MAX) return false;
     if (2 * (Used + 1) > Slots.size() && !Grow()) return false;
-    Place(Slot{Hash, Name.data(), Name.size(), Val});
+    Place(Slot{Name.data(), static_cast<std::uint32_t>(Name.size()), Hash, Val});
     ++Used;
     return true;
   }
 
  private:
   struct Slot {
-    std::size_t Hash;    // hash of the name
     const char *pName;   // the name, kept by the caller; null for a free slot
-    std::size_t Len;     // its length
+    std::uint32_t Len;   // its length
+    std::uint32_t Hash;  // its hash
     Value Val;           // its value
   };
 
@@ -59,7 +64,7 @@ class NameHashTable {
     std::vector<Slot> old;
     old.swap(Slots);
     try {
-      Slots.assign(old.empty() ? 1024 : 2 * old.size(), Slot{0, nullptr, 0, Value{}});
+      Slots.assign(old.empty() ? 1024 : 2 * old.size(), Slot{nullptr, 0, 0, Value{}});
     } catch (...) {
       Slots.swap(old);
       return false;

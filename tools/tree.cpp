@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +66,7 @@ class VisitedSet {
  public:
   // TRUE when Key was not in the set; it is then added.
   bool Insert(const std::string &Key) {
-    std::size_t hash = NameHash(Key);
+    std::uint32_t hash = NameHash(Key);
     if (Keys.Find(Key, hash) != nullptr) return false;
     if (Blocks.empty() || BlockUsed + Key.size() > BlockSize) {
       Blocks.emplace_back(new char[std::max(BlockSize, Key.size())]);

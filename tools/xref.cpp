@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,7 +144,7 @@ void ExtractLinks(XREFSTATE *pXref, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT
 void AddToXrefList(XREFSTATE *pXref, PCSZ pLinkName, PCSZ pNode, USHORT DirHdl, USHORT FileHdl) {
   XrefIndex &index = *pXref->pIndex;
   std::string_view name(pLinkName);
-  std::size_t hash = NameHash(name);
+  std::uint32_t hash = NameHash(name);
   REFBY **ppFound = index.ByName.Find(name, hash);
   REFBY *pRef = ppFound ? *ppFound : nullptr;
   if (pRef == nullptr) {
