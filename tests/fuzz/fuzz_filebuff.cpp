@@ -3,7 +3,8 @@
 // everywhere; bits 2-7: where a repeated file ends) and how lines are taken (bit 1: into the
 // caller's buffer rather than as new strings).
 // The lines handed out must be the file's lines: ended by CR LF, LF or CR, a final Ctrl-Z
-// dropped, a file without any text one empty line. Lines near the buffer's size may be cut into
+// dropped, a UTF-8 byte order mark opening the file skipped, a file without any text one empty
+// line (a file of the mark alone has none). Lines near the buffer's size may be cut into
 // pieces; then only their bytes in order are compared.
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +31,8 @@ std::vector<Span> ExpectedLines(const std::string &file) {
   if (end == 0) return {{0, 0}}; // no text at all: one empty line
   std::vector<Span> lines;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < end; ++i) {
+  if (end >= 3 && file.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3; // the mark is no text
+  for (std::size_t i = start; i < end; ++i) {
     if (file[i] != '\r' && file[i] != '\n') continue;
     lines.push_back({start, i - start});
     if (file[i] == '\r' && i + 1 < end && file[i + 1] == '\n') ++i;
