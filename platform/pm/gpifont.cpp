@@ -50,7 +50,8 @@ struct Entry {
 struct Lists {
   bool built = false;
   std::vector<Entry> faces[kFaceCount];
-  Entry fallback;                 // when no family is installed at all
+  bool fallbackBuilt = false;
+  Entry fallback;                 // when no family is installed at all; measured when first needed
 };
 
 // Never destroyed: Qt font engines must not be released after Qt has shut down at exit.
@@ -95,6 +96,28 @@ void FillDerived(FONTMETRICS &m) {
   m.sNominalPointSize = static_cast<SHORT>(m.lEmHeight * 10);
 }
 
+// The metrics of one size, read from a raw font at that size: whole pels, as Qt's font
+// metrics round them (ascent, descent and x-height rounded, the advance of '0' hinted).
+Entry MeasureRaw(const QRawFont &raw, const QFont &font, const char *faceName, LONG match) {
+  Entry e;
+  e.font = font;
+  e.raw = raw;
+  FONTMETRICS &m = e.metrics;
+  FillCommon(m, faceName, match);
+  if (!raw.isValid()) return e;
+  const int pixelSize = qRound(raw.pixelSize());
+  QVector<quint32> zero = raw.glyphIndexesForString(QStringLiteral("0"));
+  QVector<QPointF> advance = raw.advancesForGlyphIndexes(zero);
+  m.lEmHeight = pixelSize;
+  m.lXHeight = qRound(raw.xHeight());
+  m.lMaxAscender = qRound(raw.ascent());
+  m.lMaxDescender = qRound(raw.descent());
+  m.lAveCharWidth = std::max(1, advance.isEmpty() ? pixelSize / 2 : qRound(advance.first().x()));
+  FillDerived(m);
+  return e;
+}
+
+// The fallback when no family is installed: measured through Qt's font metrics.
 Entry Measure(const QFont &font, const char *faceName, LONG match) {
   Entry e;
   e.font = font;
@@ -107,26 +130,6 @@ Entry Measure(const QFont &font, const char *faceName, LONG match) {
   m.lMaxAscender = fm.ascent();
   m.lMaxDescender = fm.descent();
   m.lAveCharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
-  FillDerived(m);
-  return e;
-}
-
-// A bitmap font is read from its file at each of its own sizes: Qt's font database knows
-// only one size of such a file.
-Entry MeasureBitmap(const QString &file, int pixelSize, const QFont &font, const char *faceName, LONG match) {
-  Entry e;
-  e.font = font;
-  e.raw = QRawFont(file, pixelSize, QFont::PreferFullHinting);
-  FONTMETRICS &m = e.metrics;
-  FillCommon(m, faceName, match);
-  if (!e.raw.isValid()) return e;
-  QVector<quint32> zero = e.raw.glyphIndexesForString(QStringLiteral("0"));
-  QVector<QPointF> advance = e.raw.advancesForGlyphIndexes(zero);
-  m.lEmHeight = pixelSize;
-  m.lXHeight = qRound(e.raw.xHeight());
-  m.lMaxAscender = qRound(e.raw.ascent());
-  m.lMaxDescender = qRound(e.raw.descent());
-  m.lAveCharWidth = std::max(1, advance.isEmpty() ? pixelSize / 2 : qRound(advance.first().x()));
   FillDerived(m);
   return e;
 }
@@ -157,6 +160,22 @@ QString RegularFileOf(const char *family) {
   return best;
 }
 
+// One raw font of a family at its largest listed size, or an invalid one when the family is
+// not what fontconfig and Qt resolve. A bitmap font is read from its file (Qt's font database
+// knows one size of such a file); its other strikes are reached by resizing this one.
+QRawFont BaseRawFont(const Source &source) {
+  const int px = source.pixelSizes.front();
+  if (source.bitmap) {
+    QString file = RegularFileOf(source.family);
+    return file.isEmpty() ? QRawFont() : QRawFont(file, px, QFont::PreferFullHinting);
+  }
+  QFont font = MakeFont(source.family, px, false);
+  if (QFontInfo(font).family().compare(QLatin1String(source.family), Qt::CaseInsensitive) != 0) return QRawFont();
+  return QRawFont::fromFont(font);
+}
+
+// Every size of a family is measured from one loaded face: resizing a raw font shares the
+// face, where a font per size would match and load it anew through fontconfig each time.
 void BuildFace(int faceIndex) {
   const Face &face = kFaces[faceIndex];
   std::vector<Entry> &list = gLists.faces[faceIndex];
@@ -164,13 +183,13 @@ void BuildFace(int faceIndex) {
   if (gHidden.count(face.name)) return;
   for (const Source &source : face.sources) {
     if (!Installed(source.family)) continue;
-    QString file = source.bitmap ? RegularFileOf(source.family) : QString();
-    if (source.bitmap && file.isEmpty()) continue;
+    QRawFont base = BaseRawFont(source);
+    if (!base.isValid()) continue;
     for (int px : source.pixelSizes) {
-      QFont font = MakeFont(source.family, px, source.bitmap);
-      if (QFontInfo(font).family().compare(QLatin1String(source.family), Qt::CaseInsensitive) != 0) continue;
+      QRawFont raw = base;
+      raw.setPixelSize(px);
       LONG match = (faceIndex + 1) * 100 + static_cast<LONG>(list.size()) + 1;
-      Entry e = source.bitmap ? MeasureBitmap(file, px, font, face.name, match) : Measure(font, face.name, match);
+      Entry e = MeasureRaw(raw, MakeFont(source.family, px, source.bitmap), face.name, match);
       if (!e.raw.isValid() || e.metrics.lMaxBaselineExt <= 0) continue;
       bool seen = std::any_of(list.begin(), list.end(), [&](const Entry &x) {
         return x.metrics.lAveCharWidth == e.metrics.lAveCharWidth &&
@@ -191,9 +210,16 @@ void EnsureLists() {
   if (gLists.built) return;
   gLists.built = true;
   for (int i = 0; i < kFaceCount; ++i) BuildFace(i);
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPixelSize(14);
-  gLists.fallback = Measure(fixed, "System Monospaced", 0);
+}
+
+const Entry &Fallback() {
+  if (!gLists.fallbackBuilt) {
+    gLists.fallbackBuilt = true;
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(14);
+    gLists.fallback = Measure(fixed, "System Monospaced", 0);
+  }
+  return gLists.fallback;
 }
 
 const Entry &EntryOf(const FontChoice &c) {
@@ -204,7 +230,7 @@ const Entry &EntryOf(const FontChoice &c) {
   }
   FontChoice d = DefaultFontChoice();
   if (d.valid) return gLists.faces[d.family][static_cast<size_t>(d.size)];
-  return gLists.fallback;
+  return Fallback();
 }
 
 }  // namespace
