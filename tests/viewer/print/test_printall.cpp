@@ -101,7 +101,8 @@ TEST(PrintAllThreads, WholeTreeReplacesTheFileAndTheDialogClosesItself) {
 }
 
 TEST(PrintAllThreads, CancelStopsALongWalkAfterAWholeNode) {
-  constexpr int Count = 2000;
+  // Long enough that the walk is still running when the dialog shows and Cancel is pressed.
+  constexpr int Count = 40000;
   qvt::Viewer V = qvt::OpenViewer();
   WriteChainDoc(Count);
   const std::string Out = qvt::TempDir() + "cancel.prn";
