@@ -134,42 +134,12 @@ Entry Measure(const QFont &font, const char *faceName, LONG match) {
   return e;
 }
 
-// The file of the upright, regular-weight style of a family, empty when there is none.
-QString RegularFileOf(const char *family) {
-  FcPattern *pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family));
-  FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_SLANT, static_cast<char *>(nullptr));
-  FcFontSet *set = FcFontList(nullptr, pattern, objects);
-  QString best;
-  int bestDistance = 1 << 30;
-  for (int i = 0; set && i < set->nfont; ++i) {
-    FcChar8 *file = nullptr;
-    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-    FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
-    int distance = std::abs(weight - FC_WEIGHT_REGULAR) + (slant == FC_SLANT_ROMAN ? 0 : 1000);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = QString::fromUtf8(reinterpret_cast<const char *>(file));
-    }
-  }
-  if (set) FcFontSetDestroy(set);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  return best;
-}
-
-// One raw font of a family at its largest listed size, or an invalid one when the family is
-// not what fontconfig and Qt resolve. A bitmap font is read from its file (Qt's font database
-// knows one size of such a file); its other strikes are reached by resizing this one.
+// One raw font of a family at its largest listed size, or an invalid one when Qt resolves the
+// family to another. A bitmap font's other strikes are reached by resizing this one, which
+// picks the strike of each size.
 QRawFont BaseRawFont(const Source &source) {
   const int px = source.pixelSizes.front();
-  if (source.bitmap) {
-    QString file = RegularFileOf(source.family);
-    return file.isEmpty() ? QRawFont() : QRawFont(file, px, QFont::PreferFullHinting);
-  }
-  QFont font = MakeFont(source.family, px, false);
+  QFont font = MakeFont(source.family, px, source.bitmap);
   if (QFontInfo(font).family().compare(QLatin1String(source.family), Qt::CaseInsensitive) != 0) return QRawFont();
   return QRawFont::fromFont(font);
 }
