@@ -90,6 +90,60 @@ TEST(Fonts, LogicalFontsMatchExactlyAndSelectTheCell) {
   WinDestroyWindow(hwnd);
 }
 
+// The rows of ink of one character drawn in black on white at (x, baseline), as the lowest
+// and highest inked row; both -1 when nothing was drawn.
+struct Ink {
+  LONG low = -1, high = -1;
+};
+
+Ink InkOf(HWND hwnd, HPS hps, LONG x, LONG baseline, LONG width, const char *ch) {
+  RECTL all{0, 0, 100, 100};
+  WinFillRect(hps, &all, CLR_WHITE);
+  GpiSetColor(hps, CLR_BLACK);
+  POINTL at{x, baseline};
+  GpiCharStringAt(hps, &at, 1, ch);
+  Ink ink;
+  for (LONG y = 0; y < 100; ++y)
+    for (LONG col = x; col < x + width; ++col)
+      if (pmtest::TdPixel(hwnd, col, y) != 0xFFFFFFu) {
+        if (ink.low < 0) ink.low = y;
+        ink.high = y;
+      }
+  return ink;
+}
+
+// Each listed size draws at its own size: the ink of "H" sits inside the cell the metrics
+// give, and it shrinks from the first (largest) size of a family to the last.
+TEST(Fonts, EverySizeDrawsInsideItsOwnCell) {
+  HWND hwnd = pmt::MakeRecorder(100, 100);
+  HPS hps = GpiCreatePS(pmt::gHab, WinOpenWindowDC(hwnd), nullptr, PU_PELS);
+  ASSERT_NE(hps, 0u);
+  const LONG baseline = 40, x = 10;
+  for (PCSZ face : {"System Monospaced", "System Vio", "Courier"}) {
+    std::vector<FONTMETRICS> fonts = FontsOf(face);
+    ASSERT_FALSE(fonts.empty()) << face;
+    std::vector<LONG> heights;
+    for (const FONTMETRICS &m : fonts) {
+      FATTRS fat;
+      std::memset(&fat, 0, sizeof(fat));
+      fat.usRecordLength = sizeof(fat);
+      fat.lMatch = m.lMatch;
+      std::strcpy(fat.szFacename, m.szFacename);
+      ASSERT_EQ(GpiCreateLogFont(hps, nullptr, 1, &fat), FONT_MATCH);
+      ASSERT_TRUE(GpiSetCharSet(hps, 1));
+      Ink ink = InkOf(hwnd, hps, x, baseline, m.lAveCharWidth, "H");
+      ASSERT_GE(ink.low, 0) << face << " " << m.lEmHeight;
+      EXPECT_GE(ink.low, baseline - m.lMaxDescender) << face << " " << m.lEmHeight;
+      EXPECT_LT(ink.high, baseline + m.lMaxAscender) << face << " " << m.lEmHeight;
+      heights.push_back(ink.high - ink.low + 1);
+    }
+    for (size_t i = 1; i < heights.size(); ++i) EXPECT_LE(heights[i], heights[i - 1]) << face << " " << i;
+    EXPECT_LT(heights.back(), heights.front()) << face;
+  }
+  GpiDestroyPS(hps);
+  WinDestroyWindow(hwnd);
+}
+
 TEST(Fonts, AFamilyThatIsNotInstalledHasAnEmptyList) {
   ASSERT_FALSE(FontsOf("System Vio").empty());
   pmtest::TdHideFontFamily("System Vio");
