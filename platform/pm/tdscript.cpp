@@ -1,8 +1,9 @@
 // tdscript.cpp - the QV_SCRIPT runner and the state lines.
 //
 // Steps wait in a queue and run one at a time whenever the main queue is idle, inside the
-// program's own message loop (WinGetMsg calls DriverRunStepWhenIdle). After the last step the
-// program is ended with WM_QUIT.
+// program's own message loop (WinGetMsg calls DriverRunStepWhenIdle). The steps of an open
+// box's answer come first; while a box the script waits for is open, its steps are held.
+// After the last step the program is ended with WM_QUIT.
 #include <QApplication>
 
 #include <cstdio>
@@ -99,6 +100,19 @@ void RunAnswer(std::istringstream &in, const std::string &line) {
     std::string text;
     ULONG id = ButtonId(word, &text);
     s.pendingAnswer.push_back(AnswerStep{AnswerStep::Press, id, text, 0});
+    TdQueueAnswer(s.pendingAnswer);
+    s.pendingAnswer.clear();
+  } else if (kind == "wait") {
+    LONG seconds = kWaitDefaultSeconds;
+    std::string word, extra;
+    if (in >> word) {
+      char *end = nullptr;
+      long v = std::strtol(word.c_str(), &end, 10);
+      if (!end || *end != '\0' || v < 1 || v > kWaitMaxSeconds || (in >> extra))
+        return Complain(line, "wait needs a number of seconds from 1 to 86400");
+      seconds = static_cast<LONG>(v);
+    }
+    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Wait, 0, std::string(), seconds});
     TdQueueAnswer(s.pendingAnswer);
     s.pendingAnswer.clear();
   } else {
@@ -210,6 +224,9 @@ bool TdScriptRunning() { return S().running; }
 namespace pm {
 
 bool DriverRunStepWhenIdle() {
+  // An open box's answer goes first, then the script, unless a box it waits for is open.
+  if (pmtest::TdRunAnswerStepWhenIdle()) return true;
+  if (pmtest::TdWaitingForBox()) return false;
   pmtest::Script &s = pmtest::S();
   if (!s.running) return false;
   if (s.steps.empty()) {

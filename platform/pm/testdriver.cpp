@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <deque>
@@ -24,9 +25,19 @@
 namespace pmtest {
 namespace {
 
+// A box now open with the answer it was given: the steps still to apply, one per idle queue.
+struct OpenBox {
+  HWND hwnd = 0;
+  unsigned serial = 0;            // tells the box apart from a later one with the same handle
+  std::deque<AnswerStep> steps;   // still to apply
+  bool waiting = false;           // a Wait step was reached and its bound has not passed
+};
+
 struct Driver {
   bool active = false;
   std::deque<std::vector<AnswerStep>> answers;
+  std::vector<OpenBox> open;      // answered boxes now open, innermost last
+  unsigned nextSerial = 1;
   std::vector<ShownBox> shown;
   std::map<HWND, size_t> shownIndex;  // open boxes -> their record
   bool logging = false;
@@ -97,7 +108,29 @@ void ApplyStep(HWND hwndDlg, const AnswerStep &step) {
     case AnswerStep::Press:
       if (item->kind == Kind::Button) static_cast<QAbstractButton *>(item->widget.data())->click();
       break;
+    case AnswerStep::Wait:
+      break;
   }
+}
+
+OpenBox *OpenBoxOf(unsigned serial) {
+  for (OpenBox &box : D().open)
+    if (box.serial == serial) return &box;
+  return nullptr;
+}
+
+// Leaves the box open; once the bound has passed it is closed as Esc would close it and the
+// script is let go on, whether or not the box heeds the Esc.
+void StartWaiting(OpenBox &box, LONG seconds) {
+  box.waiting = true;
+  LONG bound = seconds >= 1 && seconds <= kWaitMaxSeconds ? seconds : kWaitDefaultSeconds;
+  unsigned serial = box.serial;
+  QTimer::singleShot(std::chrono::seconds(bound), QCoreApplication::instance(), [serial] {
+    OpenBox *still = OpenBoxOf(serial);
+    if (!still || !still->waiting) return;
+    still->waiting = false;
+    Escape(still->hwnd);
+  });
 }
 
 QWidget *KeyTarget(HWND hwnd) {
@@ -185,6 +218,7 @@ void TdActivate() {
   Driver &d = D();
   d.active = true;
   d.answers.clear();
+  d.open.clear();
   d.shown.clear();
   d.shownIndex.clear();
   d.logging = false;
@@ -201,6 +235,29 @@ void TdAnswerTypeAndPress(ULONG idField, const std::string &text, ULONG idButton
 }
 size_t TdPendingAnswers() { return D().answers.size(); }
 void TdClearAnswers() { D().answers.clear(); }
+
+bool TdRunAnswerStepWhenIdle() {
+  Driver &d = D();
+  if (d.open.empty()) return false;
+  OpenBox &box = d.open.back();
+  if (box.steps.empty()) return false;
+  Window *dlg = FindWindow(box.hwnd);
+  if (!dlg || dlg->dismissed) {
+    box.steps.clear();
+    return false;
+  }
+  AnswerStep step = box.steps.front();
+  box.steps.pop_front();
+  if (step.kind == AnswerStep::Wait) {
+    box.steps.clear();  // a wait ends the answer
+    StartWaiting(box, step.index);
+  } else {
+    ApplyStep(box.hwnd, step);
+  }
+  return true;
+}
+
+bool TdWaitingForBox() { return !D().open.empty() && D().open.back().waiting; }
 
 const std::vector<ShownBox> &TdShown() { return D().shown; }
 void TdClearShown() {
@@ -449,13 +506,22 @@ void DriverBoxOpened(HWND hwndDlg) {
     pmtest::Escape(hwndDlg);
     return;
   }
-  std::vector<pmtest::AnswerStep> steps = d.answers.front();
+  // The steps are applied from the box's loop, one whenever its queue is idle.
+  pmtest::OpenBox open;
+  open.hwnd = hwndDlg;
+  open.serial = d.nextSerial++;
+  open.steps.assign(d.answers.front().begin(), d.answers.front().end());
   d.answers.pop_front();
-  for (const pmtest::AnswerStep &step : steps) pmtest::ApplyStep(hwndDlg, step);
+  d.open.push_back(std::move(open));
 }
 
 void DriverBoxClosed(HWND hwndDlg, ULONG result) {
   pmtest::Driver &d = D();
+  for (auto open = d.open.rbegin(); open != d.open.rend(); ++open)
+    if (open->hwnd == hwndDlg) {
+      d.open.erase(std::next(open).base());
+      break;
+    }
   auto it = d.shownIndex.find(hwndDlg);
   if (it == d.shownIndex.end()) return;
   if (it->second < d.shown.size()) d.shown[it->second].result = result;

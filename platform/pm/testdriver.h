@@ -6,7 +6,10 @@
 // (TdActivate, or QV_SCRIPT set when WinInitialize starts the layer), every dialog and message
 // box is recorded when it opens and answered from the queue of scripted answers; one without
 // an answer is closed at once as Esc would close it (a message box with its first button), so
-// a test never hangs on a modal loop. Main thread only.
+// a test never hangs on a modal loop. The steps of an answer are applied one at a time, each
+// when the box's queue is idle, so that the notifications of one step (a radio button that
+// refills a list) have run before the next, as with a person's successive actions. A step
+// left when the box has closed is dropped. Main thread only.
 //
 // QV_SCRIPT names a plain-text file of steps, one a line ('#' starts a comment). Each step runs
 // when the main queue is idle (no message queued, nothing left to paint):
@@ -22,12 +25,18 @@
 //   answer check ID         for the next dialog: click radio button ID
 //   answer press ID         press button ID (DID_OK = 1, DID_CANCEL = 2, MBID_* for message
 //                           boxes, or a button text such as OK); ends this answer
+//   answer wait [SECONDS]   leave the next dialog open until it ends by itself (a progress
+//                           dialog that closes when its work is done); the script's following
+//                           steps wait for it. After SECONDS (1 to 86400, default 60) it is
+//                           closed as Esc would close it and the script goes on. Ends this
+//                           answer, like press
 //   resize CX CY            sets the active frame's client size in pels
 //   idle                    waits until the queue is idle (every step does so anyway)
 //   snapshot FILE.png       saves the active frame as shown on the screen
 //   state FILE              writes the state lines (below)
-// The script ends the program (WM_QUIT) when it runs out. Errors in a line are written to
-// standard error and the line is skipped.
+// The answer lines before a press or wait are applied in their order, each after the box's
+// queue has become idle again. The script ends the program (WM_QUIT) when it runs out. Errors
+// in a line are written to standard error and the line is skipped.
 //
 // State lines: for each frame, in creation order, "window N title TEXT", then the lines the
 // state hook adds for it; then "messagebox N caption TEXT" and "messagebox N text TEXT" (line
@@ -55,16 +64,21 @@ bool TdIsActive();
 // ---- scripted answers -------------------------------------------------------------------
 
 struct AnswerStep {
-  enum Kind { Type, Choose, Check, Press };
+  enum Kind { Type, Choose, Check, Press, Wait };
   Kind kind;                      // what to do
   ULONG id;                       // item id (Press: button id or MBID_*; 0 with text: by text)
   std::string text;               // Type: the text; Press: a button text when id is 0
-  LONG index;                     // Choose: list item from 0
+  LONG index;                     // Choose: list item from 0; Wait: the bound in seconds
 };
 
-// Appends one answer (steps applied in order once the box has opened; the last should be a
-// Press) for the next dialog or message box that opens. An empty answer leaves that box open
-// for the script's following steps (keys typed into it).
+inline constexpr LONG kWaitDefaultSeconds = 60;   // bound of a wait step given without one
+inline constexpr LONG kWaitMaxSeconds = 86400;    // longest bound a wait step may ask for
+
+// Appends one answer for the next dialog or message box that opens. Its steps are applied in
+// order once the box has opened, each when the queue is idle; the last should be a Press, or a
+// Wait, which leaves the box open until it ends by itself (script steps held meanwhile) or the
+// bound has passed, then closes it as Esc would. An empty answer leaves that box open for the
+// script's following steps (keys typed into it).
 void TdQueueAnswer(const std::vector<AnswerStep> &steps);
 // Shorthands: press a button / type into a field then press, as one answer each.
 void TdAnswerPress(ULONG id);
@@ -187,5 +201,11 @@ bool TdRunScriptFile(const std::string &path, bool quitAtEnd = true);
 void TdRunScriptText(const std::string &text, bool quitAtEnd = true);
 // Whether script steps are still waiting.
 bool TdScriptRunning();
+// Applies the next step of the answer of the innermost open box; true when one was applied.
+// The layer's message loop calls it (through the script runner) whenever the queue is idle.
+bool TdRunAnswerStepWhenIdle();
+// True while the innermost open box was answered with Wait and its bound has not passed:
+// script steps are held until it has closed.
+bool TdWaitingForBox();
 
 }  // namespace pmtest
