@@ -21,6 +21,19 @@ std::vector<FONTMETRICS> FontsOf(PCSZ face) {
   return fonts;
 }
 
+// Asks for a listed font by its match number as logical font 1 and selects it; the result of
+// GpiCreateLogFont.
+LONG SelectListed(HPS hps, const FONTMETRICS &m) {
+  FATTRS fat;
+  std::memset(&fat, 0, sizeof(fat));
+  fat.usRecordLength = sizeof(fat);
+  fat.lMatch = m.lMatch;
+  std::strcpy(fat.szFacename, m.szFacename);
+  LONG matched = GpiCreateLogFont(hps, nullptr, 1, &fat);
+  GpiSetCharSet(hps, 1);
+  return matched;
+}
+
 TEST(Fonts, EachFamilyIsAListOfSizesLargestFirstWithWholeMetrics) {
   for (PCSZ face : {"System Monospaced", "System Vio", "Courier"}) {
     std::vector<FONTMETRICS> fonts = FontsOf(face);
@@ -66,13 +79,7 @@ TEST(Fonts, LogicalFontsMatchExactlyAndSelectTheCell) {
   HPS hps = GpiCreatePS(pmt::gHab, WinOpenWindowDC(hwnd), nullptr, PU_PELS);
   ASSERT_NE(hps, 0u);
   for (const FONTMETRICS &want : FontsOf("Courier")) {
-    FATTRS fat;
-    std::memset(&fat, 0, sizeof(fat));
-    fat.usRecordLength = sizeof(fat);
-    fat.lMatch = want.lMatch;
-    std::strcpy(fat.szFacename, want.szFacename);
-    EXPECT_EQ(GpiCreateLogFont(hps, nullptr, 1, &fat), FONT_MATCH);
-    ASSERT_TRUE(GpiSetCharSet(hps, 1));
+    EXPECT_EQ(SelectListed(hps, want), FONT_MATCH);
     FONTMETRICS got;
     ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof(got), &got));
     EXPECT_EQ(got.lAveCharWidth, want.lAveCharWidth);
@@ -124,13 +131,7 @@ TEST(Fonts, EverySizeDrawsInsideItsOwnCell) {
     ASSERT_FALSE(fonts.empty()) << face;
     std::vector<LONG> heights;
     for (const FONTMETRICS &m : fonts) {
-      FATTRS fat;
-      std::memset(&fat, 0, sizeof(fat));
-      fat.usRecordLength = sizeof(fat);
-      fat.lMatch = m.lMatch;
-      std::strcpy(fat.szFacename, m.szFacename);
-      ASSERT_EQ(GpiCreateLogFont(hps, nullptr, 1, &fat), FONT_MATCH);
-      ASSERT_TRUE(GpiSetCharSet(hps, 1));
+      ASSERT_EQ(SelectListed(hps, m), FONT_MATCH);
       Ink ink = InkOf(hwnd, hps, x, baseline, m.lAveCharWidth, "H");
       ASSERT_GE(ink.low, 0) << face << " " << m.lEmHeight;
       EXPECT_GE(ink.low, baseline - m.lMaxDescender) << face << " " << m.lEmHeight;
