@@ -11,8 +11,8 @@ namespace {
 
 // Where the directory part of a file specification ends: just after its last `/`, `\` or
 // `:`; 0 when it has none.
-std::size_t DirectoryPartLength(std::string_view spec) {
-    std::size_t cut = spec.find_last_of("/\\:");
+std::size_t DirectoryPartLength(std::string_view pathPart) {
+    std::size_t cut = pathPart.find_last_of("/\\:");
     return cut == std::string_view::npos ? 0 : cut + 1;
 }
 
@@ -38,17 +38,17 @@ NEWFILE *CreateNewFile(PCSZ xLine, PCSZ LinkStr, PCSZ pDir, BOOL DeleteReq) {
     if (!pNewFile)
         return nullptr;
     std::string_view rest = SkipBlanks(xLine ? xLine : "");
-    std::string_view spec = rest.substr(0, rest.find(' '));
-    std::string_view node = SkipBlanks(rest.substr(spec.size()));
+    std::string_view pathPart = rest.substr(0, rest.find(' '));
+    std::string_view node = SkipBlanks(rest.substr(pathPart.size()));
 
-    std::size_t dirLength = DirectoryPartLength(spec);
+    std::size_t dirLength = DirectoryPartLength(pathPart);
     if (dirLength > 0) {
-        pNewFile->pDirName = CopyOf(spec.substr(0, dirLength));
+        pNewFile->pDirName = CopyOf(pathPart.substr(0, dirLength));
         QvNormalizeSeparators(pNewFile->pDirName);
     } else {
         pNewFile->pDirName = CopyOf(pDir ? pDir : "");
     }
-    pNewFile->pFileName = CopyOf(spec.substr(dirLength));
+    pNewFile->pFileName = CopyOf(pathPart.substr(dirLength));
     pNewFile->pNodeName = CopyOf(node.empty() ? std::string_view(LinkStr ? LinkStr : "") : node);
     pNewFile->DeleteReq = DeleteReq ? TRUE : FALSE;
     if (!pNewFile->pDirName || !pNewFile->pFileName || !pNewFile->pNodeName) {

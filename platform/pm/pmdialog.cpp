@@ -57,9 +57,9 @@ ULONG StyleOfItem(USHORT dlgc, ULONG style) {
 }
 
 // "20.Times New Roman Italic": point size, face, and the words Bold / Italic at its end.
-QFont ParseFont(PCSZ spec, const QFont &base) {
+QFont ParseFont(PCSZ fontName, const QFont &base) {
   QFont font = base;
-  QString text = TextOf(spec);
+  QString text = TextOf(fontName);
   qsizetype dot = text.indexOf(QLatin1Char('.'));
   if (dot <= 0) return font;
   bool ok = false;

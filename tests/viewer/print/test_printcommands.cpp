@@ -26,7 +26,7 @@ void PrintToFile(const std::string &Path) {
   SetPrintDestStr(FILEDEST, PSM.FileName);
 }
 
-qvt::NodeParts Spec(const std::string &Name, std::vector<std::string> Lines) {
+qvt::NodeParts NodeWith(const std::string &Name, std::vector<std::string> Lines) {
   qvt::NodeParts S;
   S.Name = Name;
   S.Title = Name;
@@ -55,9 +55,9 @@ TEST(PrintTop, TwoPrintsFollowWhatTheFileHeld) {
   const std::string Out = qvt::TempDir() + "top.prn";
   qvpt::WriteBytes(Out, "old page, longer than what follows, and kept\r\n");
   PrintToFile(Out);
-  V.Show(qvt::MakeNode(Spec("First", {"alpha", "", "beta"})));
+  V.Show(qvt::MakeNode(NodeWith("First", {"alpha", "", "beta"})));
   V.Command(IDM_PRINTTOP);
-  V.Show(qvt::MakeNode(Spec("Second", {"gamma"})));
+  V.Show(qvt::MakeNode(NodeWith("Second", {"gamma"})));
   V.Command(IDM_PRINTTOP);
   EXPECT_EQ(qvpt::ReadBytes(Out),
             "old page, longer than what follows, and kept\r\n" + CrLf({"alpha", "", "beta", "gamma"}));
@@ -82,9 +82,9 @@ TEST(PrintList, PathInTravelOrderEachUnderItsTitleLine) {
   PrintToFile(Out);
   const std::string Name80(80, 'E');
   const std::string Name100 = std::string(80, 'H') + std::string(20, 'x');
-  V.Show(qvt::MakeNode(Spec("One", {"one"})));
-  V.Show(qvt::MakeNode(Spec(Name80, {"two"})));
-  V.Show(qvt::MakeNode(Spec(Name100, {"three", ""})));
+  V.Show(qvt::MakeNode(NodeWith("One", {"one"})));
+  V.Show(qvt::MakeNode(NodeWith(Name80, {"two"})));
+  V.Show(qvt::MakeNode(NodeWith(Name100, {"three", ""})));
   V.Command(IDM_PRINTLIST);
   EXPECT_EQ(qvpt::ReadBytes(Out), TitleLine("One", 80) + CrLf({"one"}) + Name80 + "\r\n" +
                                       CrLf({"two"}) + std::string(80, 'H') + "\r\n" +
@@ -97,7 +97,7 @@ TEST(PrintList, EmptyStackPrintsTheShownNodeAloneAndAppends) {
   const std::string Out = qvt::TempDir() + "single.prn";
   qvpt::WriteBytes(Out, "before\r\n");
   PrintToFile(Out);
-  V.Show(qvt::MakeNode(Spec("Only", {"text"})));
+  V.Show(qvt::MakeNode(NodeWith("Only", {"text"})));
   V.Command(IDM_PRINTLIST);
   EXPECT_EQ(qvpt::ReadBytes(Out), "before\r\n" + TitleLine("Only", 80) + CrLf({"text"}));
   V.Close();
@@ -105,7 +105,7 @@ TEST(PrintList, EmptyStackPrintsTheShownNodeAloneAndAppends) {
 
 TEST(PrintTop, DestinationThatCannotOpenIsReported) {
   qvt::Viewer V = qvt::OpenViewer();
-  V.Show(qvt::MakeNode(Spec("Node", {"text"})));
+  V.Show(qvt::MakeNode(NodeWith("Node", {"text"})));
   setenv("LPT3", "/nonexistent-qv-dir/printer.out", 1);
   PSM.PrintDest = LPT3;
   SetPrintDestStr(LPT3, "");
@@ -132,7 +132,7 @@ TEST(PrintTop, RedirectedPortAddsToItsFile) {
   setenv("LPT2", Out.c_str(), 1);
   PSM.PrintDest = LPT2;
   SetPrintDestStr(LPT2, "");
-  V.Show(qvt::MakeNode(Spec("Node", {"to the port"})));
+  V.Show(qvt::MakeNode(NodeWith("Node", {"to the port"})));
   V.Command(IDM_PRINTTOP);
   unsetenv("LPT2");
   EXPECT_EQ(qvpt::ReadBytes(Out), "earlier\r\nto the port\r\n");
