@@ -117,20 +117,15 @@ ChildRun RunChild(std::vector<std::string> Argv, const std::string &Script, cons
   return Run;
 }
 
-template <typename PaintTime>
-ChildRun BestOf(int n, const std::vector<std::string> &Argv, const std::string &Script, const std::string &Dir,
-                PaintTime PaintedAt) {
-  ChildRun Best;
-  for (int i = 0; i < n; i++) {
-    ChildRun r = RunChild(Argv, Script, Dir, PaintedAt);
-    if (!r.Ok)
-      return r;
-    if (!Best.Ok || r.Seconds < Best.Seconds)
-      Best.Seconds = r.Seconds;
-    Best.PeakKb = std::max(Best.PeakKb, r.PeakKb);
-    Best.Ok = true;
-  }
-  return Best;
+// Keeps the best time and the highest peak of a run in Best; false when the run failed.
+bool Keep(ChildRun &Best, const ChildRun &r) {
+  if (!r.Ok)
+    return false;
+  if (!Best.Ok || r.Seconds < Best.Seconds)
+    Best.Seconds = r.Seconds;
+  Best.PeakKb = std::max(Best.PeakKb, r.PeakKb);
+  Best.Ok = true;
+  return true;
 }
 
 void Report(const char *Name, double Figure, const char *Unit, const std::string &RefName, double Ref,
@@ -259,8 +254,15 @@ int main() {
   // The viewer's script writes its state once the first node is painted and the queue is idle;
   // the bare program writes the time of its first paint itself.
   const std::string Painted = Dir + "painted.txt";
-  ChildRun Bare = BestOf(5, {BAREQT_PATH, Painted}, "", Dir, [&] { return TimeIn(Painted); });
-  ChildRun Viewer = BestOf(5, {QVPM_PATH, Doc}, "state " + Painted + "\n", Dir, [&] { return WrittenAt(Painted); });
+  // The two programs alternate, so both see the same state of the machine; best of seven each.
+  ChildRun Bare, Viewer;
+  for (int i = 0; i < 7; i++) {
+    if (!Keep(Bare, RunChild({BAREQT_PATH, Painted}, "", Dir, [&] { return TimeIn(Painted); })) ||
+        !Keep(Viewer, RunChild({QVPM_PATH, Doc}, "state " + Painted + "\n", Dir, [&] { return WrittenAt(Painted); }))) {
+      Bare.Ok = Viewer.Ok = false;
+      break;
+    }
+  }
   if (!Bare.Ok || !Viewer.Ok) {
     printf("BENCH qvpm start to first node painted|n/a|bare Qt window|n/a|<= 1.5\n");
   } else {
