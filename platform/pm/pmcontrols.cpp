@@ -76,7 +76,11 @@ QWidget *MakeListBox(Window *w, QWidget *parent) {
   HWND hwnd = w->hwnd;
   auto *list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
-  QObject::connect(list, &QListWidget::currentRowChanged, [hwnd](int) { Notify(hwnd, LN_SELECT); });
+  // Qt makes the first row current, unselected, when the list gets the focus: no choice made.
+  QObject::connect(list, &QListWidget::currentRowChanged, [hwnd, list](int row) {
+    QListWidgetItem *item = row < 0 ? nullptr : list->item(row);
+    if (row < 0 || (item && item->isSelected())) Notify(hwnd, LN_SELECT);
+  });
   QObject::connect(list, &QListWidget::itemActivated, [hwnd](QListWidgetItem *) { Notify(hwnd, LN_ENTER); });
   return list;
 }
