@@ -1,19 +1,27 @@
 // osfile.cpp - opening, reading, writing, positioning and closing files.
 //
 // Every descriptor is opened close-on-exec, so programs started by documents inherit none.
-// Opens first use O_NONBLOCK so that a named pipe or a device without a reader never blocks
-// the caller; regular files are unaffected and the flag is cleared once the file is known.
+// Opens use O_NONBLOCK so that a named pipe or a device without a reader never blocks the
+// caller; one fstat after the open refuses what a reader must not read and makes the
+// descriptor blocking again wherever the flag means something.
+//
+// Opening is the cost of every file the programs read (a document set holds thousands), so a
+// name is tried as written with one open(); only a name missing as written pays for the
+// letter-case fallback of ospath.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "platform/os/os.h"
 #include "platform/os/osinternal.h"
+#include "platform/os/ospath.h"
 
 namespace {
 
@@ -28,57 +36,127 @@ int AccessFlags(ULONG access) {
   }
 }
 
+bool ClearNonBlocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+ssize_t ReadRetryingSignals(int fd, void *buffer, std::size_t count) {
+  ssize_t n;
+  do {
+    n = read(fd, buffer, count);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
 // Refuses what a text reader must not open (a directory, a named pipe, a socket) and makes
-// the descriptor blocking again.
+// the descriptor blocking again. A regular file opened for reading keeps O_NONBLOCK, which has
+// no effect there (DosRead clears it should a file system ever answer EAGAIN).
 APIRET SettleDescriptor(int fd, bool reading) {
   struct stat st;
   if (fstat(fd, &st) != 0) return QvErrnoToApiret(errno);
   if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
   if (reading && !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) return ERROR_ACCESS_DENIED;
-  int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) return QvErrnoToApiret(errno);
+  if (reading && S_ISREG(st.st_mode)) return NO_ERROR;
+  return ClearNonBlocking(fd) ? NO_ERROR : QvErrnoToApiret(errno);
+}
+
+bool IsMissing(int err) { return err == ENOENT || err == ENOTDIR; }
+
+// One attempt to open a concrete path as the open flags say.
+struct OpenAttempt {
+  int fd = -1;
+  ULONG action = FILE_EXISTED;
+  bool missing = false;  // the path names nothing
+  bool pathMissing = false;  // ... because a directory on its way is no directory
+};
+
+void NoteMissing(int err, OpenAttempt *a) {
+  a->missing = true;
+  a->pathMissing = err == ENOTDIR;
+}
+
+// Opens path when it exists, the way its open action says (the file kept or emptied); notes
+// in *a that it does not exist, leaving the decision to create it to the caller. The actions
+// that refuse an existing file only look at it: nothing is opened to find out.
+APIRET OpenIfExists(PCSZ path, ULONG fsOpenFlags, ULONG access, int baseFlags, OpenAttempt *a) {
+  ULONG ifExists = fsOpenFlags & 0x0F;
+  bool replace = ifExists == OPEN_ACTION_REPLACE_IF_EXISTS && access != OPEN_ACCESS_READONLY;
+  if (ifExists == OPEN_ACTION_OPEN_IF_EXISTS || replace) {
+    int fd = open(path, baseFlags | (replace ? O_TRUNC : 0));
+    if (fd >= 0) {
+      a->fd = fd;
+      a->action = replace ? FILE_TRUNCATED : FILE_EXISTED;
+      return NO_ERROR;
+    }
+    if (!IsMissing(errno)) return QvErrnoToApiret(errno);
+    NoteMissing(errno, a);
+    return NO_ERROR;
+  }
+  struct stat st;
+  if (stat(path, &st) == 0) {
+    return ifExists == OPEN_ACTION_FAIL_IF_EXISTS ? ERROR_OPEN_FAILED : ERROR_INVALID_PARAMETER;
+  }
+  if (!IsMissing(errno)) return QvErrnoToApiret(errno);
+  NoteMissing(errno, a);
   return NO_ERROR;
 }
 
-// Opens the resolved path as the open flags say; *pulAction tells what was done.
-APIRET OpenResolved(PCSZ path, ULONG fsOpenFlags, ULONG access, ULONG cbFile, int *pfd,
-                    ULONG *pulAction) {
-  struct stat st;
-  bool exists = stat(path, &st) == 0;
-  int flags = AccessFlags(access) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  ULONG action;
-  if (exists) {
-    ULONG ifExists = fsOpenFlags & 0x0F;
-    if (ifExists == OPEN_ACTION_OPEN_IF_EXISTS) {
-      action = FILE_EXISTED;
-    } else if (ifExists == OPEN_ACTION_REPLACE_IF_EXISTS && access != OPEN_ACCESS_READONLY) {
-      flags |= O_TRUNC;
-      action = FILE_TRUNCATED;
-    } else {
-      return ifExists == OPEN_ACTION_FAIL_IF_EXISTS ? ERROR_OPEN_FAILED : ERROR_INVALID_PARAMETER;
-    }
-  } else {
-    if (!(fsOpenFlags & OPEN_ACTION_CREATE_IF_NEW)) {
-      return errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
-    }
-    flags |= O_CREAT | O_EXCL;
-    action = FILE_CREATED;
-  }
-  int fd = open(path, flags, 0666);
+// Opens path and, when it is missing and bCreate is set, creates it.
+APIRET OpenPath(PCSZ path, ULONG fsOpenFlags, ULONG access, bool bCreate, OpenAttempt *a) {
+  const int baseFlags = AccessFlags(access) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  APIRET rc = OpenIfExists(path, fsOpenFlags, access, baseFlags, a);
+  if (rc != NO_ERROR || !a->missing || !bCreate) return rc;
+  int fd = open(path, baseFlags | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return QvErrnoToApiret(errno);
-  APIRET rc = SettleDescriptor(fd, access == OPEN_ACCESS_READONLY);
-  if (rc == NO_ERROR && action != FILE_EXISTED && cbFile > 0 && ftruncate(fd, cbFile) != 0) {
+  *a = OpenAttempt();
+  a->fd = fd;
+  a->action = FILE_CREATED;
+  return NO_ERROR;
+}
+
+// Checks and sizes a freshly opened descriptor; closes it on failure.
+APIRET FinishOpen(const OpenAttempt &a, ULONG access, ULONG cbFile) {
+  APIRET rc = SettleDescriptor(a.fd, access == OPEN_ACCESS_READONLY);
+  if (rc == NO_ERROR && a.action != FILE_EXISTED && cbFile > 0 && ftruncate(a.fd, cbFile) != 0) {
     rc = QvErrnoToApiret(errno);
   }
-  if (rc != NO_ERROR) {
-    close(fd);
-    return rc;
-  }
-  *pfd = fd;
-  *pulAction = action;
-  return NO_ERROR;
+  if (rc != NO_ERROR) close(a.fd);
+  return rc;
 }
 
+// Opens a file name (not a port): as written first, through the letter-case fallback when
+// that names nothing. A new file is created only after the fallback has found no other
+// spelling of it, so OUT\REPORT.TXT replaces out/report.txt rather than making a twin.
+APIRET OpenByName(PCSZ pszFileName, ULONG fsOpenFlags, ULONG access, ULONG cbFile, int *pfd,
+                  ULONG *pulAction) {
+  if (*pszFileName == '\0') return ERROR_FILE_NOT_FOUND;
+  bool mayCreate = (fsOpenFlags & OPEN_ACTION_CREATE_IF_NEW) != 0;
+  std::string written(pszFileName);
+  std::replace(written.begin(), written.end(), '\\', '/');
+  OpenAttempt a;
+  APIRET rc = OpenPath(written.c_str(), fsOpenFlags, access, false, &a);
+  if (rc != NO_ERROR) return rc;
+  if (a.missing) {
+    PSZ path = QvResolvePath(written.c_str(), mayCreate ? TRUE : FALSE);
+    if (path == nullptr) return mayCreate ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+    a = OpenAttempt();
+    rc = OpenPath(path, fsOpenFlags, access, mayCreate, &a);
+    std::free(path);
+    if (rc != NO_ERROR) return rc;
+    if (a.missing) return a.pathMissing ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+  }
+  rc = FinishOpen(a, access, cbFile);
+  if (rc != NO_ERROR) return rc;
+  *pfd = a.fd;
+  *pulAction = a.action;
+  return NO_ERROR;
+}
 // write() to a pipe whose reader has gone raises SIGPIPE, which would end the process; it is
 // blocked for the call and a pending one is taken back, so the caller just sees an error.
 ssize_t WriteWithoutSigpipe(int fd, const void *buffer, std::size_t count) {
@@ -113,13 +191,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULO
   ULONG action = FILE_EXISTED;
   APIRET rc;
   if (!QvOpenPortIfNamed(pszFileName, access, &fd, &rc)) {
-    bool mayCreate = (fsOpenFlags & OPEN_ACTION_CREATE_IF_NEW) != 0;
-    PSZ path = QvResolvePath(pszFileName, mayCreate ? TRUE : FALSE);
-    if (path == nullptr) {
-      return *pszFileName == '\0' || !mayCreate ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-    }
-    rc = OpenResolved(path, fsOpenFlags, access, cbFile, &fd, &action);
-    std::free(path);
+    rc = OpenByName(pszFileName, fsOpenFlags, access, cbFile, &fd, &action);
   }
   if (rc != NO_ERROR) return rc;
   *phf = static_cast<HFILE>(fd);
@@ -130,10 +202,13 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULO
 APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
   if (pcbActual != nullptr) *pcbActual = 0;
   if (pBuffer == nullptr && cbRead > 0) return ERROR_INVALID_PARAMETER;
-  ssize_t n;
-  do {
-    n = read(static_cast<int>(hFile), pBuffer, cbRead);
-  } while (n < 0 && errno == EINTR);
+  int fd = static_cast<int>(hFile);
+  ssize_t n = ReadRetryingSignals(fd, pBuffer, cbRead);
+  // Regular files are opened without blocking, which should not matter to them; should a
+  // file system answer EAGAIN all the same, the file is read blocking.
+  if (n < 0 && errno == EAGAIN && IsRegularFile(fd) && ClearNonBlocking(fd)) {
+    n = ReadRetryingSignals(fd, pBuffer, cbRead);
+  }
   if (n < 0) return QvErrnoToApiret(errno);
   if (pcbActual != nullptr) *pcbActual = static_cast<ULONG>(n);
   return NO_ERROR;

@@ -55,11 +55,13 @@ std::vector<std::string> ReadDirectory(const std::string &dir) {
   return names;
 }
 
-// The name in directory dir that equals name without regard to ASCII case; "" when none.
-std::string MatchInDirectory(const std::string &dir, const std::string &name) {
+// Looks up name in directory dir without regard to ASCII case: *pMatch is the matching entry,
+// or "" when none matches. False when dir is no directory (nothing can be looked up there).
+bool FindInDirectory(const std::string &dir, const std::string &name, std::string *pMatch) {
+  pMatch->clear();
   std::string key = dir.empty() ? "." : dir;
   struct stat st;
-  if (stat(key.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if (stat(key.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   std::lock_guard<std::mutex> hold(gCacheLock);
   auto it = gCache.find(key);
   if (it == gCache.end() || !SameTime(it->second.mtime, st.st_mtim) ||
@@ -70,10 +72,18 @@ std::string MatchInDirectory(const std::string &dir, const std::string &name) {
   }
   for (const std::string &candidate : it->second.names) {
     if (candidate.size() == name.size() && QvAsciiCaseCmp(candidate.c_str(), name.c_str()) == 0) {
-      return candidate;
+      *pMatch = candidate;
+      break;
     }
   }
-  return {};
+  return true;
+}
+
+// The name in directory dir that equals name without regard to ASCII case; "" when none.
+std::string MatchInDirectory(const std::string &dir, const std::string &name) {
+  std::string match;
+  FindInDirectory(dir, name, &match);
+  return match;
 }
 
 std::string Join(const std::string &dir, const std::string &name) {
@@ -96,10 +106,18 @@ std::vector<std::string> Components(const std::string &path) {
 
 PSZ Duplicate(const std::string &s) { return strdup(s.c_str()); }
 
+bool IsDotName(const std::string &part) { return part == "." || part == ".."; }
+
+// The resolved form of path: current, with the separator path ends in kept.
+PSZ Finish(std::string current, const std::string &path) {
+  if (path.size() > 1 && path.back() == '/' && current.back() != '/') current += '/';
+  return Duplicate(current);
+}
+
 // Walks the components of path (already with `/` only), matching each without regard to case
 // when it does not exist as written.
-PSZ ResolveByComponents(const std::string &path, bool lastMayBeNew) {
-  std::vector<std::string> parts = Components(path);
+PSZ ResolveByComponents(const std::string &path, const std::vector<std::string> &parts,
+                        bool lastMayBeNew) {
   std::string current = path[0] == '/' ? "/" : "";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string &part = parts[i];
@@ -109,7 +127,7 @@ PSZ ResolveByComponents(const std::string &path, bool lastMayBeNew) {
       current = exact;
       continue;
     }
-    std::string match = (part == "." || part == "..") ? std::string() : MatchInDirectory(current, part);
+    std::string match = IsDotName(part) ? std::string() : MatchInDirectory(current, part);
     if (!match.empty()) {
       current = Join(current, match);
     } else if (last && lastMayBeNew) {
@@ -118,8 +136,25 @@ PSZ ResolveByComponents(const std::string &path, bool lastMayBeNew) {
       return nullptr;
     }
   }
-  if (path.size() > 1 && path.back() == '/' && current.back() != '/') current += '/';
-  return Duplicate(current);
+  return Finish(current, path);
+}
+
+// Resolves a path that does not exist as written. The usual miss is a file looked for in a
+// directory that exists as written (a search along the path file's entries): then only the
+// last name is matched, without a look at each directory on the way, which the walk would
+// take as written all the same.
+PSZ ResolveMissing(const std::string &path, bool lastMayBeNew) {
+  std::vector<std::string> parts = Components(path);
+  if (parts.empty() || IsDotName(parts.back())) return ResolveByComponents(path, parts, lastMayBeNew);
+  std::string parent = path[0] == '/' ? "/" : "";
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent = Join(parent, parts[i]);
+  std::string match;
+  if (!FindInDirectory(parent, parts.back(), &match)) {
+    return ResolveByComponents(path, parts, lastMayBeNew);
+  }
+  if (!match.empty()) return Finish(Join(parent, match), path);
+  if (lastMayBeNew) return Finish(Join(parent, parts.back()), path);
+  return nullptr;
 }
 
 }  // namespace
@@ -138,7 +173,7 @@ PSZ QvResolvePath(PCSZ path, BOOL bLastMayBeNew) {
   std::string normal(path);
   std::replace(normal.begin(), normal.end(), '\\', '/');
   if (Exists(normal)) return Duplicate(normal);
-  return ResolveByComponents(normal, bLastMayBeNew != FALSE);
+  return ResolveMissing(normal, bLastMayBeNew != FALSE);
 }
 
 void QvForgetDirectoryCache() {

@@ -1,4 +1,6 @@
 // Locating a source file, and the current directory.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "common/filebuff.h"
@@ -57,6 +59,24 @@ TEST_F(LocateFileTest, NamedDirectoryThenSearchPath) {
             EXPECT_TRUE(QvFileCanBeOpened((std::string(actual.get()) + c.file).c_str()));
         }
     }
+}
+
+// What cannot be opened for reading is not found at that place: the search goes on along the
+// path, and a named pipe does not hold the search up.
+TEST_F(LocateFileTest, WhatCannotBeReadIsPassedOver) {
+    LoadPath();
+    std::filesystem::create_directory(dir / "docs/ONLY.TXT");
+    ASSERT_EQ(mkfifo((dir / "docs/PIPE.TXT").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "path1/PIPE2.TXT").c_str(), 0600), 0);
+    dir.Write("path1/PIPE.TXT", "x");
+    const std::string docs = dir / "docs/";
+    GuardedPath actual;
+    EXPECT_EQ(LocateFile("ONLY.TXT", docs.c_str(), actual.get()), 0u);
+    EXPECT_EQ(std::string(actual.get()), dir / "path1/");
+    EXPECT_EQ(LocateFile("PIPE.TXT", docs.c_str(), actual.get()), 0u);
+    EXPECT_EQ(std::string(actual.get()), dir / "path1/");
+    EXPECT_NE(LocateFile("PIPE2.TXT", docs.c_str(), actual.get()), 0u);
+    EXPECT_STREQ(actual.get(), "");
 }
 
 TEST_F(LocateFileTest, WithoutPathFileOnlyTheNamedDirectory) {

@@ -145,6 +145,65 @@ TEST(DosOpen, WritingThroughAnotherCaseReusesTheExistingNames) {
   EXPECT_EQ(Open(dir / "missing/new.txt", kReplaceOrCreate, kWriteMode, &hf), ERROR_PATH_NOT_FOUND);
 }
 
+// The name as written is tried first: where the directory exists as written and only the
+// file's letter case differs, every action must still reach the existing file, never make a
+// second file beside it.
+TEST(DosOpen, AnotherSpellingOfAnExistingFileIsNeverATwin) {
+  struct Case {
+    const char *what;
+    ULONG flags;
+    ULONG mode;
+    APIRET rc;
+    ULONG action;
+    const char *contentAfter;  // of out/report.txt, after writing "X" when opened for writing
+  };
+  const Case cases[] = {
+      {"read", kOpenExisting, kReadMode, NO_ERROR, FILE_EXISTED, "old"},
+      {"replace", kReplaceOrCreate, kWriteMode, NO_ERROR, FILE_TRUNCATED, "X"},
+      {"open or create", kOpenOrCreate, kWriteMode, NO_ERROR, FILE_EXISTED, "Xld"},
+      {"create only if new", OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS, kWriteMode,
+       ERROR_OPEN_FAILED, 0, "old"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("out/report.txt", "old");
+    HFILE hf;
+    ULONG action = 0;
+    ASSERT_EQ(Open(dir / "out/REPORT.TXT", c.flags, c.mode, &hf, &action), c.rc);
+    if (c.rc == NO_ERROR) {
+      EXPECT_EQ(action, c.action);
+      if (c.mode == kWriteMode) WriteAll(hf, "X");
+      DosClose(hf);
+    }
+    EXPECT_EQ(qvtest::ReadFile(dir / "out/report.txt"), c.contentAfter);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/REPORT.TXT"));
+  }
+}
+
+TEST(DosOpen, DanglingLinkIsNotFoundAndNotWrittenThrough) {
+  ScratchDir dir;
+  std::filesystem::create_symlink(dir / "target.txt", dir / "link.txt");
+  HFILE hf;
+  EXPECT_EQ(Open(dir / "link.txt", kOpenExisting, kReadMode, &hf), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(Open(dir / "LINK.TXT", kOpenExisting, kReadMode, &hf), ERROR_FILE_NOT_FOUND);
+  EXPECT_NE(Open(dir / "link.txt", kReplaceOrCreate, kWriteMode, &hf), NO_ERROR);
+  EXPECT_FALSE(std::filesystem::exists(dir / "target.txt"));
+}
+
+// Opens never block, but what they hand out must: a device or an output file left
+// non-blocking would make reads and writes fail with "try again".
+TEST(DosOpen, DevicesAndWrittenFilesAreHandedOutBlocking) {
+  ScratchDir dir;
+  HFILE hf;
+  ASSERT_EQ(Open("/dev/null", kOpenExisting, kReadMode, &hf), NO_ERROR);
+  EXPECT_FALSE(fcntl(static_cast<int>(hf), F_GETFL) & O_NONBLOCK);
+  DosClose(hf);
+  ASSERT_EQ(Open(dir / "out.txt", kReplaceOrCreate, kWriteMode, &hf), NO_ERROR);
+  EXPECT_FALSE(fcntl(static_cast<int>(hf), F_GETFL) & O_NONBLOCK);
+  DosClose(hf);
+}
+
 TEST(DosOpen, RefusesDirectoriesAndPipesForReadingWithoutBlocking) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "sub");

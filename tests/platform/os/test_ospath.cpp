@@ -44,7 +44,12 @@ TEST(OsPath, ResolvesEachComponentWithoutRegardToCase) {
       {dir / "guide\\CHAPTER1\\Intro.txt", dir / "Guide/Chapter1/intro.txt"},
       {dir / "guide//chapter1/./intro.txt", dir / "Guide/Chapter1/./intro.txt"},
       {dir / "GUIDE/CHAPTER1/", dir / "Guide/Chapter1/"},
+      {dir / "Guide/Chapter1/INTRO.TXT", dir / "Guide/Chapter1/intro.txt"},
+      {dir / "Guide/CHAPTER1/", dir / "Guide/Chapter1/"},
+      {dir / "Guide/Chapter1/../CHAPTER1/Intro.txt", dir / "Guide/Chapter1/../Chapter1/intro.txt"},
+      {dir / "Guide/Chapter1/intro.txt/INNER", "<null>"},  // a file is no directory
       {dir / "guide/missing.txt", "<null>"},
+      {dir / "Guide/missing.txt", "<null>"},
       {dir / "missing/intro.txt", "<null>"},
       {"", "<null>"},
   };
