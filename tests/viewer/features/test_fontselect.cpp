@@ -90,8 +90,7 @@ TEST_F(FontSelect, AFamilyInUseListsItsSizesFromTheFirst) {
   EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[2]);
 }
 
-// A scripted answer is applied at once, before the dialog has handled the click on a family,
-// so a size is chosen in a dialog opened on its family, as a reader sees it after the click.
+// The click on a family refills the size list with the first size selected.
 TEST_F(FontSelect, OkTakesTheFamilyWithItsFirstSize) {
   Run({Check(IDR_MONOSPACED), Press(DID_OK)});
   EXPECT_EQ(V.pWinData->Font, MONO);
@@ -106,6 +105,15 @@ TEST_F(FontSelect, OkTakesTheChosenSize) {
   EXPECT_EQ(V.pWinData->Font, MONO);
   ASSERT_EQ(V.pWinData->pfm, &pfmMonospaced[1]);
   EXPECT_EQ(V.pWinData->Ch.yChar, pfmMonospaced[1].lMaxBaselineExt);
+}
+
+// A size chosen after the click on its family is the one taken, as with the mouse.
+TEST_F(FontSelect, OkTakesTheSizeChosenAfterTheFamily) {
+  if (NumofSystemVio < 3)
+    GTEST_SKIP() << "System Vio has fewer than three sizes here";
+  Run({Check(IDR_SYSTEMVIO), Choose(IDL_SIZES, 2), Press(DID_OK)});
+  EXPECT_EQ(V.pWinData->Font, VIO);
+  EXPECT_EQ(V.pWinData->pfm, &pfmSystemVio[2]);
 }
 
 TEST_F(FontSelect, ApplyThenCancelKeepsTheAppliedFont) {
