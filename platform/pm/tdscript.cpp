@@ -75,6 +75,13 @@ ULONG ButtonId(const std::string &word, std::string *text) {
   return 0;
 }
 
+// Hands the answer gathered so far, ended by step, to the next box that opens.
+void EndAnswer(Script &s, const AnswerStep &step) {
+  s.pendingAnswer.push_back(step);
+  TdQueueAnswer(s.pendingAnswer);
+  s.pendingAnswer.clear();
+}
+
 void RunAnswer(std::istringstream &in, const std::string &line) {
   std::string kind;
   in >> kind;
@@ -99,9 +106,7 @@ void RunAnswer(std::istringstream &in, const std::string &line) {
     if (!(in >> word)) return Complain(line, "no button");
     std::string text;
     ULONG id = ButtonId(word, &text);
-    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Press, id, text, 0});
-    TdQueueAnswer(s.pendingAnswer);
-    s.pendingAnswer.clear();
+    EndAnswer(s, AnswerStep{AnswerStep::Press, id, text, 0});
   } else if (kind == "wait") {
     LONG seconds = kWaitDefaultSeconds;
     std::string word, extra;
@@ -112,9 +117,7 @@ void RunAnswer(std::istringstream &in, const std::string &line) {
         return Complain(line, "wait needs a number of seconds from 1 to 86400");
       seconds = static_cast<LONG>(v);
     }
-    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Wait, 0, std::string(), seconds});
-    TdQueueAnswer(s.pendingAnswer);
-    s.pendingAnswer.clear();
+    EndAnswer(s, AnswerStep{AnswerStep::Wait, 0, std::string(), seconds});
   } else {
     Complain(line, "unknown answer");
   }
