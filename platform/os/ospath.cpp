@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/os/chartext.h"
@@ -21,10 +22,15 @@
 
 namespace {
 
+// A directory's names by their ASCII-folded form; of names that fold alike, the first in byte
+// order. A lookup is one hash probe however large the directory (document sets hold
+// thousands of files in one directory).
+using FoldedNames = std::unordered_map<std::string, std::string>;
+
 struct DirListing {
   struct timespec mtime;
   ino_t inode;
-  std::vector<std::string> names;  // sorted by bytes
+  FoldedNames names;
 };
 
 constexpr std::size_t kMaxCachedDirs = 256;  // beyond this the cache starts afresh
@@ -41,18 +47,27 @@ bool SameTime(const struct timespec &a, const struct timespec &b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-std::vector<std::string> ReadDirectory(const std::string &dir) {
+std::string Folded(std::string name) {
+  for (char &c : name) c = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c)));
+  return name;
+}
+
+FoldedNames ReadDirectory(const std::string &dir) {
   std::vector<std::string> names;
   DIR *d = opendir(dir.c_str());
-  if (d == nullptr) return names;
-  while (struct dirent *e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-      names.emplace_back(e->d_name);
+  if (d != nullptr) {
+    while (struct dirent *e = readdir(d)) {
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+        names.emplace_back(e->d_name);
+      }
     }
+    closedir(d);
   }
-  closedir(d);
   std::sort(names.begin(), names.end());
-  return names;
+  FoldedNames byFolded;
+  byFolded.reserve(names.size());
+  for (std::string &name : names) byFolded.emplace(Folded(name), std::move(name));
+  return byFolded;
 }
 
 // Looks up name in directory dir without regard to ASCII case: *pMatch is the matching entry,
@@ -70,12 +85,8 @@ bool FindInDirectory(const std::string &dir, const std::string &name, std::strin
     DirListing listing{st.st_mtim, st.st_ino, ReadDirectory(key)};
     it = gCache.insert_or_assign(key, std::move(listing)).first;
   }
-  for (const std::string &candidate : it->second.names) {
-    if (candidate.size() == name.size() && QvAsciiCaseCmp(candidate.c_str(), name.c_str()) == 0) {
-      *pMatch = candidate;
-      break;
-    }
-  }
+  auto found = it->second.names.find(Folded(name));
+  if (found != it->second.names.end()) *pMatch = found->second;
   return true;
 }
 
