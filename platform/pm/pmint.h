@@ -207,7 +207,8 @@ void LogDraw(int op, HWND hwnd, const PresSpace *ps, const std::string &text, LO
 // A dialog or message box has opened (shown, WM_INITDLG done) / ended with result.
 void DriverBoxOpened(HWND hwndDlg);
 void DriverBoxClosed(HWND hwndDlg, ULONG result);
-// Runs the next script step when the main queue is idle; true when one ran.
+// Runs the next step of an open box's answer, else of the script, when the main queue is
+// idle; true when one ran.
 bool DriverRunStepWhenIdle();
 // The lines the program's state hook gives for one frame.
 std::vector<std::string> StateHookLines(HWND hwndFrame);
