@@ -156,7 +156,9 @@ PSZ ResolveByComponents(const std::string &path, const std::vector<std::string> 
 // take as written all the same.
 PSZ ResolveMissing(const std::string &path, bool lastMayBeNew) {
   std::vector<std::string> parts = Components(path);
-  if (parts.empty() || IsDotName(parts.back())) return ResolveByComponents(path, parts, lastMayBeNew);
+  if (parts.empty() || IsDotName(parts.back())) {
+    return ResolveByComponents(path, parts, lastMayBeNew);
+  }
   std::string parent = path[0] == '/' ? "/" : "";
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent = Join(parent, parts[i]);
   std::string match;
