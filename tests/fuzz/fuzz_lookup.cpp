@@ -19,11 +19,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The lines of the lookup file as the reader hands them out (CR LF, LF or CR ends a line).
+// The lines of the lookup file as the reader hands them out (CR LF, LF or CR ends a line; a
+// UTF-8 byte order mark opening the file is no text).
 std::vector<std::string> Lines(const std::string &file) {
   std::vector<std::string> lines;
   std::string line;
-  for (std::size_t i = 0; i < file.size(); ++i) {
+  const std::size_t start = file.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (std::size_t i = start; i < file.size(); ++i) {
     if (file[i] != '\r' && file[i] != '\n') {
       line += file[i];
       continue;
