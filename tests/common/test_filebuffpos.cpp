@@ -9,16 +9,11 @@
 #include <string>
 
 #include "common/filebuff.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
-std::string WriteTemp(const std::string &Bytes) {
-  char Template[] = "/tmp/qvfbpos.XXXXXX";
-  const int fd = mkstemp(Template);
-  if (fd >= 0) close(fd);
-  std::ofstream(Template, std::ios::binary) << Bytes;
-  return Template;
-}
+std::string WriteTemp(const std::string &Bytes) { return qvtest::WriteTempFile("qvfbpos.", Bytes); }
 
 std::string Next(PFILEBUFFERINFO f) {
   PSZ p = GetNextLine(f, nullptr);

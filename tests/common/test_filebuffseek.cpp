@@ -10,16 +10,11 @@
 #include <vector>
 
 #include "common/filebuff.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
-std::string WriteTemp(const std::string &Bytes) {
-  char Template[] = "/tmp/qvfbseek.XXXXXX";
-  const int fd = mkstemp(Template);
-  if (fd >= 0) close(fd);
-  std::ofstream(Template, std::ios::binary) << Bytes;
-  return Template;
-}
+std::string WriteTemp(const std::string &Bytes) { return qvtest::WriteTempFile("qvfbseek.", Bytes); }
 
 struct Line {
   ULONG Offset;       // FBLineOffset before the line was taken

@@ -47,6 +47,15 @@ inline void WriteFileBytes(const std::string &Path, const std::string &Bytes) {
   std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
 }
 
+// Writes Bytes to a new file under /tmp whose name starts with Prefix; returns its path.
+inline std::string WriteTempFile(const std::string &Prefix, const std::string &Bytes) {
+  std::string name = "/tmp/" + Prefix + "XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd >= 0) close(fd);
+  std::ofstream(name, std::ios::binary) << Bytes;
+  return name;
+}
+
 // A private folder for one test, removed with everything in it when the object goes.
 class ScratchDir {
  public:
