@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/os/ostypes.h"
-#include "tools/mapscom.h"
-#include "tools/srcwalk.h"
+#include "tools/toolshared.h"
+#include "tools/sourcewalk.h"
 
 // The options of one run.
 struct INDEXOPTIONS {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/mapscom.h"
+#include "tools/toolshared.h"
 
 // Sorts Records (pointers) by the name NameOf(record) gives, a NUL-terminated text; stable.
 template <class Record, class NameFn>

@@ -14,7 +14,7 @@
 #include "common/locfile.h"
 #include "common/qvpath.h"
 #include "platform/os/chartext.h"
-#include "tools/mapscom.h"
+#include "tools/toolshared.h"
 
 namespace {
 

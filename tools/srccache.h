@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "platform/os/ostypes.h"
-#include "tools/srctext.h"
+#include "tools/sourcetext.h"
 
 struct SOURCECACHE;   // the cache (opaque)
 struct CACHEDFILE;    // one file in it (opaque)

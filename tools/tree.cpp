@@ -26,10 +26,10 @@
 #include "linkwalk/markup.h"
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
-#include "tools/mapscom.h"
+#include "tools/toolshared.h"
 #include "tools/namehash.h"
 #include "tools/srccache.h"
-#include "tools/srctext.h"
+#include "tools/sourcetext.h"
 
 namespace {
 

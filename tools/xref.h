@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/os/ostypes.h"
-#include "tools/mapscom.h"
-#include "tools/srcwalk.h"
+#include "tools/toolshared.h"
+#include "tools/sourcewalk.h"
 
 inline constexpr ULONG NumXrefLists = 27;   // a to z, then all others
 

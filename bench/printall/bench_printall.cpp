@@ -16,7 +16,7 @@
 #include "linkwalk/linkwalk.h"
 #include "platform/os/os.h"
 #include "tests/support/spawn.h"
-#include "viewer/print/newprint.h"
+#include "viewer/print/printall.h"
 #include "viewer/print/printwalk.h"
 #include "viewer/window/inimap.h"
 

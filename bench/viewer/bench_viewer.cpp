@@ -24,9 +24,9 @@
 #include "tests/support/spawn.h"
 #include "viewer/resources/qvres.h"
 #include "viewer/window/menuids.h"
-#include "viewer/window/qvglobals.h"
+#include "viewer/window/globals.h"
 #include "viewer/window/qvpm.h"
-#include "viewer/window/qvstart.h"
+#include "viewer/window/startup.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "common/tags.h"
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
-#include "viewer/model/defproc.h"
+#include "viewer/model/colours.h"
 #include "viewer/model/msgbox.h"
 #include "viewer/model/nodeuse.h"
-#include "viewer/model/pwdlg.h"
+#include "viewer/model/passworddialog.h"
 #include "viewer/model/qvmsgs.h"
-#include "viewer/model/qvprof.h"
+#include "viewer/model/profile.h"
 
 using namespace ViewerTags;
 

@@ -16,8 +16,8 @@
 #include "common/strtable.h"
 #include "platform/os/chartext.h"
 #include "viewer/model/bldnode.h"
-#include "viewer/model/dirfilnd.h"
-#include "viewer/model/globparm.h"
+#include "viewer/model/interning.h"
+#include "viewer/model/options.h"
 #include "viewer/model/msgbox.h"
 
 namespace {

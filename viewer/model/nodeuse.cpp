@@ -5,7 +5,7 @@
 
 #include "common/linktarg.h"
 #include "listhndl/listhndl.h"
-#include "viewer/model/dirfilnd.h"
+#include "viewer/model/interning.h"
 
 BOOL UseNodeObject(NODEOBJECT *pNodeObj) {
   if (!pNodeObj || pNodeObj->UseCount == 0xFFFF) return FALSE;

@@ -29,9 +29,9 @@
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
-#include "viewer/model/globparm.h"
+#include "viewer/model/options.h"
 #include "viewer/print/printsrc.h"
-#include "viewer/print/qvprint.h"
+#include "viewer/print/printnodes.h"
 
 namespace {
 

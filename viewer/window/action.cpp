@@ -4,7 +4,7 @@
 // message they stand for, so they act after the node that carried them has been shown.
 #include <cctype>
 
-#include "viewer/window/qvwinmsg.h"
+#include "viewer/window/nodemessages.h"
 #include "viewer/window/menuids.h"
 
 namespace {

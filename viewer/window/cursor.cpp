@@ -4,9 +4,9 @@
 // by row, wrapping to the first or last link on screen instead of scrolling.
 #include <cstring>
 
-#include "viewer/window/disptext.h"
+#include "viewer/window/paint.h"
 #include "viewer/window/hitbox.h"
-#include "viewer/window/keybrd.h"
+#include "viewer/window/keyboard.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/os/chartext.h"
-#include "viewer/window/disptext.h"
+#include "viewer/window/paint.h"
 
 void FixPrevHit(HWND hwnd, WindowData *pWinData, ULONG Row, USHORT Col, USHORT Len) {
   NODEOBJECT *pNodeObj = pWinData ? pWinData->pCurNodeObj : nullptr;

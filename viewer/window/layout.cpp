@@ -1,6 +1,6 @@
 // layout.cpp - laying a window out for its font, its size and the node it shows.
-#include "viewer/window/hvscroll.h"
-#include "viewer/window/qvfonts.h"
+#include "viewer/window/scrolling.h"
+#include "viewer/window/fonts.h"
 #include "viewer/window/qvpm.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "viewer/window/qvglobals.h"
+#include "viewer/window/globals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tests/viewer/window/viewertest.h"
 #include "viewer/features/featids.h"
 #include "viewer/window/menuids.h"
-#include "viewer/window/qvfonts.h"
+#include "viewer/window/fonts.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "tests/viewer/window/viewertest.h"
-#include "viewer/features/qvedit.h"
-#include "viewer/features/shelling.h"
+#include "viewer/features/editor.h"
+#include "viewer/features/programs.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/menuids.h"
-#include "viewer/window/qvstart.h"
+#include "viewer/window/startup.h"
 
 namespace {
 

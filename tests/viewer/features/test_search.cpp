@@ -6,7 +6,7 @@
 
 #include "tests/viewer/window/viewertest.h"
 #include "viewer/features/featids.h"
-#include "viewer/features/srchdlg.h"
+#include "viewer/features/search.h"
 #include "viewer/window/menuids.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "viewer/model/defproc.h"
+#include "viewer/model/colours.h"
 
 namespace {
 

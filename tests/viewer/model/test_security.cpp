@@ -7,7 +7,7 @@
 #include <string>
 
 #include "modeltest.h"
-#include "viewer/model/pwmatch.h"
+#include "viewer/model/passwordmatch.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "printfix.h"
 #include "viewer/print/printdest.h"
 #include "viewer/print/printids.h"
-#include "viewer/print/qvprint.h"
+#include "viewer/print/printnodes.h"
 #include "viewer/window/menuids.h"
 #include "tests/viewer/window/viewertest.h"
 

@@ -11,8 +11,8 @@
 #include "listhndl/listhndl.h"
 #include "platform/os/os.h"
 #include "printfix.h"
-#include "viewer/model/globparm.h"
-#include "viewer/print/newprint.h"
+#include "viewer/model/options.h"
+#include "viewer/print/printall.h"
 #include "viewer/print/printwalk.h"
 #include "viewer/window/inimap.h"
 

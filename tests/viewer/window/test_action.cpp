@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "viewer/window/menuids.h"
-#include "viewer/window/qvwinmsg.h"
+#include "viewer/window/nodemessages.h"
 #include "viewertest.h"
 
 namespace {

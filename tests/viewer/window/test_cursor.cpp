@@ -1,7 +1,7 @@
 // The hotspot cursor: arrow keys, row scans, wrapping, keys that do nothing, the mouse.
 #include <gtest/gtest.h>
 
-#include "viewer/window/keybrd.h"
+#include "viewer/window/keyboard.h"
 #include "viewertest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "viewer/window/menuids.h"
-#include "viewer/window/qvfonts.h"
+#include "viewer/window/fonts.h"
 #include "viewertest.h"
 
 namespace {

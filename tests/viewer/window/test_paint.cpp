@@ -1,7 +1,7 @@
 // Painting: the rows a rectangle touches, plain text, links and highlights in their colours.
 #include <gtest/gtest.h>
 
-#include "viewer/window/disptext.h"
+#include "viewer/window/paint.h"
 #include "viewertest.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Scrolling by line, page and slider, vertically and horizontally, and very long nodes.
 #include <gtest/gtest.h>
 
-#include "viewer/window/hvscroll.h"
+#include "viewer/window/scrolling.h"
 #include "viewer/window/menuids.h"
 #include "viewertest.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/prf/prf.h"
 #include "viewer/window/menuids.h"
-#include "viewer/window/qvfonts.h"
+#include "viewer/window/fonts.h"
 #include "viewer/window/settings.h"
 #include "viewertest.h"
 

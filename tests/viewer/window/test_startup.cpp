@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "viewer/window/qvstart.h"
+#include "viewer/window/startup.h"
 #include "viewertest.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "tests/support/scratch.h"
 #include "viewer/resources/qvres.h"
 #include "viewer/window/menuids.h"
-#include "viewer/window/qvfonts.h"
+#include "viewer/window/fonts.h"
 #include "viewer/window/qvpm.h"
-#include "viewer/window/qvstart.h"
+#include "viewer/window/startup.h"
 
 // fontconfig keeps caches it never frees; they are not ours to report.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

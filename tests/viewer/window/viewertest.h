@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/pm/testdriver.h"
-#include "viewer/window/qvglobals.h"
+#include "viewer/window/globals.h"
 #include "viewer/window/windata.h"
 
 namespace qvt {

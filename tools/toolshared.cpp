@@ -1,0 +1,246 @@
+// toolshared.cpp - the starting file, start-line names, the output file and the "/p=" option of
+// the console programs.
+#include "tools/toolshared.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/filebuff.h"
+#include "common/locfile.h"
+#include "common/qvpath.h"
+#include "linkwalk/markup.h"
+#include "platform/os/chartext.h"
+#include "platform/os/os.h"
+
+namespace {
+
+constexpr char StartPrefix[] = ";start(";              // a start line, without its ')'
+constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
+constexpr ULONG OutBufferSize = 64 * 1024;             // bytes gathered before one write
+constexpr std::size_t ConsoleBlockSize = 64 * 1024;    // console bytes gathered before one write
+
+std::string ConsolePending;   // console output not yet handed to stdout
+
+// Copies Text into a caller buffer of QvPathBufferSize bytes; FALSE when it does not fit.
+BOOL CopyToBuffer(PSZ pDest, const std::string &Text) {
+  if (Text.size() > QvMaxPath) return FALSE;
+  std::memcpy(pDest, Text.c_str(), Text.size() + 1);
+  return TRUE;
+}
+
+// The directory a bare starting name is looked for in: the current one, ending in '/'.
+std::string CurrentDirectory() {
+  char cwd[QvPathBufferSize] = "";
+  getcwd(cwd, static_cast<ULONG>(QvMaxPath));
+  std::string dir = cwd;
+  if (dir.empty() || !QvIsSeparator(dir.back())) dir += '/';
+  return dir;
+}
+
+// The first node's name on a start line: up to the first ')', or the rest of the line.
+std::string FirstNodeName(PCSZ pLine) {
+  PCSZ pName = pLine + StartPrefixLen;
+  PCSZ pClose = std::strchr(pName, ')');
+  std::string name = pClose ? std::string(pName, pClose - pName) : std::string(pName);
+  name.resize(CutLength(name.c_str(), QvNodeNameMax));
+  return name;
+}
+
+// Reads pPath up to its first start line; TRUE with the node's name when there is one.
+BOOL FindFirstStartLine(const std::string &Path, std::string &NodeName) {
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
+  if (pFBI == nullptr) return FALSE;
+  BOOL found = FALSE;
+  while (!found && !FBDone(pFBI)) {
+    PSZ pLine = GetNextLine(pFBI, nullptr);
+    if (pLine == nullptr) continue;
+    if (QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) == 0) {
+      NodeName = FirstNodeName(pLine);
+      found = TRUE;
+    }
+    std::free(pLine);
+  }
+  FBClose(pFBI);
+  return found;
+}
+
+// Why a call failed, for a message to the user.
+std::string Reason(APIRET rc, int SysError) {
+  if (SysError != 0) return std::strerror(SysError);
+  switch (rc) {
+    case ERROR_FILE_NOT_FOUND: return "no such file";
+    case ERROR_PATH_NOT_FOUND: return "a directory of the path does not exist";
+    case ERROR_ACCESS_DENIED: return "permission denied";
+    case ERROR_FILENAME_EXCED_RANGE: return "the name is too long";
+    case ERROR_NOT_ENOUGH_MEMORY: return "out of memory";
+    default: return "system error " + std::to_string(rc);
+  }
+}
+
+void Flush(OUTPUTFILE *pOut) {
+  if (pOut->Used == 0) return;
+  if (pOut->Failure == NO_ERROR) {
+    errno = 0;
+    pOut->Failure = OutPutStr(pOut->hFile, pOut->pBuffer, pOut->Used);
+    if (pOut->Failure != NO_ERROR) pOut->SysError = errno;
+  }
+  pOut->Used = 0;
+}
+
+}  // namespace
+
+USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, PSZ pNode) {
+  if (pCmdLine == nullptr) return 1;
+  std::string arg = pCmdLine;
+  std::size_t sep = arg.find_last_of("/\\");
+  std::string dir = sep == std::string::npos ? CurrentDirectory() : arg.substr(0, sep + 1);
+  std::string file = sep == std::string::npos ? arg : arg.substr(sep + 1);
+  if (file.empty() || dir.size() > QvMaxPath || file.size() > QvMaxPath) return 1;
+
+  char actual[QvPathBufferSize] = "";
+  if (LocateFile(file.c_str(), dir.c_str(), actual) != 0) return 1;
+  std::string path = std::string(actual) + file;
+  if (path.size() > QvMaxPath) return 1;
+
+  std::string node;
+  if (!FindFirstStartLine(path, node)) return 1;
+  CopyToBuffer(pDir, actual);
+  CopyToBuffer(pFile, file);
+  CopyToBuffer(pNode, node);
+  return 0;
+}
+
+void ParseTagName(PCSZ pLine, PSZ Target, std::size_t MaxLen) {
+  std::size_t i = 0;
+  while (i < StartPrefixLen && pLine[i] != '\0') ++i;
+  const std::size_t from = i;
+  int depth = 1;
+  while (pLine[i] != '\0') {
+    char c = pLine[i++];
+    if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) break;
+  }
+  std::size_t len = i > from ? i - from - 1 : 0;   // the last character copied is dropped
+  if (len > MaxLen) {   // cut where a UTF-8 character ends, judged over the whole name
+    std::string name(pLine + from, len);
+    len = CutLength(name.c_str(), MaxLen);
+  }
+  std::memcpy(Target, pLine + from, len);
+  Target[len] = '\0';
+}
+
+APIRET OpenOutPut(PCSZ pFile, HFILE *phFile) {
+  ULONG action = 0;
+  return DosOpen(pFile, phFile, &action, 0, FILE_NORMAL,
+                 OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY, nullptr);
+}
+
+ULONG OutPutStr(HFILE hFile, PCSZ pStr, ULONG MaxLen) {
+  ULONG len = MaxLen != 0 ? MaxLen : static_cast<ULONG>(std::strlen(pStr));
+  ULONG written = 0;
+  APIRET rc = DosWrite(hFile, pStr, len, &written);
+  if (rc == NO_ERROR && written != len) rc = ERROR_GEN_FAILURE;
+  return rc;
+}
+
+OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {
+  HFILE hFile = 0;
+  errno = 0;
+  APIRET rc = OpenOutPut(pFile, &hFile);
+  if (rc != NO_ERROR) {
+    std::fprintf(stderr, "%s: cannot create the output file %s: %s\n", pProgram, pFile,
+                 Reason(rc, errno).c_str());
+    return nullptr;
+  }
+  auto *pOut = static_cast<OUTPUTFILE *>(std::calloc(1, sizeof(OUTPUTFILE)));
+  PSZ pName = CopyText(pFile, std::strlen(pFile));
+  PSZ pBuffer = static_cast<PSZ>(std::malloc(OutBufferSize));
+  if (pOut == nullptr || pName == nullptr || pBuffer == nullptr) {
+    std::fprintf(stderr, "%s: cannot create the output file %s: out of memory\n", pProgram, pFile);
+    DosClose(hFile);
+    std::free(pOut);
+    std::free(pName);
+    std::free(pBuffer);
+    return nullptr;
+  }
+  pOut->hFile = hFile;
+  pOut->pName = pName;
+  pOut->pBuffer = pBuffer;
+  return pOut;
+}
+
+void WriteOutPut(OUTPUTFILE *pOut, PCSZ pText, std::size_t Len) {
+  if (pOut == nullptr) return;
+  if (Len == 0) Len = std::strlen(pText);
+  while (Len > 0) {
+    std::size_t room = OutBufferSize - pOut->Used;
+    std::size_t part = Len < room ? Len : room;
+    std::memcpy(pOut->pBuffer + pOut->Used, pText, part);
+    pOut->Used += static_cast<ULONG>(part);
+    pText += part;
+    Len -= part;
+    if (pOut->Used == OutBufferSize) Flush(pOut);
+  }
+}
+
+int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut) {
+  if (pOut == nullptr) return 1;
+  Flush(pOut);
+  errno = 0;
+  APIRET rcClose = DosClose(pOut->hFile);
+  if (pOut->Failure == NO_ERROR && rcClose != NO_ERROR) {
+    pOut->Failure = rcClose;
+    pOut->SysError = errno;
+  }
+  int result = 0;
+  if (pOut->Failure != NO_ERROR) {
+    std::fprintf(stderr, "%s: cannot write the output file %s: %s\n", pProgram, pOut->pName,
+                 Reason(pOut->Failure, pOut->SysError).c_str());
+    result = 1;
+  }
+  std::free(pOut->pName);
+  std::free(pOut->pBuffer);
+  std::free(pOut);
+  return result;
+}
+
+BOOL TakePathFileOption(int argc, char **argv, int FirstOption) {
+  BOOL given = FALSE;
+  for (int i = FirstOption; i < argc; ++i) {
+    if (QvAsciiNCaseCmp(argv[i], "/p=", 3) == 0) {
+      pQVPathFile = argv[i] + 3;
+      given = TRUE;
+    }
+  }
+  return given;
+}
+
+void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len) {
+  std::size_t at = Out.size();
+  Out.resize(at + Len);
+  char *pOut = Out.data() + at;
+  for (std::size_t i = 0; i < Len; ++i) pOut[i] = FoldedAscii(pText[i]);
+}
+
+void ConsoleWrite(PCSZ pText, std::size_t Len) {
+  ConsolePending.append(pText, Len);
+  if (ConsolePending.size() >= ConsoleBlockSize) ConsoleFlush();
+}
+
+void ConsoleFlush() {
+  if (ConsolePending.empty()) return;
+  std::fwrite(ConsolePending.data(), 1, ConsolePending.size(), stdout);
+  ConsolePending.clear();
+}
+
+PSZ CopyText(PCSZ pText, std::size_t Len) {
+  auto *pCopy = static_cast<PSZ>(std::malloc(Len + 1));
+  if (pCopy == nullptr) return nullptr;
+  std::memcpy(pCopy, pText, Len);
+  pCopy[Len] = '\0';
+  return pCopy;
+}

@@ -1,0 +1,86 @@
+// toolshared.h - the common steps of a console run: the starting file and its first node, node
+// names of start lines, the output file, and the command-line option for the search path file.
+//
+// qvindex, qvxref and qvtree each write one output file. It is written through a buffered
+// OUTPUTFILE that remembers the first failure, so that a program can tell the user, on standard
+// error, that its result was not written, and end with exit code 1 instead of 0.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/qvpath.h"
+#include "platform/os/ostypes.h"
+
+inline constexpr std::size_t QvNodeNameMax = 99;  // longest first-node name of GetFirstNode
+
+// Finds the starting file named by pCmdLine (a file name or a path ending in one), in its
+// directory (the current one for a bare name) or along the search path, and its first node.
+// Fills pDir (where it was found, ending in '/'), pFile and pNode, each a buffer of
+// QvPathBufferSize bytes. Returns 0 when all three were found, 1 otherwise (nothing is shown).
+USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, PSZ pNode);
+
+// Puts into Target (MaxLen + 1 bytes) the node name of pLine, a line that begins with
+// ";start(": the text up to the parenthesis matching the opening one, inner parentheses
+// included; the last character copied (normally that parenthesis) is dropped. Longer names are
+// cut to MaxLen bytes, never inside a UTF-8 character.
+void ParseTagName(PCSZ pLine, PSZ Target, std::size_t MaxLen);
+
+// Creates (or empties) the file pFile for writing. Returns the platform's code: 0 and the
+// handle in *phFile on success.
+APIRET OpenOutPut(PCSZ pFile, HFILE *phFile);
+
+// Writes MaxLen bytes of pStr to hFile, or the whole text when MaxLen is 0. Returns the write's
+// code; a short write counts as a failure.
+ULONG OutPutStr(HFILE hFile, PCSZ pStr, ULONG MaxLen);
+
+// A program's output file, written through a buffer of its own.
+struct OUTPUTFILE {
+  HFILE hFile;       // the open file
+  PSZ pName;         // its name as given (owned)
+  PSZ pBuffer;       // bytes not yet written (owned)
+  ULONG Used;        // bytes waiting in pBuffer
+  APIRET Failure;    // the first failure, 0 while everything was written
+  int SysError;      // errno of that failure, 0 when unknown
+};
+
+// Opens pFile for output. Returns a new OUTPUTFILE; null when it cannot be created, after
+// telling the user why on standard error (pProgram names the program in the message).
+OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile);
+
+// Appends Len bytes of pText to the output (the whole text when Len is 0). Failures are kept
+// for CloseOutPutFile; a null output is accepted.
+void WriteOutPut(OUTPUTFILE *pOut, PCSZ pText, std::size_t Len = 0);
+
+// Writes what is left, closes and frees the output. Returns 0 when every byte was written;
+// otherwise tells the user on standard error and returns 1, the program's exit code.
+int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut);
+
+// Sets the search path file from the last "/p=" option among argv[FirstOption..argc-1] (the
+// three characters compared without regard to case). Returns TRUE when one was given.
+BOOL TakePathFileOption(int argc, char **argv, int FirstOption);
+
+// Appends the Len bytes of pText to Out with the ASCII letters folded to small ones: the key
+// under which names compared without regard to case are kept.
+void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len);
+
+// The byte c with an ASCII capital folded to its small letter; any other byte unchanged.
+inline char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// TRUE when pText begins with the Len bytes of pPrefix (which holds no NUL among them), ASCII
+// letters compared without regard to case. A shorter pText does not match; it is read no
+// further than its NUL.
+inline bool BeginsNoCase(PCSZ pText, PCSZ pPrefix, std::size_t Len) {
+  for (std::size_t i = 0; i < Len; ++i)
+    if (FoldedAscii(pText[i]) != FoldedAscii(pPrefix[i])) return false;
+  return true;
+}
+
+// Console output gathered in one buffer and handed to standard output in large blocks. Whoever
+// writes through it calls ConsoleFlush before anything else goes to standard output.
+void ConsoleWrite(PCSZ pText, std::size_t Len);
+// Hands what ConsoleWrite gathered to standard output (it stays in stdio's buffer).
+void ConsoleFlush();
+
+// A new malloc'd copy of the first Len bytes of pText; null when memory runs out.
+PSZ CopyText(PCSZ pText, std::size_t Len);

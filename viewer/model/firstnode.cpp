@@ -1,0 +1,74 @@
+// firstnode.cpp - the start of a run: the starting file, the document's profile and the first
+// node of the file.
+#include <cstdlib>
+#include <string>
+
+#include "common/filebuff.h"
+#include "common/locfile.h"
+#include "common/qvpath.h"
+#include "common/strtable.h"
+#include "common/tags.h"
+#include "platform/os/chartext.h"
+#include "viewer/model/getnode.h"
+#include "viewer/model/msgbox.h"
+#include "viewer/model/profile.h"
+
+namespace {
+
+constexpr size_t StartKeyLen = KeywordLength(StartTag) - 1;  // ";start(" without its ')'
+
+// The directory and bare name of the starting file; a bare name lies in the current directory.
+void SplitStartingFile(const std::string &CmdLine, std::string &Dir, std::string &File) {
+  size_t Sep = CmdLine.find_last_of("/\\");
+  if (Sep != std::string::npos) {
+    Dir = CmdLine.substr(0, Sep + 1);
+    File = CmdLine.substr(Sep + 1);
+    return;
+  }
+  char Cwd[QvPathBufferSize] = {};
+  getcwd(Cwd, static_cast<ULONG>(sizeof(Cwd)));
+  Dir = Cwd;
+  if (Dir.empty() || Dir.back() != '/') Dir += '/';
+  File = CmdLine;
+}
+
+// The name in the file's first start line (up to the first ')'); FALSE when there is none.
+bool FirstNodeName(PFILEBUFFERINFO pFBI, std::string &Name) {
+  while (!FBDone(pFBI)) {
+    PSZ pLine = GetNextLine(pFBI, nullptr);
+    if (!pLine) continue;
+    bool bStart = QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0;
+    if (bStart) {
+      Name = pLine + StartKeyLen;
+      Name.resize(Name.find(')') == std::string::npos ? Name.size() : Name.find(')'));
+    }
+    free(pLine);
+    if (bStart) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
+  std::string Dir, File, Name;
+  SplitStartingFile(pCmdLine ? pCmdLine : "", Dir, File);
+  char Found[QvPathBufferSize] = {};
+  if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found) != 0) {
+    DisplayError(FileNotFound, hwnd, nullptr);
+    return nullptr;
+  }
+  GetProfile(Found, File.c_str(), hwnd);
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer((std::string(Found) + File).c_str());
+  if (!pFBI) {
+    DisplayError(FileIOError, hwnd, nullptr);
+    return nullptr;
+  }
+  bool bFound = FirstNodeName(pFBI, Name);
+  FBClose(pFBI);
+  if (!bFound) {
+    DisplayError(StartNotFound, hwnd, nullptr);
+    return nullptr;
+  }
+  return GetNode(File.c_str(), Dir.c_str(), Name.c_str(), hmq, hwnd);
+}

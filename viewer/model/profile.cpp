@@ -1,0 +1,180 @@
+// profile.cpp - reading the document's profile once, when the starting file is opened.
+//
+// The profile is a text file of keyword lines. A ;defaults() or ;type() line opens a group
+// whose ;text() and ;cursor() lines set colours; a group ends at the next line that opens a
+// group or names a file or an option. Lines outside groups, and unknown lines, do nothing.
+#include "viewer/model/profile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/general.h"
+#include "common/linelist.h"
+#include "common/secfile.h"
+#include "common/tags.h"
+#include "listhndl/listhndl.h"
+#include "platform/os/chartext.h"
+#include "viewer/model/colours.h"
+#include "viewer/model/options.h"
+#include "viewer/model/passwordmatch.h"
+
+NodeObjectAttributes pNodeAttDef = DefaultColours;
+ULONG hNodeTypes = 0;
+ULONG hPassWords = 0;
+
+namespace {
+
+constexpr ULONG MaxPassWordPath = 255;   // longest password-file path, in characters
+constexpr ULONG MaxPassWordLines = 255;  // levels are counted in 8 bits
+
+PCSZ TypeTag() { return ViewerTags::TagStrings[ViewerTags::TAG_TYPE]; }
+PCSZ TextTag() { return ViewerTags::TagStrings[ViewerTags::TAG_TEXT]; }
+PCSZ CursorTag() { return ViewerTags::TagStrings[ViewerTags::TAG_CURSOR]; }
+
+// The line begins with the keyword, letter case ignored, over the keyword's whole length.
+bool IsKeyword(PCSZ pLine, PCSZ pKeyword) { return QvAsciiNCaseCmp(pLine, pKeyword, strlen(pKeyword)) == 0; }
+
+// The text after the keyword with leading blanks skipped.
+PCSZ ParameterOf(PCSZ pLine, PCSZ pKeyword) { return pSkipBlankCharNStr(pLine + strlen(pKeyword)); }
+
+bool EndsGroup(PCSZ pLine) {
+  for (PCSZ pKeyword : {TypeTag(), static_cast<PCSZ>(DefaultsTag), static_cast<PCSZ>(PrintTag),
+                        static_cast<PCSZ>(PWFileTag), static_cast<PCSZ>(ShortLinks),
+                        static_cast<PCSZ>(LookUpTag)})
+    if (IsKeyword(pLine, pKeyword)) return true;
+  return false;
+}
+
+void DeletePassWords() {
+  for (auto *p = static_cast<PSZ>(Reset(hPassWords)); p; p = static_cast<PSZ>(NextElement(hPassWords)))
+    explicit_bzero(p, strlen(p));
+  DeleteCompleteList(hPassWords);
+  hPassWords = 0;
+}
+
+// Forgets what an earlier profile set, so that a profile read again starts from scratch.
+void ResetProfile() {
+  pNodeAttDef = DefaultColours;
+  GlobalParms &= static_cast<BYTE>(~ShortLinksBit);
+  DeleteCompleteList(hNodeTypes);
+  hNodeTypes = 0;
+  DeletePassWords();
+  DeleteCompleteList(hSecondaryFile);
+  hSecondaryFile = 0;
+}
+
+// The profile's path: the directory, the file name up to its first dot, ".pro".
+std::string ProfilePath(PCSZ pDirName, PCSZ pFileName) {
+  std::string Base(pFileName ? pFileName : "");
+  Base.resize(Base.find('.') == std::string::npos ? Base.size() : Base.find('.'));
+  return std::string(pDirName ? pDirName : "") + Base + ProfileExtension;
+}
+
+// Examines one top-level line (taken over); returns a line handed back by a group, or null.
+PSZ ProcessTopLine(PSZ pLine, PFILEBUFFERINFO pFBI, PCSZ pDirName, HWND hwnd) {
+  if (IsKeyword(pLine, DefaultsTag)) {
+    free(pLine);
+    return ProcessGroup(pFBI, &pNodeAttDef);
+  }
+  if (IsKeyword(pLine, TypeTag())) return AddType(pLine, pFBI);
+  if (IsKeyword(pLine, PWFileTag)) return ProcessPassWordFile(pLine, pDirName, hwnd);
+  if (IsKeyword(pLine, LookUpTag))
+    LoadLookUpFile(pLine, pDirName);
+  else if (IsKeyword(pLine, ShortLinks))
+    GlobalParms |= ShortLinksBit;
+  free(pLine);  // ;print() and every other line: no effect
+  return nullptr;
+}
+
+}  // namespace
+
+void GetProfile(PCSZ pDirName, PCSZ pFileName, HWND hwnd) {
+  ResetProfile();
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer(ProfilePath(pDirName, pFileName).c_str());
+  if (!pFBI) return;
+  PSZ pPending = nullptr;
+  while (pPending || !FBDone(pFBI)) {
+    PSZ pLine = pPending ? pPending : GetNextLine(pFBI, nullptr);
+    pPending = pLine ? ProcessTopLine(pLine, pFBI, pDirName, hwnd) : nullptr;
+  }
+  FBClose(pFBI);
+}
+
+PSZ ProcessGroup(PFILEBUFFERINFO pFBI, NODEOBJECTATTR *pNOA) {
+  while (!FBDone(pFBI)) {
+    PSZ pLine = GetNextLine(pFBI, nullptr);
+    if (!pLine) continue;
+    if (EndsGroup(pLine)) return pLine;
+    if (IsKeyword(pLine, TextTag()))
+      SetTextDef(pNOA, pLine);
+    else if (IsKeyword(pLine, CursorTag()))
+      SetCursorDef(pNOA, pLine);
+    free(pLine);
+  }
+  return nullptr;
+}
+
+PSZ AddType(PSZ pLine, PFILEBUFFERINFO pFBI) {
+  PCSZ pName = ParameterOf(pLine, TypeTag());
+  size_t Len = strlen(pName);
+  auto *pType = static_cast<TypeDefinition *>(malloc(sizeof(TypeDefinition) + Len + 1));
+  NodeObjectAttributes Scratch = pNodeAttDef;  // the group is read even without memory for it
+  if (pType) {
+    pType->NOA = pNodeAttDef;
+    pType->TypeName = reinterpret_cast<PSZ>(pType + 1);
+    memcpy(pType->TypeName, pName, Len + 1);
+    if (!hNodeTypes) hNodeTypes = CreateList();
+    ULONG Before = ListSize(hNodeTypes);
+    AddToEnd(hNodeTypes, pType);
+    if (ListSize(hNodeTypes) == Before) {
+      free(pType);
+      pType = nullptr;
+    }
+  }
+  free(pLine);
+  return ProcessGroup(pFBI, pType ? &pType->NOA : &Scratch);
+}
+
+void SetTypeDefintions(NODEOBJECTATTR *pNOA, PCSZ pLine) {
+  if (!pNOA || !pLine) return;
+  PCSZ pName = pSkipBlankCharNStr(pLine);
+  for (auto *p = static_cast<TypeDefinition *>(Reset(hNodeTypes)); p;
+       p = static_cast<TypeDefinition *>(NextElement(hNodeTypes)))
+    if (QvAsciiCaseCmp(p->TypeName, pName) == 0) {
+      *pNOA = p->NOA;
+      return;
+    }
+}
+
+PSZ ProcessPassWordFile(PSZ pLine, PCSZ pDirName, HWND) {
+  std::string Path = std::string(pDirName ? pDirName : "") + ParameterOf(pLine, PWFileTag);
+  free(pLine);
+  if (QvTextCharCount(Path.data(), Path.size()) > MaxPassWordPath) return nullptr;
+  ULONG hNew = LoadLinesToList(Path.c_str(), FALSE);
+  if (!hNew) return nullptr;
+  while (ListSize(hNew) > MaxPassWordLines) {  // a level past 255 cannot be told
+    PSZ pBeyond = static_cast<PSZ>(RemoveEndObj(hNew));
+    WipeAndFree(pBeyond);
+  }
+  DeletePassWords();
+  hPassWords = hNew;
+  return nullptr;
+}
+
+NODEOBJECT *NewNodeObject(PCSZ NodeName) {
+  if (!NodeName) NodeName = "";
+  size_t Len = strlen(NodeName);
+  auto *pNodeObj = static_cast<NODEOBJECT *>(calloc(1, sizeof(NODEOBJECT) + Len + 1));
+  if (!pNodeObj) return nullptr;
+  pNodeObj->UseCount = 1;
+  pNodeObj->NodeType = ORDINARY_NODE;
+  pNodeObj->FullNodeName = reinterpret_cast<PSZ>(pNodeObj + 1);
+  memcpy(pNodeObj->FullNodeName, NodeName, Len + 1);
+  SetNodeAttr(&pNodeObj->NOA);
+  return pNodeObj;
+}
+
+void SetNodeAttr(NODEOBJECTATTR *pNOA) {
+  if (pNOA) *pNOA = pNodeAttDef;
+}

@@ -1,0 +1,84 @@
+// security.cpp - the reader's level for the run and the checks of ;seclvl() and ;pwreq() nodes.
+//
+// Only the fact that a password was given is kept for the run, not the password: the level is
+// worked out from it once and the typed text is wiped.
+#include <cstdlib>
+
+#include "common/general.h"
+#include "common/strtable.h"
+#include "common/tags.h"
+#include "listhndl/listhndl.h"
+#include "platform/os/chartext.h"
+#include "viewer/model/colours.h"
+#include "viewer/model/msgbox.h"
+#include "viewer/model/passworddialog.h"
+#include "viewer/model/passwordmatch.h"
+#include "viewer/model/profile.h"
+
+BYTE UserSecurityLevel = 0;
+BOOL PassWordGiven = FALSE;
+
+namespace {
+
+// Runs the password dialog; what was typed (a new string the caller wipes), or null when
+// nothing was typed or the dialog was cancelled.
+PSZ AskPassWord(HWND hwnd) {
+  PSZ pTyped = nullptr;
+  RegisterPassWordDialog();
+  WinDlgBox(HWND_DESKTOP, hwnd, PassWrdDlg, NULLHANDLE, PassWordDlgId, &pTyped);
+  return pTyped;
+}
+
+// The line number (from 1) of the first password-file line that pTyped matches; 0 for none.
+BYTE LevelOf(PCSZ pTyped) {
+  BYTE Line = 0;
+  for (auto *p = static_cast<PCSZ>(Reset(hPassWords)); p && Line < 255;
+       p = static_cast<PCSZ>(NextElement(hPassWords))) {
+    Line++;
+    if (PassWordMatches(p, pTyped)) return Line;
+  }
+  return 0;
+}
+
+bool StartsWithKey(PCSZ pWord, PCSZ pKey, size_t KeyLen) { return QvAsciiNCaseCmp(pWord, pKey, KeyLen) == 0; }
+
+}  // namespace
+
+void SetNodeSecurity(NODEOBJECT *pNodeObj, PCSZ pLine) {
+  if (!pNodeObj || !pLine) return;
+  constexpr size_t ViewLen = KeywordLength(ViewStr), EditLen = KeywordLength(EditStr);
+  for (PCSZ pWord = pSkipBlankCharNStr(pLine); *pWord;
+       pWord = pSkipBlankCharNStr(pLocateBlankCharNStr(pWord + 1))) {
+    if (StartsWithKey(pWord, ViewStr, ViewLen))
+      pNodeObj->ViewSecLvl = static_cast<BYTE>(CharToInt(pWord + ViewLen));
+    else if (StartsWithKey(pWord, EditStr, EditLen))
+      pNodeObj->EditSecLvl = static_cast<BYTE>(CharToInt(pWord + EditLen));
+  }
+}
+
+BOOL CheckSecLevel(USHORT ViewAuthority, HWND hwnd) {
+  if (!PassWordGiven) {
+    PSZ pTyped = AskPassWord(hwnd);
+    if (pTyped) {
+      PassWordGiven = TRUE;
+      if (hPassWords) UserSecurityLevel = LevelOf(pTyped);
+      WipeAndFree(pTyped);
+    }
+  }
+  if (ViewAuthority <= UserSecurityLevel) return TRUE;
+  DisplayError(NotAuthorized, hwnd, nullptr);
+  return FALSE;
+}
+
+BOOL PassWordRequired(HWND hwnd, PCSZ pPassWord) {
+  PSZ pTyped = AskPassWord(hwnd);
+  BOOL bMatch = pTyped && PassWordMatches(pPassWord, pTyped);
+  WipeAndFree(pTyped);
+  if (!bMatch) DisplayError(NotAuthorized, hwnd, nullptr);
+  return bMatch;
+}
+
+void ResetUserSecurity(void) {
+  UserSecurityLevel = 0;
+  PassWordGiven = FALSE;
+}

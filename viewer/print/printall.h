@@ -1,0 +1,40 @@
+// printall.h - Print All: the progress dialog and the thread that walks and prints the tree.
+//
+// The walk runs on a thread of its own with its own message queue, and talks to its dialog
+// only by UM_PRINTCOUNT (posted; mp2 a malloc'd ULONG count the dialog frees) and
+// UM_PRINTDONE (sent, after the output is closed). One Print All runs at a time in the whole
+// program (PrintAll, set by the window while the dialog is open).
+#pragma once
+
+#include <atomic>
+
+#include "common/linktarg.h"
+#include "viewer/print/printdest.h"
+#include "viewer/window/windata.h"
+
+inline constexpr ULONG PrintAllStack = 8192;  // stack asked for the walk's thread
+
+// Set by the dialog's Cancel, read by the walk before each record.
+extern std::atomic<USHORT> QuitPrint;
+
+// The walk thread's start argument: made by the dialog, freed by the thread.
+struct ThreadStruct {
+  USHORT cb;                   // size of the record
+  HWND hDlg;                   // the progress dialog
+  PVOID pVoid;                 // WindowData of the window that started the print
+  NEWFILE *pFirst;             // the shown node, the walk's first record; taken by the walk
+  BYTE PrintDest;              // destination in force when the walk started
+  char PrintTo[PrintToSize];   // the name opened, as it was then
+};
+
+// Procedure of dialog 500; its creation parameter is the starting window's WindowData, whose
+// shown node is the walk's first. Starts the walk; Cancel asks it to stop and the dialog stays
+// until the walk reports its end.
+MRESULT EXPENTRY PrintAllDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The thread's body; pVoid is the ThreadStruct, which it frees.
+void ProcessLongQueue(void *pVoid);
+
+// Opens the destination for Print All: an existing file is replaced. Returns the handle, or
+// QV_INVALID_HFILE with the reason in *pRc (may be null).
+HFILE OpenOutPut(PCSZ pPrintTo, BYTE PrintDest, APIRET *pRc);

@@ -1,0 +1,18 @@
+// paint.h - drawing a node's text, links and highlights on the window's character grid.
+#pragma once
+
+#include "viewer/window/windata.h"
+
+// Draws the rows of pNodeObj that the rectangle rc (window coordinates) touches: background,
+// plain text, links, highlights, in the node's colours. Keeps no state; leaves the colours it
+// set last in hps. Moves the current positions of the node's own link and highlight lists.
+void DisplayText(HPS hps, HWND hwnd, RECTL rc, WindowData *pWinData, NODEOBJECT *pNodeObj);
+
+// Draws the characters of pText from character CharFrom on, at most CharCount of them
+// (to the end when CharCount is 0xFFFFFFFF), with their first cell at (x, y) (y is the baseline).
+void DrawChars(HPS hps, LONG x, LONG y, PCSZ pText, ULONG CharFrom, ULONG CharCount);
+
+// Baseline of the 1-based row Row and left edge of the 0-based column Col in a client window
+// whose top is yTop and left edge xLeft, for the window's cell size and scroll position.
+LONG RowBaseline(const WindowData *pWinData, LONG yTop, ULONG Row);
+LONG ColumnLeft(const WindowData *pWinData, LONG xLeft, ULONG Col);

@@ -1,0 +1,160 @@
+// startup.cpp - start-up of the viewer and its message loop.
+//
+// Order: window system and queue, the class "MyClass", options and editor, the program's own
+// directory and search path, the settings record, the first window, the first node, the loop.
+// Settings are never saved here: only the Save Settings command saves them.
+#include "viewer/window/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/os/os.h"
+#include "platform/os/ospath.h"
+#include "common/strtable.h"
+#include "viewer/resources/qvres.h"
+#include "viewer/window/menuids.h"
+#include "viewer/window/globals.h"
+#include "viewer/window/qvpm.h"
+#include "viewer/window/settings.h"
+#include "viewer/window/viewerstate.h"
+
+#ifndef QV_DEFAULT_EDITOR
+#define QV_DEFAULT_EDITOR "xdg-open"  // the desktop's own editor for a text file
+#endif
+
+namespace {
+
+constexpr ULONG ViewerFrameFlags = 0xCCFF;  // title, system menu, menu, border, min/max,
+                                            // both scroll bars, shell position, task list,
+                                            // icon and accelerators
+
+bool OptionIs(PCSZ pArg, PCSZ pOpt) { return strncasecmp(pArg, pOpt, strlen(pOpt)) == 0; }
+
+}  // namespace
+
+void ReadOptions(int argc, char **pArgv) {
+  for (int i = 2; i < argc; i++) {
+    PCSZ pArg = pArgv[i];
+    if (OptionIs(pArg, "/np"))
+      GlobalParms |= NoPrint;
+    else if (OptionIs(pArg, "/ex"))
+      GlobalParms |= Eedit;
+    else if (OptionIs(pArg, "/e") && strlen(pArg) == 2)
+      GlobalParms |= EditWithLocate;
+    else if (OptionIs(pArg, "/p="))
+      pQVPathFile = pArgv[i] + 3;
+  }
+}
+
+void ChooseEditor() {
+  Editor[0] = '\0';
+  if (!(GlobalParms & (EditWithLocate | Eedit)))
+    return;
+  snprintf(Editor, sizeof(Editor), "%s", QV_DEFAULT_EDITOR);
+  PCSZ pValue = nullptr;
+  if (DosScanEnv("QVE", &pValue) == 0 && pValue)
+    snprintf(Editor, sizeof(Editor), "%s", pValue);
+}
+
+// The program's directory, ending in a separator; the current directory when it cannot be found.
+void FindProgramDirectory(PCSZ pArgv0) {
+  QVPMLocation[0] = '\0';
+  PSZ pPath = QvProgramPath(pArgv0 ? pArgv0 : "");
+  if (!pPath) {
+    DisplayError(LocateProgramMsg, HWND_DESKTOP, nullptr);
+    return;
+  }
+  char *pSlash = strrchr(pPath, '/');
+  if (pSlash && static_cast<size_t>(pSlash - pPath + 1) < sizeof(QVPMLocation)) {
+    pSlash[1] = '\0';
+    snprintf(QVPMLocation, sizeof(QVPMLocation), "%s", pPath);
+  }
+  free(pPath);
+}
+
+void Initial(int argc, char **pArgv) {
+  ReadOptions(argc, pArgv);
+  ChooseEditor();
+  FindProgramDirectory(argc > 0 ? pArgv[0] : nullptr);
+  LoadQVPath(QVPMLocation);
+}
+
+HWND CreateWindow(HAB hab, HWND hWndParent, PCSZ pWindowClass, PCSZ pTitle, HWND *phwdClient,
+                  ULONG ResId, WindowData *pWinData) {
+  FRAMECDATA fcd = {};
+  fcd.cb = sizeof(fcd);
+  fcd.flCreateFlags = ViewerFrameFlags;
+  fcd.hmodResources = 0;
+  fcd.idResources = static_cast<USHORT>(ResId);
+  HWND hwndFrame = WinCreateWindow(hWndParent, WC_FRAME, nullptr, 0, 0, 0, 0, 0, hWndParent, HWND_TOP,
+                                   ResId, &fcd, nullptr);
+  if (!hwndFrame)
+    return 0;
+  *phwdClient = WinCreateWindow(hwndFrame, pWindowClass, nullptr, 0, 0, 0, 0, 0, hwndFrame, HWND_TOP,
+                                FID_CLIENT, pWinData, nullptr);
+  SetWindowText(hwndFrame, (pTitle));
+  return hwndFrame;
+}
+
+WindowData *NewWindowData(void) {
+  auto *pWinData = static_cast<WindowData *>(calloc(1, sizeof(WindowData)));
+  if (!pWinData)
+    return nullptr;
+  pWinData->hNodeObjects = CreateList();
+  pWinData->hPosInObject = CreateList();
+  pWinData->cb = sizeof(WindowData);
+  return pWinData;
+}
+
+PCSZ StartDocument(int argc, char **pArgv, char *pBuf, size_t cbBuf) {
+  if (argc > 1)
+    return pArgv[1];
+  char Where[100] = "";
+  if (QVPathScan(GuideFileName, Where) != 0)
+    return nullptr;
+  if (static_cast<size_t>(snprintf(pBuf, cbBuf, "%s%s", Where, GuideFileName)) >= cbBuf)
+    return nullptr;
+  return pBuf;
+}
+
+int QvpmMain(int argc, char **pArgv) {
+  hab = WinInitialize(0);
+  if (!hab)
+    return 0;
+  hmq = WinCreateMsgQueue(hab, 0);
+  if (!hmq)
+    return 0;
+  if (!WinRegisterClass(hab, ViewerClass, WindowQVPMWndProc, CS_SIZEREDRAW, 4))
+    return 0;
+  RegisterViewerResources();
+  InstallViewerStateHook();
+  Initial(argc, pArgv);
+  GetIniProfile(hab);
+  WindowData *pWinData = NewWindowData();
+  if (!pWinData)
+    return 0;
+  HWND hwndClient = 0;
+  HWND hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &hwndClient, ID_QVPM, pWinData);
+  char Guide[272];
+  PCSZ pDocument = StartDocument(argc, pArgv, Guide, sizeof(Guide));
+  if (!pDocument)
+    DisplayError(FileNotFound, HWND_DESKTOP, nullptr);
+  if (!pDocument || !GetFirstNode(pDocument, hmq, hwndClient)) {
+    WinDestroyWindow(hwndFrame);  // its client lets go of its record
+    return 0;
+  }
+  QVPMCount = 1;
+  QMSG qmsg = {};
+  for (;;) {
+    while (WinGetMsg(hab, &qmsg, 0, 0, 0))
+      WinDispatchMsg(hab, &qmsg);
+    if (qmsg.mp2 == nullptr)
+      break;
+    WinPostMsg(HWNDFROMMP(qmsg.mp2), WM_CLOSE, 0, 0);
+  }
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+  return 0;
+}

@@ -1,0 +1,243 @@
+// windowproc.cpp - the procedure of every viewer client window.
+//
+// It owns the window's WindowData (first window word), lays the window out, paints, and hands
+// keys, scroll bars, node messages and menu commands to their modules.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/os/os.h"
+
+#include "viewer/window/commands.h"
+#include "viewer/window/paint.h"
+#include "viewer/window/hitbox.h"
+#include "viewer/window/scrolling.h"
+#include "viewer/window/keyboard.h"
+#include "viewer/window/menuids.h"
+#include "viewer/window/menucommands.h"
+#include "viewer/window/fonts.h"
+#include "viewer/window/globals.h"
+#include "viewer/window/qvpm.h"
+#include "viewer/window/nodemessages.h"
+
+namespace {
+
+constexpr LONG FrameX = 0;             // every window starts at the left edge of the screen
+constexpr LONG FrameWidth = 632;       // pels
+constexpr LONG ClientHeight = 294;     // pels of client area at start
+
+HWND FrameOf(HWND hwnd) { return WinQueryWindow(hwnd, QW_PARENT); }
+
+// Lists the font families and chooses the first window's font; ends the process when the
+// System Monospaced family is missing.
+void FirstWindowFonts(HWND hwnd, WindowData *pWinData) {
+  if (!BuildFontTables(pWinData->hps)) {
+    DisplayError(NoMonoFontsMsg, hwnd, nullptr);
+    DosExit(EXIT_PROCESS, 0);
+  }
+  PSM = INIMap.PSM;
+  SetPrintDestStr(PSM.PrintDest, PSM.FileName);
+  BYTE Font = AUTO;
+  pWinData->pfm = ChooseStartFont(INIMap.Font, INIMap.lAveCharWidth, INIMap.lMaxBaselineExt, &Font);
+  pWinData->Font = Font;
+  SelectWindowFont(pWinData->hps, pWinData->pfm, &pWinData->Ch);
+}
+
+void PruneMenu(HWND hwndMenu) {
+  if (!(GlobalParms & (EditWithLocate | Eedit)))
+    WinSendMsg(hwndMenu, MM_DELETEITEM, MPFROM2SHORT(IDM_EDIT, TRUE), 0);
+  if (GlobalParms & NoPrint) {
+    WinSendMsg(hwndMenu, MM_DELETEITEM, MPFROM2SHORT(IDM_PRINT, TRUE), 0);
+    WinSendMsg(hwndMenu, MM_DELETEITEM, MPFROM2SHORT(IDM_PRINTSET, TRUE), 0);
+  }
+}
+
+void PlaceFrame(HWND hwndFrame) {
+  LONG cyFrame = ClientHeight + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) +
+                 WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) + WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL) +
+                 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER);
+  LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  WinSetWindowPos(hwndFrame, HWND_TOP, FrameX, cyScreen - cyFrame, FrameWidth, cyFrame,
+                  SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+}
+
+MRESULT OnCreate(HWND hwnd, WindowData *pWinData) {
+  if (!pWinData)
+    return MRFROMLONG(1);
+  SIZEL sizl = {0, 0};
+  pWinData->hps = GpiCreatePS(hab, WinOpenWindowDC(hwnd), &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  pWinData->hwndOwningClient = hwnd;
+  WinSetWindowPtr(hwnd, 0, pWinData);
+  if (!pfmMonospaced)
+    FirstWindowFonts(hwnd, pWinData);
+  HWND hwndFrame = FrameOf(hwnd);
+  PruneMenu(WinWindowFromID(hwndFrame, FID_MENU));
+  pWinData->hwndVScroll = WinWindowFromID(hwndFrame, FID_VERTSCROLL);
+  pWinData->hwndHScroll = WinWindowFromID(hwndFrame, FID_HORZSCROLL);
+  PlaceFrame(hwndFrame);
+  return 0;
+}
+
+void OnPaint(HWND hwnd, WindowData *pWinData) {
+  RECTL rcUpdate = {};
+  HPS hps = WinBeginPaint(hwnd, pWinData->hps, &rcUpdate);
+  NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
+  if (pNodeObj && pWinData->pPWN) {
+    DisplayText(pWinData->hps, hwnd, rcUpdate, pWinData, pNodeObj);
+    const PositionWithinNode *pPWN = pWinData->pPWN;
+    if (pPWN->SearchWord)
+      ShowSearchHit(hwnd, pWinData, pPWN->SearchWordCol, pPWN->SearchWordRow + 1,
+                    SearchWordChars(pPWN->SearchWord));
+    CheckCursor(hwnd, pWinData);
+  }
+  WinEndPaint(hps);
+}
+
+// Row and column (both from 1) of the cell under a mouse position, as the link lookup wants them.
+// FALSE when the cell lies beyond the 16-bit rows and columns the lookup takes.
+BOOL CellAt(const WindowData *pWinData, MPARAM mp1, USHORT *pRow, USHORT *pCol) {
+  const long long x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+  const long long y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+  const long long yChar = pWinData->Ch.yChar ? pWinData->Ch.yChar : 1;
+  const long long xChar = pWinData->Ch.xChar ? pWinData->Ch.xChar : 1;
+  const long long Row = (pWinData->cyClient - y) / yChar + static_cast<long long>(pWinData->pPWN->CurRow) + 1;
+  const long long Col = x / xChar + static_cast<long long>(pWinData->pPWN->CurCol) + 1;
+  if (Row < 1 || Row > 0xFFFF || Col < 0 || Col > 0xFFFF)
+    return FALSE;
+  *pRow = static_cast<USHORT>(Row);
+  *pCol = static_cast<USHORT>(Col);
+  return TRUE;
+}
+
+// Moves the cursor to the link under the mouse; returns it, or null when there is none.
+HOTSPOTSTEXT *ClickOnLink(HWND hwnd, WindowData *pWinData, MPARAM mp1) {
+  NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
+  if (!pNodeObj || !pNodeObj->hHotSpots || !pWinData->pPWN)
+    return nullptr;
+  USHORT Row = 0, Col = 0;
+  if (!CellAt(pWinData, mp1, &Row, &Col))
+    return nullptr;
+  HOTSPOTSTEXT *pHS = LinkLookUp(Row, Col, pNodeObj);
+  if (!pHS)
+    return nullptr;
+  SetToHotSpot(pHS, pWinData->pPWN->hHotSpotsShadow);
+  Cursor(hwnd, pWinData, pWinData->pPWN->pHS, pHS);
+  pWinData->pPWN->pHS = pHS;
+  return pHS;
+}
+
+void OnBack(HWND hwnd, WindowData *pWinData) {
+  if (ListSize(pWinData->hNodeObjects) == 0)
+    return;
+  PopNode(pWinData);
+  HasBeenResized(pWinData, pWinData->pCurNodeObj, hwnd);
+  SetWindowText(FrameOf(hwnd), pWinData->pCurNodeObj ? pWinData->pCurNodeObj->Title : nullptr);
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+BOOL EditAllowedHere(const NODEOBJECT *pNodeObj) {
+  return pNodeObj && (pNodeObj->EditSecLvl == 0 || pNodeObj->EditSecLvl == UserSecurityLevel);
+}
+
+void OnInitMenu(HWND hwnd, WindowData *pWinData, USHORT usMenu) {
+  if (usMenu == IDM_FILE && pWinData->pCurNodeObj)
+    EnableMenuItem(hwnd, IDM_EDIT, EditAllowedHere(pWinData->pCurNodeObj));
+  else if (usMenu == IDM_SETTINGS)
+    EnableMenuItem(hwnd, IDM_FONTS, hSelectFontDlg == 0);
+}
+
+void OnSetFont(HWND hwnd, WindowData *pWinData) {
+  SelectWindowFont(pWinData->hps, pWinData->pfm, &pWinData->Ch);
+  HasBeenResized(pWinData, pWinData->pCurNodeObj, hwnd);
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void OnClose(HWND hwnd, WindowData *pWinData) {
+  if (hSelectFontDlg == hwnd)
+    hSelectFontDlg = 0;
+  HWND hwndFrame = FrameOf(hwnd);
+  WinSetWindowPtr(hwnd, 0, nullptr);
+  GpiDestroyPS(pWinData->hps);
+  ReleaseWindowData(pWinData);
+  if (QVPMCount > 1)
+    WinDestroyWindow(hwndFrame);
+  else
+    WinPostMsg(0, WM_QUIT, 0, 0);
+  QVPMCount -= 1;
+}
+
+// A window destroyed without being closed (the queue is destroyed at the end of the program)
+// still lets go of everything it holds.
+void OnDestroy(HWND hwnd, WindowData *pWinData) {
+  WinSetWindowPtr(hwnd, 0, nullptr);
+  GpiDestroyPS(pWinData->hps);
+  ReleaseWindowData(pWinData);
+}
+
+}  // namespace
+
+MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CREATE)
+    return OnCreate(hwnd, static_cast<WindowData *>(PVOIDFROMMP(mp1)));
+  auto *pWinData = static_cast<WindowData *>(WinQueryWindowPtr(hwnd, 0));
+  if (!pWinData)
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
+  switch (msg) {
+    case WM_SIZE:
+      pWinData->cxClient = static_cast<SHORT>(SHORT1FROMMP(mp2));
+      pWinData->cyClient = static_cast<SHORT>(SHORT2FROMMP(mp2));
+      HasBeenResized(pWinData, pNodeObj, hwnd);
+      return 0;
+    case WM_PAINT:
+      OnPaint(hwnd, pWinData);
+      return 0;
+    case WM_CHAR:
+      if (!(SHORT1FROMMP(mp1) & KC_KEYUP) && (SHORT1FROMMP(mp1) & KC_VIRTUALKEY))
+        KeyBoardProcess(hwnd, mp1, mp2, pWinData);
+      return 0;
+    case WM_VSCROLL:
+      VScroll(mp1, mp2, pWinData, pNodeObj, hwnd);
+      return 0;
+    case WM_HSCROLL:
+      HScroll(mp1, mp2, pWinData, pNodeObj, hwnd);
+      return 0;
+    case WM_BUTTON1CLICK:
+      ClickOnLink(hwnd, pWinData, mp1);
+      return 0;
+    case WM_BUTTON1DBLCLK:
+      if (HOTSPOTSTEXT *pHS = ClickOnLink(hwnd, pWinData, mp1))
+        WinPostMsg(hwnd, UM_FOLLOWLINK, MPFROMP(pHS->HotSpot), 0);
+      return 0;
+    case WM_BUTTON2DBLCLK:
+      OnBack(hwnd, pWinData);
+      return 0;
+    case WM_COMMAND:
+      WindowCommand(hwnd, pWinData, SHORT1FROMMP(mp1));
+      return 0;
+    case WM_HELP:
+      HelpCommand(hwnd, pWinData);
+      return 0;
+    case WM_INITMENU:
+      OnInitMenu(hwnd, pWinData, SHORT1FROMMP(mp1));
+      return 0;
+    case UM_SETFONT:
+      OnSetFont(hwnd, pWinData);
+      return 0;
+    case WM_CLOSE:
+      OnClose(hwnd, pWinData);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy(hwnd, pWinData);
+      return 0;
+    case UM_ACTION:
+    case UM_FILE:
+    case UM_PMSHELL:
+    case UM_RETURN:
+    case UM_SHELL:
+    case UM_NEWNODE:
+    case UM_FOLLOWLINK:
+      return QvWinMsg(hwnd, msg, mp1, mp2, pWinData);
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
