@@ -57,8 +57,9 @@ Outcome RunViewer(const ScratchDir &dir, const std::string &document) {
   return outcome;
 }
 
+// An orderly end: 0, or 1 after the message of a document that gives no first node.
 bool EndedCleanly(const Outcome &outcome) {
-  return WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0;
+  return WIFEXITED(outcome.status) && (WEXITSTATUS(outcome.status) == 0 || WEXITSTATUS(outcome.status) == 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "viewer/model/getnode.h"
 #include "viewer/model/msgbox.h"
 #include "viewer/model/profile.h"
+#include "viewer/model/startfail.h"
 
 namespace {
 
@@ -55,19 +56,26 @@ NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
   SplitStartingFile(pCmdLine ? pCmdLine : "", Dir, File);
   char Found[QvPathBufferSize] = {};
   if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found) != 0) {
-    DisplayError(FileNotFound, hwnd, nullptr);
+    ReportStartFailure(FileNotFound, pCmdLine, StartFailureReason((Dir + File).c_str(), ReasonNoSuchFile), hwnd);
+    return nullptr;
+  }
+  const std::string Path = std::string(Found) + File;
+  // A folder, a device or a pipe is never read: a pipe would block the start.
+  PCSZ pReason = StartFailureReason(Path.c_str(), nullptr);
+  if (pReason) {
+    ReportStartFailure(pReason == ReasonEmpty ? StartNotFound : FileNotFound, pCmdLine, pReason, hwnd);
     return nullptr;
   }
   GetProfile(Found, File.c_str(), hwnd);
-  PFILEBUFFERINFO pFBI = PrimeFileBuffer((std::string(Found) + File).c_str());
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   if (!pFBI) {
-    DisplayError(FileIOError, hwnd, nullptr);
+    ReportStartFailure(FileIOError, pCmdLine, StartFailureReason(Path.c_str(), "cannot be read"), hwnd);
     return nullptr;
   }
   bool bFound = FirstNodeName(pFBI, Name);
   FBClose(pFBI);
   if (!bFound) {
-    DisplayError(StartNotFound, hwnd, nullptr);
+    ReportStartFailure(StartNotFound, pCmdLine, StartFailureReason(Path.c_str(), ReasonNoStartLine), hwnd);
     return nullptr;
   }
   return GetNode(File.c_str(), Dir.c_str(), Name.c_str(), hmq, hwnd);

@@ -13,11 +13,13 @@
 #include "platform/os/os.h"
 #include "platform/os/ospath.h"
 #include "common/strtable.h"
+#include "viewer/model/startfail.h"
 #include "viewer/resources/qvres.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/qvpm.h"
 #include "viewer/window/settings.h"
+#include "viewer/window/usage.h"
 #include "viewer/window/viewerstate.h"
 
 #ifndef QV_DEFAULT_EDITOR
@@ -120,6 +122,9 @@ PCSZ StartDocument(int argc, char **pArgv, char *pBuf, size_t cbBuf) {
 }
 
 int QvpmMain(int argc, char **pArgv) {
+  const int InfoResult = InfoOptionResult(argc, pArgv);
+  if (InfoResult >= 0)
+    return InfoResult;
   hab = WinInitialize(0);
   if (!hab)
     return 0;
@@ -140,10 +145,10 @@ int QvpmMain(int argc, char **pArgv) {
   char Guide[272];
   PCSZ pDocument = StartDocument(argc, pArgv, Guide, sizeof(Guide));
   if (!pDocument)
-    DisplayError(FileNotFound, HWND_DESKTOP, nullptr);
+    ReportStartFailure(FileNotFound, GuideFileName, "the bundled guide is not on the search path", HWND_DESKTOP);
   if (!pDocument || !GetFirstNode(pDocument, hmq, hwndClient)) {
     WinDestroyWindow(hwndFrame);  // its client lets go of its record
-    return 0;
+    return 1;
   }
   QVPMCount = 1;
   QMSG qmsg = {};

@@ -32,5 +32,6 @@ WindowData *NewWindowData(void);
 // string in pBuf). Null when there is none.
 PCSZ StartDocument(int argc, char **pArgv, char *pBuf, size_t cbBuf);
 
-// The whole program; returns the process's exit code (0).
+// The whole program; returns the process's exit code: 0, or 1 when the document gives no
+// first node (after its message). --help, -h and --version print and return 0.
 int QvpmMain(int argc, char **pArgv);

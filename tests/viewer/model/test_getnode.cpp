@@ -84,7 +84,8 @@ TEST_F(Fetch, StartingFileFailures) {
   EXPECT_EQ(GetFirstNode((Dir + "EMPTY.TXT").c_str(), qvm::Hmq(), hwnd), nullptr);
   Write("TAGS.TXT", CrLf({";start(T)", ";action() A", ";end(T)"}));
   EXPECT_EQ(GetFirstNode((Dir + "TAGS.TXT").c_str(), qvm::Hmq(), hwnd), nullptr);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"File Not Found", ";start(...) Not Found"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"File Not Found\n" + Dir + "NONE.TXT: no such file",
+                                               ";start(...) Not Found\n" + Dir + "EMPTY.TXT: no node start line"}));
   for (const auto &B : qvm::MessageBoxes()) EXPECT_EQ(B.caption, "Quorvane/PM - Error ");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/prf/prf.h"
 #include "tests/support/scratch.h"
 #include "tests/support/spawn.h"
+#include "tests/viewer/window/qvpmrun.h"
 
 namespace {
 
@@ -22,48 +23,11 @@ std::string TempFolder() {
 
 void Copy(const std::string &From, const std::string &To) { qvtest::WriteFileBytes(To, qvtest::ReadFile(From)); }
 
-std::vector<std::string> ReadLines(const std::string &Path) {
-  std::ifstream In(Path);
-  std::vector<std::string> Lines;
-  for (std::string Line; std::getline(In, Line);)
-    Lines.push_back(Line);
-  return Lines;
-}
-
-bool Has(const std::vector<std::string> &Lines, const std::string &Line) {
-  for (const std::string &l : Lines)
-    if (l == Line)
-      return true;
-  return false;
-}
-
-std::string Dump(const std::vector<std::string> &Lines) {
-  std::string s;
-  for (const std::string &l : Lines)
-    s += l + "\n";
-  return s;
-}
-
-// Runs qvpm on Args with the script Script in Dir; returns its exit status.
-int RunQvpm(const std::string &Dir, const std::string &Script, const std::vector<std::string> &Args) {
-  std::ofstream(Dir + "script.txt") << Script;
-  std::vector<std::string> Env = qvtest::EnvironWithout(
-      {"QV_SCRIPT", "HOME", "XDG_CONFIG_HOME", "DPATH", "QVE", "LSAN_OPTIONS"});
-  Env.push_back("QV_SCRIPT=" + Dir + "script.txt");
-  Env.push_back("HOME=" + Dir);
-  Env.push_back("XDG_CONFIG_HOME=" + Dir + "config");
-  Env.push_back("DPATH=" + Dir);
-  Env.push_back("QT_QPA_PLATFORM=offscreen");
-  std::ofstream(Dir + "lsan.supp") << "leak:libfontconfig.so\n";  // fontconfig's caches are not ours
-  Env.push_back("LSAN_OPTIONS=suppressions=" + Dir + "lsan.supp");
-  qvtest::SpawnRequest Req;
-  Req.Argv = {"timeout", "120", QVPM_PATH};
-  Req.Argv.insert(Req.Argv.end(), Args.begin(), Args.end());
-  Req.Cwd = Dir;
-  Req.pEnv = &Env;
-  Req.SearchPath = true;
-  return qvtest::SpawnAndWait(Req).ExitCode();
-}
+using qvrun::Dump;
+using qvrun::Has;
+using qvrun::LineStarting;
+using qvrun::ReadLines;
+using qvrun::RunQvpm;
 
 class Qvpm : public ::testing::Test {
  protected:
@@ -184,13 +148,6 @@ TEST_F(Qvpm, SettingsSavedInOneRunAreFoundInTheNext) {
   EXPECT_TRUE(Has(Again, "node Main")) << Dump(Again);
 }
 
-std::string LineStarting(const std::vector<std::string> &Lines, const std::string &Prefix) {
-  for (const std::string &l : Lines)
-    if (l.rfind(Prefix, 0) == 0)
-      return l;
-  return "";
-}
-
 // Stores a settings record with the given font family and size in Dir's QUORVANE.INI.
 void StoreFont(const std::string &Dir, unsigned char Font, int Width, int Height) {
   unsigned char Rec[364] = {};
@@ -220,8 +177,5 @@ TEST_F(Qvpm, ASavedFontIsFoundAgainAndAVanishedOneFallsBackToAutoSize) {
   EXPECT_EQ(LineStarting(ReadLines(Dir + "f2.txt"), "font ").rfind("font auto ", 0), 0u);
 }
 
-TEST_F(Qvpm, AMissingDocumentEndsTheProgramAfterItsMessage) {
-  EXPECT_EQ(RunQvpm(Dir, "", {"nothere.txt"}), 0);
-}
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Fonts and layout: the start-up font choice, AutoSize, rows and columns, menu pruning and states.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "viewer/window/menuids.h"
+#include "viewer/window/productinfo.h"
 #include "viewer/window/fonts.h"
 #include "viewertest.h"
 
@@ -237,11 +240,16 @@ TEST_F(Layout, ProductInformationShowsItsDialog) {
   const pmtest::ShownBox &Box = pmtest::TdShown()[0];
   EXPECT_EQ(Box.dialogId, 300u);
   EXPECT_EQ(Box.caption, "Quorvane/PM: Product Information");
-  bool Date = false;
-  for (const pmtest::ShownItem &i : Box.items)
+  std::string Version, Date;
+  for (const pmtest::ShownItem &i : Box.items) {
+    if (i.id == IDT_VERSION)
+      Version = i.text;
     if (i.id == IDT_RELDATE)
-      Date = i.text == "Jan 19 1994";
-  EXPECT_TRUE(Date);
+      Date = i.text;
+  }
+  EXPECT_EQ(Version, std::string("Version ") + ProgramVersion());
+  EXPECT_EQ(Date, BuildDate());
+  EXPECT_TRUE(std::regex_match(Date, std::regex("[A-Z][a-z][a-z] [1-9][0-9]? 2[0-9]{3}"))) << Date;
   EXPECT_EQ(Box.result, DID_OK);
 }
 
