@@ -334,13 +334,16 @@ void ParseFileTag(WALKSTATE *pWalk, PCSZ pLine, USHORT DirHdl) {
 
 void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT FileHdl) {
   std::string progress = pLines->NumLines > 0 ? ":" : "";
-  char name[WalkNodeNameMax + 1];
+  std::string name;   // the whole name: its end tag must match it whole
   NodeTags tags;
   for (ULONG i = 0; i < pLines->NumLines; ++i) {
     PCSZ pLine = SourceLine(pLines, i);
     if (pLine[0] != ';' || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) continue;
-    ParseTagName(pLine, name, WalkNodeNameMax);
-    ScanNode(pWalk, pLines, i, name, DirHdl, FileHdl, progress, tags);
+    std::size_t len = SourceLineLength(pLines, i);
+    name.resize(len + 1);
+    ParseTagName(pLine, name.data(), len);
+    name.resize(std::strlen(name.c_str()));
+    ScanNode(pWalk, pLines, i, name.c_str(), DirHdl, FileHdl, progress, tags);
   }
   progress += '\n';
   std::fwrite(progress.data(), 1, progress.size(), stdout);
@@ -360,7 +363,8 @@ void WalkSourceFiles(WALKSTATE *pWalk, PCSZ pStartDir, PCSZ pStartFile) {
 int RunSourceWalk(PCSZ pName, char **argv, const WALKPROGRAM *pProgram, WALKWRITER Write,
                   void *pWriteContext) {
   LoadQVPath("");
-  char dir[QvPathBufferSize], file[QvPathBufferSize], node[QvPathBufferSize];
+  char dir[QvPathBufferSize], file[QvPathBufferSize];
+  std::string node;
   if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
   LoadProfile(dir, file);
   WALKSTATE *pWalk = pProgram->pContext ? CreateWalk(pProgram) : nullptr;

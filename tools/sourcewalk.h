@@ -16,8 +16,6 @@
 #include "tools/toolshared.h"
 #include "tools/sourcetext.h"
 
-inline constexpr ULONG WalkNodeNameMax = 88;   // longest node name kept by the node scan
-
 // A numbered file name.
 struct FILELIST {
   ULONG FileHandle;    // its number

@@ -55,11 +55,11 @@ struct CACHEDFILE {
   }
 
   // Every name N for which line Index begins with ";start(" N ")": each ')' ends one.
-  void IndexStartLine(ULONG Index, std::size_t MaxNameLen) {
+  void IndexStartLine(ULONG Index) {
     PCSZ pLine = SourceLine(pLines, Index);
     if (pLine[0] != ';' || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) return;
     std::uint64_t hash = HashStart;
-    for (std::size_t p = StartPrefixLen; p <= StartPrefixLen + MaxNameLen && pLine[p]; ++p) {
+    for (std::size_t p = StartPrefixLen; pLine[p]; ++p) {
       if (pLine[p] == ')')
         Starts.push_back(StartEntry{hash, Index, static_cast<ULONG>(p - StartPrefixLen)});
       hash = HashFolded(hash, pLine[p]);
@@ -67,8 +67,8 @@ struct CACHEDFILE {
   }
 
   // Indexes every start line of the file.
-  void IndexStartLines(std::size_t MaxNameLen) {
-    for (ULONG i = 0; i < pLines->NumLines; ++i) IndexStartLine(i, MaxNameLen);
+  void IndexStartLines() {
+    for (ULONG i = 0; i < pLines->NumLines; ++i) IndexStartLine(i);
     std::stable_sort(Starts.begin(), Starts.end(),
                      [](const StartEntry &a, const StartEntry &b) { return a.Hash < b.Hash; });
   }
@@ -89,7 +89,6 @@ struct CACHEDFILE {
 
 struct SOURCECACHE {
   std::size_t Budget;                                    // bytes of text kept at most
-  std::size_t MaxNameLen;                                // longest name indexed
   std::unordered_map<std::string, std::string> Paths;    // directory NUL file -> path or ""
   std::unordered_map<std::string, CACHEDFILE> Files;     // path -> file
   std::list<std::string> Order;                          // paths, most recently used first
@@ -137,7 +136,7 @@ struct SOURCECACHE {
     CACHEDFILE &file = Files[Path];
     file.Place = Order.begin();
     file.pLines = pLines;
-    file.IndexStartLines(MaxNameLen);
+    file.IndexStartLines();
     Bytes += file.Bytes();
     Evict();
     return &file;
@@ -155,11 +154,10 @@ struct SOURCECACHE {
   }
 };
 
-SOURCECACHE *CreateSourceCache(std::size_t Budget, std::size_t MaxNameLen) {
+SOURCECACHE *CreateSourceCache(std::size_t Budget) {
   auto *pCache = new (std::nothrow) SOURCECACHE;
   if (pCache == nullptr) return nullptr;
   pCache->Budget = Budget;
-  pCache->MaxNameLen = MaxNameLen;
   return pCache;
 }
 
@@ -172,8 +170,6 @@ const CACHEDFILE *FindSourceFile(SOURCECACHE *pCache, PCSZ pFileName, PCSZ pDirN
 
 const SOURCETEXT *CachedLines(const CACHEDFILE *pFile) { return pFile->pLines; }
 
-long FindNodeStart(SOURCECACHE *pCache, const CACHEDFILE *pFile, PCSZ pName) {
-  std::size_t len = std::strlen(pName);
-  if (len > pCache->MaxNameLen) return -1;
-  return pFile->FirstStart(pName, len);
+long FindNodeStart(const CACHEDFILE *pFile, PCSZ pName) {
+  return pFile->FirstStart(pName, std::strlen(pName));
 }

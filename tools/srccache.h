@@ -16,9 +16,9 @@
 struct SOURCECACHE;   // the cache (opaque)
 struct CACHEDFILE;    // one file in it (opaque)
 
-// A new empty cache keeping at most Budget bytes of text and indexing node names of up to
-// MaxNameLen bytes; null when memory runs out. Free it with DeleteSourceCache.
-SOURCECACHE *CreateSourceCache(std::size_t Budget, std::size_t MaxNameLen);
+// A new empty cache keeping at most Budget bytes of text; null when memory runs out. Free it
+// with DeleteSourceCache.
+SOURCECACHE *CreateSourceCache(std::size_t Budget);
 
 // Frees the cache and every file in it; null is accepted.
 void DeleteSourceCache(SOURCECACHE *pCache);
@@ -31,6 +31,5 @@ const CACHEDFILE *FindSourceFile(SOURCECACHE *pCache, PCSZ pFileName, PCSZ pDirN
 // The lines of a cached file.
 const SOURCETEXT *CachedLines(const CACHEDFILE *pFile);
 
-// Index of the first start line of node pName in the file; -1 when it has none (or pName is
-// longer than the cache indexes).
-long FindNodeStart(SOURCECACHE *pCache, const CACHEDFILE *pFile, PCSZ pName);
+// Index of the first start line of node pName (its whole name) in the file; -1 when it has none.
+long FindNodeStart(const CACHEDFILE *pFile, PCSZ pName);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/filebuff.h"
 #include "common/locfile.h"
@@ -44,9 +45,7 @@ std::string CurrentDirectory() {
 std::string FirstNodeName(PCSZ pLine) {
   PCSZ pName = pLine + StartPrefixLen;
   PCSZ pClose = std::strchr(pName, ')');
-  std::string name = pClose ? std::string(pName, pClose - pName) : std::string(pName);
-  name.resize(CutLength(name.c_str(), QvNodeNameMax));
-  return name;
+  return pClose ? std::string(pName, pClose - pName) : std::string(pName);
 }
 
 // Reads pPath up to its first start line; TRUE with the node's name when there is one.
@@ -92,7 +91,7 @@ void Flush(OUTPUTFILE *pOut) {
 
 }  // namespace
 
-USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, PSZ pNode) {
+USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node) {
   if (pCmdLine == nullptr) return 1;
   std::string arg = pCmdLine;
   std::size_t sep = arg.find_last_of("/\\");
@@ -109,7 +108,7 @@ USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, PSZ pNode) {
   if (!FindFirstStartLine(path, node)) return 1;
   CopyToBuffer(pDir, actual);
   CopyToBuffer(pFile, file);
-  CopyToBuffer(pNode, node);
+  Node = std::move(node);
   return 0;
 }
 

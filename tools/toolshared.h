@@ -12,13 +12,12 @@
 #include "common/qvpath.h"
 #include "platform/os/ostypes.h"
 
-inline constexpr std::size_t QvNodeNameMax = 99;  // longest first-node name of GetFirstNode
-
 // Finds the starting file named by pCmdLine (a file name or a path ending in one), in its
 // directory (the current one for a bare name) or along the search path, and its first node.
-// Fills pDir (where it was found, ending in '/'), pFile and pNode, each a buffer of
-// QvPathBufferSize bytes. Returns 0 when all three were found, 1 otherwise (nothing is shown).
-USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, PSZ pNode);
+// Fills pDir (where it was found, ending in '/') and pFile, each a buffer of QvPathBufferSize
+// bytes, and Node with the node's whole name. Returns 0 when all three were found, 1 otherwise
+// (nothing is shown).
+USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node);
 
 // Puts into Target (MaxLen + 1 bytes) the node name of pLine, a line that begins with
 // ";start(": the text up to the parenthesis matching the opening one, inner parentheses

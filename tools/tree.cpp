@@ -284,13 +284,9 @@ void VisitRecord(TreeWalk &Walk, const TreeRecord &Rec, const std::string &Node)
   }
   const CACHEDFILE *pFile = FileOf(Walk, Rec.Context);
   if (pFile == nullptr) return;
-  char linkstr[TreeNodeNameMax + 1];
-  std::size_t len = CutLength(Node.c_str(), TreeNodeNameMax);
-  std::memcpy(linkstr, Node.data(), len);
-  linkstr[len] = '\0';
-  long start = FindNodeStart(Walk.pSources, pFile, linkstr);
+  long start = FindNodeStart(pFile, Node.c_str());   // the whole name, as its tags are matched
   if (start >= 0)
-    ProcessNode(Walk, linkstr, Rec, CachedLines(pFile), static_cast<std::size_t>(start));
+    ProcessNode(Walk, Node.c_str(), Rec, CachedLines(pFile), static_cast<std::size_t>(start));
   else
     WriteTreeLine(Walk, Rec.Level, ' ', Node.c_str());
 }
@@ -334,16 +330,17 @@ int QvTreeMain(int argc, char **argv) {
     return 0;
   }
   Initial(argc, argv);
-  char dir[QvPathBufferSize], file[QvPathBufferSize], node[QvPathBufferSize];
+  char dir[QvPathBufferSize], file[QvPathBufferSize];
+  std::string node;
   if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
 
   TreeWalk walk;
-  walk.pSources = CreateSourceCache(CacheBudget, TreeNodeNameMax);
+  walk.pSources = CreateSourceCache(CacheBudget);
   int rc = 1;
   if (walk.pSources == nullptr) {
     std::fprintf(stderr, "%s: out of memory\n", ProgramName);
   } else if ((walk.pOut = CreateOutPutFile(ProgramName, argv[2])) != nullptr) {
-    Push(walk, ContextOf(walk, dir, file), node, std::strlen(node), 0);
+    Push(walk, ContextOf(walk, dir, file), node.c_str(), node.size(), 0);
     WalkTree(walk);
     ConsoleFlush();
     std::fflush(stdout);

@@ -10,8 +10,6 @@
 
 #include "platform/os/ostypes.h"
 
-inline constexpr ULONG TreeNodeNameMax = 79;   // longest node name looked for in a file
-
 // Takes the "/p=" option, finds the program's own directory and reads the search path file
 // from there (a "/p=" file given with an absolute path is read where it is). Prints the
 // PATH message when the program cannot be found and goes on.

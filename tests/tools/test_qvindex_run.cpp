@@ -158,7 +158,7 @@ TEST(QvindexRun, NodeEndRulesAndLongNames) {
       ";start(" + longName + ")", "text", ";end(" + longName + ")",
       ";start(Unended)", "text",
   }));
-  EXPECT_EQ(IndexOf(dir, {"/f"}), CrLf({";file(Name) MAIN.TXT"}));
+  EXPECT_EQ(IndexOf(dir, {"/f"}), CrLf({";file(Name) MAIN.TXT", ";file(" + longName + ") MAIN.TXT"}));
 }
 
 TEST(QvindexRun, PathsBeyondTheLimitAreNotOpened) {

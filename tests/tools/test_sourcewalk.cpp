@@ -116,12 +116,15 @@ TEST_F(SourceWalk, NestedNodesAreEachScannedWithTheirLinesAsWritten) {
   EXPECT_EQ(seen.Text, (std::vector<std::string>{"Outer: ~x~", "Inner: ~x~"}));
 }
 
-TEST_F(SourceWalk, LongNodeNameIsCut) {
-  std::string name(100, 'n');
-  std::string start = ";start(" + name + ")";
-  Scan(LinesOf({start, "t"}));
-  ASSERT_EQ(seen.Text.size(), 1u);
-  EXPECT_EQ(seen.Text[0], std::string(WalkNodeNameMax, 'n') + ": t");
+TEST_F(SourceWalk, ALongNameIsKeptWholeAndEndsAtItsOwnEndLine) {
+  // Names longer than any old buffer: the end line of the first must not be taken for one of
+  // a name it shares its first 88 or 99 bytes with, nor must the next node's lines be its own.
+  const std::string name(100, 'n');
+  const std::string twin = std::string(99, 'n') + "x";
+  Scan(LinesOf({";start(" + name + ")", "t", ";end(" + twin + ")", ";end(" + name + ")",
+                ";start(Next)", "u", ";end(Next)"}));
+  EXPECT_EQ(seen.Text, (std::vector<std::string>{name + ": t", "Next: u"}));
+  EXPECT_EQ(seen.Ended, (std::vector<std::string>{name, "Next"}));
 }
 
 TEST_F(SourceWalk, FileTagTargetKeepsItsDirectoryOrTakesTheLinkingOne) {

@@ -11,20 +11,19 @@ TEST(SourceCache, FindsTheFirstStartLineOfANameWithoutRegardToCase) {
   ScratchDir dir;
   dir.Write("F.TXT", CrLf({
       "text", ";start(Setup) trailing", ";START(setup)", ";start(A)B)", ";start(Set", ";start()",
-      " ;start(Lead)",
+      " ;start(Lead)", ";start(" + std::string(200, 'x') + ")",
   }));
-  SOURCECACHE *pCache = CreateSourceCache(1u << 20, 79);
+  SOURCECACHE *pCache = CreateSourceCache(1u << 20);
   ASSERT_NE(pCache, nullptr);
   const CACHEDFILE *pFile = FindSourceFile(pCache, "F.TXT", (dir.path() + "/").c_str());
   ASSERT_NE(pFile, nullptr);
-  EXPECT_EQ(CachedLines(pFile)->NumLines, 7u);
+  EXPECT_EQ(CachedLines(pFile)->NumLines, 8u);
   struct Case {
-    const char *Name;
+    std::string Name;
     long Line;
   } cases[] = {{"SETUP", 1}, {"Set", -1}, {"A", 3}, {"A)B", 3}, {"", 5}, {"Lead", -1},
-               {"Missing", -1}};
-  for (const Case &c : cases) EXPECT_EQ(FindNodeStart(pCache, pFile, c.Name), c.Line) << c.Name;
-  EXPECT_EQ(FindNodeStart(pCache, pFile, std::string(80, 'x').c_str()), -1);
+               {"Missing", -1}, {std::string(200, 'X'), 7}, {std::string(199, 'x'), -1}};
+  for (const Case &c : cases) EXPECT_EQ(FindNodeStart(pFile, c.Name.c_str()), c.Line) << c.Name;
   DeleteSourceCache(pCache);
 }
 
@@ -32,13 +31,13 @@ TEST(SourceCache, FilesBeyondTheBudgetAreReadAgain) {
   ScratchDir dir;
   dir.Write("A.TXT", CrLf({";start(A)", std::string(2000, 'a'), ";end(A)"}));
   dir.Write("B.TXT", CrLf({";start(B)", std::string(2000, 'b'), ";end(B)"}));
-  SOURCECACHE *pCache = CreateSourceCache(3000, 79);
+  SOURCECACHE *pCache = CreateSourceCache(3000);
   std::string where = dir.path() + "/";
   for (int round = 0; round < 3; ++round) {
     for (const char *name : {"A.TXT", "B.TXT"}) {
       const CACHEDFILE *pFile = FindSourceFile(pCache, name, where.c_str());
       ASSERT_NE(pFile, nullptr);
-      EXPECT_EQ(FindNodeStart(pCache, pFile, std::string(name, 1).c_str()), 0);
+      EXPECT_EQ(FindNodeStart(pFile, std::string(name, 1).c_str()), 0);
       EXPECT_EQ(std::string(SourceLine(CachedLines(pFile), 1)).size(), 2000u);
     }
   }

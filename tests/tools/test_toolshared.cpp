@@ -38,11 +38,12 @@ TEST(ParseTagName, NameUpToTheMatchingParenthesis) {
 TEST(BatchGetFirstNode, FindsTheFileAndItsFirstStartLine) {
   ScratchDir dir;
   dir.Write("docs/MAIN.TXT", CrLf({"text before", ";START(Welcome page) more", ";start(Second)"}));
-  char d[QvPathBufferSize], f[QvPathBufferSize], n[QvPathBufferSize];
+  char d[QvPathBufferSize], f[QvPathBufferSize];
+  std::string n;
   ASSERT_EQ(GetFirstNode((dir / "docs/MAIN.TXT").c_str(), d, f, n), 0);
   EXPECT_EQ(std::string(d), dir / "docs/");
   EXPECT_STREQ(f, "MAIN.TXT");
-  EXPECT_STREQ(n, "Welcome page");
+  EXPECT_EQ(n, "Welcome page");
 
   // A bare name is looked for in the current directory.
   char cwd[4096];
@@ -52,14 +53,15 @@ TEST(BatchGetFirstNode, FindsTheFileAndItsFirstStartLine) {
   ASSERT_EQ(::chdir(cwd), 0);
   ASSERT_EQ(rc, 0);
   EXPECT_EQ(std::string(d), dir / "docs/");
-  EXPECT_STREQ(n, "Welcome page");
+  EXPECT_EQ(n, "Welcome page");
 }
 
 TEST(BatchGetFirstNode, FailsWithoutFileOrStartLine) {
   ScratchDir dir;
   dir.Write("PLAIN.TXT", CrLf({"no node", ";end(x)"}));
   dir.Write("EMPTY.TXT", "");
-  char d[QvPathBufferSize], f[QvPathBufferSize], n[QvPathBufferSize];
+  char d[QvPathBufferSize], f[QvPathBufferSize];
+  std::string n;
   EXPECT_EQ(GetFirstNode((dir / "PLAIN.TXT").c_str(), d, f, n), 1);
   EXPECT_EQ(GetFirstNode((dir / "EMPTY.TXT").c_str(), d, f, n), 1);
   EXPECT_EQ(GetFirstNode((dir / "ABSENT.TXT").c_str(), d, f, n), 1);
