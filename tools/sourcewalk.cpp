@@ -365,7 +365,11 @@ int RunSourceWalk(PCSZ pName, char **argv, const WALKPROGRAM *pProgram, WALKWRIT
   LoadQVPath("");
   char dir[QvPathBufferSize], file[QvPathBufferSize];
   std::string node;
-  if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
+  PCSZ pReason = nullptr;
+  if (GetFirstNode(argv[1], dir, file, node, &pReason) != 0) {
+    ReportStartingFile(pName, argv[1], pReason);
+    return 1;
+  }
   LoadProfile(dir, file);
   WALKSTATE *pWalk = pProgram->pContext ? CreateWalk(pProgram) : nullptr;
   if (pWalk == nullptr) {

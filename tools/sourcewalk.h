@@ -118,10 +118,11 @@ void WalkSourceFiles(WALKSTATE *pWalk, PCSZ pStartDir, PCSZ pStartFile);
 using WALKWRITER = void (*)(void *pContext, WALKSTATE *pWalk, OUTPUTFILE *pOut);
 
 // A whole run of qvxref or qvindex after its options: reads the search path file from the
-// current directory, finds the starting file argv[1] and its first node (without them the run
-// ends quietly), loads the profile's lookup file, creates the output file argv[2], walks with
-// pProgram and writes with Write(pWriteContext, ...). Returns the exit code: 0, or 1 when the
-// output could not be created or written (said on standard error, naming pName).
+// current directory, finds the starting file argv[1] and its first node, loads the profile's
+// lookup file, creates the output file argv[2], walks with pProgram and writes with
+// Write(pWriteContext, ...). Returns the exit code: 0, or 1 when there is no starting file or
+// first node, or the output could not be created or written (each said on standard error,
+// naming pName).
 int RunSourceWalk(PCSZ pName, char **argv, const WALKPROGRAM *pProgram, WALKWRITER Write,
                   void *pWriteContext);
 

@@ -12,6 +12,7 @@
 #include "common/filebuff.h"
 #include "common/locfile.h"
 #include "common/qvpath.h"
+#include "common/startreason.h"
 #include "linkwalk/markup.h"
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
@@ -48,10 +49,11 @@ std::string FirstNodeName(PCSZ pLine) {
   return pClose ? std::string(pName, pClose - pName) : std::string(pName);
 }
 
-// Reads pPath up to its first start line; TRUE with the node's name when there is one.
-BOOL FindFirstStartLine(const std::string &Path, std::string &NodeName) {
+// Reads pPath up to its first start line; null with the node's name when there is one,
+// otherwise the reason there is none.
+PCSZ FindFirstStartLine(const std::string &Path, std::string &NodeName) {
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
-  if (pFBI == nullptr) return FALSE;
+  if (pFBI == nullptr) return StartFailureReason(Path.c_str(), ReasonUnreadable);
   BOOL found = FALSE;
   while (!found && !FBDone(pFBI)) {
     PSZ pLine = GetNextLine(pFBI, nullptr);
@@ -63,7 +65,26 @@ BOOL FindFirstStartLine(const std::string &Path, std::string &NodeName) {
     std::free(pLine);
   }
   FBClose(pFBI);
-  return found;
+  return found ? nullptr : ReasonNoStartLine;
+}
+
+// Where pCmdLine's file is and its first node; null when found, else the reason.
+PCSZ FindFirstNode(PCSZ pCmdLine, std::string &Dir, std::string &File, std::string &Node) {
+  std::string arg = pCmdLine;
+  std::size_t sep = arg.find_last_of("/\\");
+  std::string dir = sep == std::string::npos ? CurrentDirectory() : arg.substr(0, sep + 1);
+  File = sep == std::string::npos ? arg : arg.substr(sep + 1);
+  if (File.empty()) return StartFailureReason(arg.c_str(), ReasonNoSuchFile);
+  if (dir.size() > QvMaxPath || File.size() > QvMaxPath) return "the name is too long";
+  char actual[QvPathBufferSize] = "";
+  if (LocateFile(File.c_str(), dir.c_str(), actual) != 0)
+    return StartFailureReason((dir + File).c_str(), ReasonNoSuchFile);
+  Dir = actual;
+  std::string path = Dir + File;
+  if (path.size() > QvMaxPath) return "the name is too long";
+  // A folder, a device or a pipe is never read: a device may never end.
+  if (PCSZ pReason = StartFailureReason(path.c_str(), nullptr)) return pReason;
+  return FindFirstStartLine(path, Node);
 }
 
 // Why a call failed, for a message to the user.
@@ -91,25 +112,20 @@ void Flush(OUTPUTFILE *pOut) {
 
 }  // namespace
 
-USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node) {
-  if (pCmdLine == nullptr) return 1;
-  std::string arg = pCmdLine;
-  std::size_t sep = arg.find_last_of("/\\");
-  std::string dir = sep == std::string::npos ? CurrentDirectory() : arg.substr(0, sep + 1);
-  std::string file = sep == std::string::npos ? arg : arg.substr(sep + 1);
-  if (file.empty() || dir.size() > QvMaxPath || file.size() > QvMaxPath) return 1;
-
-  char actual[QvPathBufferSize] = "";
-  if (LocateFile(file.c_str(), dir.c_str(), actual) != 0) return 1;
-  std::string path = std::string(actual) + file;
-  if (path.size() > QvMaxPath) return 1;
-
-  std::string node;
-  if (!FindFirstStartLine(path, node)) return 1;
-  CopyToBuffer(pDir, actual);
+USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node, PCSZ *ppReason) {
+  std::string dir, file, node;
+  PCSZ pReason = pCmdLine ? FindFirstNode(pCmdLine, dir, file, node) : ReasonNoSuchFile;
+  if (ppReason != nullptr) *ppReason = pReason;
+  if (pReason != nullptr) return 1;
+  CopyToBuffer(pDir, dir);
   CopyToBuffer(pFile, file);
   Node = std::move(node);
   return 0;
+}
+
+void ReportStartingFile(PCSZ pProgram, PCSZ pCmdLine, PCSZ pReason) {
+  std::fprintf(stderr, "%s: cannot start from %s: %s\n", pProgram, pCmdLine ? pCmdLine : "",
+               pReason ? pReason : ReasonNoSuchFile);
 }
 
 void ParseTagName(PCSZ pLine, PSZ Target, std::size_t MaxLen) {

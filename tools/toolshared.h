@@ -16,8 +16,13 @@
 // directory (the current one for a bare name) or along the search path, and its first node.
 // Fills pDir (where it was found, ending in '/') and pFile, each a buffer of QvPathBufferSize
 // bytes, and Node with the node's whole name. Returns 0 when all three were found, 1 otherwise
-// (nothing is shown).
-USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node);
+// (nothing is shown); *ppReason (may be null) is then why, in a reader's words (null on success).
+// A folder, a device, a pipe or an empty file is no starting file.
+USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node,
+                    PCSZ *ppReason = nullptr);
+
+// Tells the user on standard error that pProgram cannot start from pCmdLine, and pReason why.
+void ReportStartingFile(PCSZ pProgram, PCSZ pCmdLine, PCSZ pReason);
 
 // Puts into Target (MaxLen + 1 bytes) the node name of pLine, a line that begins with
 // ";start(": the text up to the parenthesis matching the opening one, inner parentheses

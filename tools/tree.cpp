@@ -332,7 +332,11 @@ int QvTreeMain(int argc, char **argv) {
   Initial(argc, argv);
   char dir[QvPathBufferSize], file[QvPathBufferSize];
   std::string node;
-  if (GetFirstNode(argv[1], dir, file, node) != 0) return 0;
+  PCSZ pReason = nullptr;
+  if (GetFirstNode(argv[1], dir, file, node, &pReason) != 0) {
+    ReportStartingFile(ProgramName, argv[1], pReason);
+    return 1;
+  }
 
   TreeWalk walk;
   walk.pSources = CreateSourceCache(CacheBudget);

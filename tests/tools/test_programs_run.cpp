@@ -47,3 +47,30 @@ TEST(ProgramsRun, ALongNodeNameEndsAtItsOwnEndLine) {
     EXPECT_EQ(ReadFile(dir / "out.txt"), c.Expected) << c.Program;
   }
 }
+
+TEST(ProgramsRun, NoStartingFileOrFirstNodeIsSaidAndEndsWithCodeOne) {
+  ScratchDir dir;
+  dir.Write("FOLDER.TXT/inside", "");
+  dir.Write("EMPTY.TXT", "");
+  dir.Write("NONODE.TXT", CrLf({"no start line here", ";end(x)"}));
+  struct Case {
+    std::string Start;    // the starting-file argument
+    std::string Reason;   // what standard error says after it
+  } cases[] = {
+      {"ABSENT.TXT", "no such file"},
+      {"sub/ABSENT.TXT", "no such file"},
+      {"FOLDER.TXT", "a folder, not a file"},
+      {"EMPTY.TXT", "the file is empty"},
+      {"NONODE.TXT", "no node start line"},
+  };
+  for (const char *program : {QVINDEX, QVXREF, QVTREE}) {
+    const std::string name = std::string(program).substr(std::string(program).rfind('/') + 1);
+    for (const Case &c : cases) {
+      RunResult run = RunProgram(program, {c.Start, "out.txt"}, dir.path());
+      EXPECT_EQ(run.ExitCode, 1) << name << " " << c.Start;
+      EXPECT_EQ(run.Err, name + ": cannot start from " + c.Start + ": " + c.Reason + "\n");
+      EXPECT_EQ(run.Out, "") << name;
+      EXPECT_FALSE(FileExists(dir / "out.txt")) << name << " " << c.Start;
+    }
+  }
+}

@@ -131,14 +131,3 @@ TEST(QvxrefRun, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("/dev/full"), std::string::npos) << run.Err;
 }
-
-TEST(QvxrefRun, MissingStartEndsQuietly) {
-  ScratchDir dir;
-  dir.Write("NONODE.TXT", CrLf({"no start line here"}));
-  for (const char *start : {"ABSENT.TXT", "NONODE.TXT"}) {
-    RunResult run = RunProgram(QVXREF, {start, "out.xrf"}, dir.path());
-    EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_FALSE(FileExists(dir / "out.xrf"));
-  }
-}

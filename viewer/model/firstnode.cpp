@@ -69,7 +69,7 @@ NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
   GetProfile(Found, File.c_str(), hwnd);
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   if (!pFBI) {
-    ReportStartFailure(FileIOError, pCmdLine, StartFailureReason(Path.c_str(), "cannot be read"), hwnd);
+    ReportStartFailure(FileIOError, pCmdLine, StartFailureReason(Path.c_str(), ReasonUnreadable), hwnd);
     return nullptr;
   }
   bool bFound = FirstNodeName(pFBI, Name);

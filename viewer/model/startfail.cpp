@@ -7,18 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/os/osfilekind.h"
 #include "viewer/model/msgbox.h"
-
-PCSZ StartFailureReason(PCSZ pPath, PCSZ pOtherwise) {
-  switch (QvQueryFileKind(pPath)) {
-    case QVFILE_MISSING: return ReasonNoSuchFile;
-    case QVFILE_FOLDER: return ReasonFolder;
-    case QVFILE_OTHER: return ReasonNotRegular;
-    case QVFILE_EMPTY: return ReasonEmpty;
-    default: return pOtherwise;
-  }
-}
 
 void ReportStartFailure(PCSZ pMsg, PCSZ pPath, PCSZ pReason, HWND hwnd) {
   const std::string Text = std::string(pMsg) + "\n" + (pPath && *pPath ? pPath : "(no file)") + ": " + pReason;
