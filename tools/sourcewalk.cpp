@@ -145,10 +145,21 @@ void ScanTagLine(WALKSTATE *pWalk, PCSZ pLine, const NodeTags &Tags, PCSZ pName,
   }
 }
 
+// Shows Count progress dots on the console as they come: nested nodes scan the same lines
+// again and again, so a file's dots may be far more than it has lines.
+void ShowDots(ULONG Count) {
+  static const std::string Dots(4096, '.');
+  while (Count > 0) {
+    ULONG part = Count < Dots.size() ? Count : static_cast<ULONG>(Dots.size());
+    ConsoleWrite(Dots.data(), part);
+    Count -= part;
+  }
+}
+
 // Scans one node from the line after its start line (Start) to its end line or its first file
-// tag; one '.' per line scanned goes to Progress. Tags is scratch space.
+// tag; one '.' per line scanned goes to the console. Tags is scratch space.
 void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USHORT DirHdl,
-              USHORT FileHdl, std::string &Progress, NodeTags &Tags) {
+              USHORT FileHdl, NodeTags &Tags) {
   MakeNodeTags(Tags, pWalk->Program.pMarkerTag, pName);
   ScanFlags fl{FALSE, FALSE, FALSE};
   ULONG i = Start + 1;
@@ -161,7 +172,7 @@ void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USH
                               DirHdl, FileHdl);
     }
   }
-  Progress.append(i - (Start + 1), '.');   // one for each line scanned
+  ShowDots(i - (Start + 1));   // one for each line scanned
 }
 
 // Visits one queued pair: locates, records, reads and scans the file.
@@ -177,7 +188,8 @@ void VisitFile(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
   if (fullPath.size() > QvMaxPath) return;   // a path that does not fit is never opened cut
   SOURCETEXT *pLines = &pWalk->pIndex->Lines;
   if (!LoadSourceText(pLines, fullPath.c_str(), TRUE)) return;
-  std::printf("Processing File: %s\n", fullPath.c_str());
+  std::string shown = "Processing File: " + fullPath + "\n";
+  ConsoleWrite(shown.data(), shown.size());
   ProcessFile(pWalk, pLines, dirHdl, fileHdl);
 }
 
@@ -333,7 +345,7 @@ void ParseFileTag(WALKSTATE *pWalk, PCSZ pLine, USHORT DirHdl) {
 }
 
 void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT FileHdl) {
-  std::string progress = pLines->NumLines > 0 ? ":" : "";
+  if (pLines->NumLines > 0) ConsoleWrite(":", 1);
   std::string name;   // the whole name: its end tag must match it whole
   NodeTags tags;
   for (ULONG i = 0; i < pLines->NumLines; ++i) {
@@ -343,10 +355,9 @@ void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT Fil
     name.resize(len + 1);
     ParseTagName(pLine, name.data(), len);
     name.resize(std::strlen(name.c_str()));
-    ScanNode(pWalk, pLines, i, name.c_str(), DirHdl, FileHdl, progress, tags);
+    ScanNode(pWalk, pLines, i, name.c_str(), DirHdl, FileHdl, tags);
   }
-  progress += '\n';
-  std::fwrite(progress.data(), 1, progress.size(), stdout);
+  ConsoleWrite("\n", 1);
 }
 
 void WalkSourceFiles(WALKSTATE *pWalk, PCSZ pStartDir, PCSZ pStartFile) {
@@ -381,6 +392,7 @@ int RunSourceWalk(PCSZ pName, char **argv, const WALKPROGRAM *pProgram, WALKWRIT
   if (pOut != nullptr) {
     WalkSourceFiles(pWalk, dir, file);
     Write(pWriteContext, pWalk, pOut);
+    ConsoleFlush();
     std::fflush(stdout);
     rc = CloseOutPutFile(pName, pOut);
   }

@@ -9,7 +9,8 @@
 // comments. A path longer than 99 bytes is never opened.
 //
 // Console output: "Processing File: <path>\n" for every file read, then ":" when the file has
-// lines, one "." per line scanned and a line end.
+// lines, one "." per line scanned and a line end, written as the scan goes (through
+// ConsoleWrite: whoever prints after a walk calls ConsoleFlush first).
 #pragma once
 
 #include "platform/os/ostypes.h"

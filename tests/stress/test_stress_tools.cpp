@@ -91,3 +91,26 @@ TEST(StressTools, TreeOfTenThousandNodeLinkCycle) {
             treeText.size() - std::to_string(kNodes).size() - NodeName(0).size() - 6)
       << "the cycle closes at depth " << kNodes;
 }
+
+TEST(StressTools, NestedStartLinesShowProgressWithoutHoldingIt) {
+  // 10,000 start lines one inside the other and never ended: each node's scan runs to the end
+  // of the file, 50 million lines scanned in all, each shown as a progress dot.
+  ScratchDir dir;
+  constexpr int kNodes = 10000;
+  const std::string path = (dir / "NESTED.TXT");
+  int written = 0;
+  stress::WriteFile(path, [&](std::string &piece) {
+    for (int n = 0; n < 1000 && written < kNodes; ++n, ++written)
+      piece += ";start(" + NodeName(written) + ")\r\n";
+    if (written == kNodes) piece += "the innermost text\r\n";
+    return written < kNodes;
+  });
+  const long peakBefore = stress::PeakResidentKiB();
+  EXPECT_EQ(stress::RunQuietly(QvIndexMain, {"qvindex", path, (dir / "INDEX.TXT")}), 0);
+  EXPECT_EQ(stress::RunQuietly(QvXrefMain, {"qvxref", path, (dir / "XREF.TXT")}), 0);
+  EXPECT_EQ(stress::ReadFile((dir / "INDEX.TXT")), ";start(Index)\r\n;end(Index)\r\n\r\n");
+  if (stress::MemoryIsMeasurable()) {
+    // The file's lines and names; its 50 MB of dots are not kept.
+    EXPECT_LT(stress::PeakResidentKiB() - peakBefore, 16 * 1024);
+  }
+}

@@ -50,6 +50,7 @@ class SourceWalk : public testing::Test {
     EXPECT_NE(pLines, nullptr);
     testing::internal::CaptureStdout();
     ProcessFile(pWalk, pLines, dir, 1);
+    ConsoleFlush();
     std::string out = testing::internal::GetCapturedStdout();
     FreeSourceText(pLines);
     return out;
