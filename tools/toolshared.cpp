@@ -124,7 +124,7 @@ USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node, PCSZ 
 }
 
 void ReportStartingFile(PCSZ pProgram, PCSZ pCmdLine, PCSZ pReason) {
-  std::fprintf(stderr, "%s: cannot start from %s: %s\n", pProgram, pCmdLine ? pCmdLine : "",
+  std::fprintf(stderr, "%s: cannot start from %s: %s\n", pProgram, Shown(pCmdLine).c_str(),
                pReason ? pReason : ReasonNoSuchFile);
 }
 
@@ -167,15 +167,16 @@ OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {
   errno = 0;
   APIRET rc = OpenOutPut(pFile, &hFile);
   if (rc != NO_ERROR) {
-    std::fprintf(stderr, "%s: cannot create the output file %s: %s\n", pProgram, pFile,
-                 Reason(rc, errno).c_str());
+    std::fprintf(stderr, "%s: cannot create the output file %s: %s\n", pProgram,
+                 Shown(pFile).c_str(), Reason(rc, errno).c_str());
     return nullptr;
   }
   auto *pOut = static_cast<OUTPUTFILE *>(std::calloc(1, sizeof(OUTPUTFILE)));
   PSZ pName = CopyText(pFile, std::strlen(pFile));
   PSZ pBuffer = static_cast<PSZ>(std::malloc(OutBufferSize));
   if (pOut == nullptr || pName == nullptr || pBuffer == nullptr) {
-    std::fprintf(stderr, "%s: cannot create the output file %s: out of memory\n", pProgram, pFile);
+    std::fprintf(stderr, "%s: cannot create the output file %s: out of memory\n", pProgram,
+                 Shown(pFile).c_str());
     DosClose(hFile);
     std::free(pOut);
     std::free(pName);
@@ -213,8 +214,8 @@ int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut) {
   }
   int result = 0;
   if (pOut->Failure != NO_ERROR) {
-    std::fprintf(stderr, "%s: cannot write the output file %s: %s\n", pProgram, pOut->pName,
-                 Reason(pOut->Failure, pOut->SysError).c_str());
+    std::fprintf(stderr, "%s: cannot write the output file %s: %s\n", pProgram,
+                 Shown(pOut->pName).c_str(), Reason(pOut->Failure, pOut->SysError).c_str());
     result = 1;
   }
   std::free(pOut->pName);
@@ -241,8 +242,31 @@ void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len) {
   for (std::size_t i = 0; i < Len; ++i) pOut[i] = FoldedAscii(pText[i]);
 }
 
+void AppendShown(std::string &Out, PCSZ pText, std::size_t Len, BOOL bLineEnds) {
+  std::size_t run = 0;   // start of the bytes not yet appended, all shown as they are
+  for (std::size_t i = 0; i < Len; ++i) {
+    const auto c = static_cast<unsigned char>(pText[i]);
+    std::size_t width = 0;   // bytes of a control character at i
+    if (c < 0x20 ? !(bLineEnds && c == '\n') : c == 0x7F)
+      width = 1;
+    else if (c == 0xC2 && i + 1 < Len && (static_cast<unsigned char>(pText[i + 1]) & 0xE0) == 0x80)
+      width = 2;   // U+0080..U+009F
+    if (width == 0) continue;
+    Out.append(pText + run, i - run).append(1, '?');
+    i += width - 1;
+    run = i + 1;
+  }
+  Out.append(pText + run, Len - run);
+}
+
+std::string Shown(PCSZ pText) {
+  std::string shown;
+  if (pText != nullptr) AppendShown(shown, pText, std::strlen(pText), FALSE);
+  return shown;
+}
+
 void ConsoleWrite(PCSZ pText, std::size_t Len) {
-  ConsolePending.append(pText, Len);
+  AppendShown(ConsolePending, pText, Len, TRUE);
   if (ConsolePending.size() >= ConsoleBlockSize) ConsoleFlush();
 }
 

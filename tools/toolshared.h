@@ -80,8 +80,17 @@ inline bool BeginsNoCase(PCSZ pText, PCSZ pPrefix, std::size_t Len) {
   return true;
 }
 
-// Console output gathered in one buffer and handed to standard output in large blocks. Whoever
-// writes through it calls ConsoleFlush before anything else goes to standard output.
+// Appends the Len bytes of pText to Out as the terminal is to show them: every control
+// character (C0, DEL, and C1 written in UTF-8) becomes '?', as ls shows names, so that a
+// document cannot move, clear or retitle the terminal; with bLineEnds a '\n' stays a line end.
+// Files are written as they are; only what goes to the terminal passes here.
+void AppendShown(std::string &Out, PCSZ pText, std::size_t Len, BOOL bLineEnds);
+// pText (may be null) as a message on the terminal shows it, line ends included as '?'.
+std::string Shown(PCSZ pText);
+
+// Console output gathered in one buffer and handed to standard output in large blocks, shown as
+// AppendShown says. Whoever writes through it calls ConsoleFlush before anything else goes to
+// standard output.
 void ConsoleWrite(PCSZ pText, std::size_t Len);
 // Hands what ConsoleWrite gathered to standard output (it stays in stdio's buffer).
 void ConsoleFlush();

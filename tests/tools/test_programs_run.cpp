@@ -74,3 +74,32 @@ TEST(ProgramsRun, NoStartingFileOrFirstNodeIsSaidAndEndsWithCodeOne) {
     }
   }
 }
+
+TEST(ProgramsRun, ControlCharactersReachTheTerminalAsQuestionMarksAndFilesAsWritten) {
+  const std::string title = "Top \x1b]0;owned\x07 title";       // would retitle the terminal
+  const std::string link = "Link\x1b[2J";                        // would clear it
+  const std::string other = "E\x1b[31m.TXT";                     // a file name that would colour it
+  ScratchDir dir;
+  dir.Write("MAIN.TXT", CrLf({";start(Top)", ";title() " + title, "~" + link + "~ ~Jump~", ";end(Top)",
+                              ";start(Jump)", ";file() " + other + " Other", ";end(Jump)"}));
+  dir.Write(other, CrLf({";start(Other)", "other text", ";end(Other)"}));
+  struct Case {
+    const char *Program;
+    std::string Console;   // a line of the console output
+    std::string File;      // what the output file holds of the same
+  } cases[] = {
+      {QVINDEX, "Processing File: " + dir.path() + "/E?[31m.TXT\n", ";file() " + other + "\r\n"},
+      {QVXREF, "**Link?[2J\n  Top\n", link + "\r\n   Top  [MAIN.TXT]\r\n"},
+      {QVTREE, " 0  Top ?]0;owned? title\n   1  Link?[2J\n", " 0  " + title + "\r\n   1  " + link + "\r\n"},
+  };
+  for (const Case &c : cases) {
+    RunResult run = RunOn(dir, c.Program);
+    EXPECT_EQ(run.ExitCode, 0) << c.Program << run.Err;
+    EXPECT_NE(run.Out.find(c.Console), std::string::npos) << c.Program << "\n" << run.Out;
+    EXPECT_EQ(run.Out.find_first_of("\x1b\x07"), std::string::npos) << c.Program;
+    EXPECT_NE(ReadFile(dir / "out.txt").find(c.File), std::string::npos) << c.Program;
+  }
+  // Messages show names from the command line the same way.
+  RunResult run = RunProgram(QVTREE, {"NO\x1b[2J.TXT", "out.txt"}, dir.path());
+  EXPECT_EQ(run.Err, "qvtree: cannot start from NO?[2J.TXT: no such file\n");
+}

@@ -109,3 +109,31 @@ TEST(BatchOutPut, FailuresAreReportedOnStandardError) {
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("prog: cannot write the output file /dev/full"), std::string::npos) << err;
 }
+
+TEST(ConsoleText, ControlCharactersAreShownAsQuestionMarks) {
+  struct Case {
+    std::string Text;
+    BOOL bLineEnds;
+    std::string Shown;
+  } cases[] = {
+      {"Plain title", TRUE, "Plain title"},
+      {"a\x1b]0;owned\x07z", TRUE, "a?]0;owned?z"},        // retitles the terminal
+      {"\x1b[2J\x1b[H", TRUE, "?[2J?[H"},                  // clears it
+      {"\x1b]52;c;cGFzdA==\x07", TRUE, "?]52;c;cGFzdA==?"},  // writes the clipboard
+      {"tab\there\rcr", TRUE, "tab?here?cr"},
+      {std::string("nul\0end", 7), TRUE, "nul?end"},
+      {"del\x7f", TRUE, "del?"},
+      {"csi\xc2\x9b" "31m", TRUE, "csi?31m"},              // U+009B, the one-character CSI
+      {"line\n", TRUE, "line\n"},
+      {"line\n", FALSE, "line?"},
+      {"caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac", TRUE, "caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac"},
+      {"\x9b raw byte, lone \xc2", TRUE, "\x9b raw byte, lone \xc2"},   // not UTF-8 controls
+  };
+  for (const Case &c : cases) {
+    std::string out = "<";
+    AppendShown(out, c.Text.data(), c.Text.size(), c.bLineEnds);
+    EXPECT_EQ(out, "<" + c.Shown) << c.Text;
+  }
+  EXPECT_EQ(Shown("a\nb\x1b"), "a?b?");
+  EXPECT_EQ(Shown(nullptr), "");
+}
