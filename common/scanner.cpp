@@ -10,14 +10,23 @@ namespace {
 
 constexpr char StartKeyOpen[] = ";start("; // a start line, up to the node's name
 
+// The number of line ends in buf[from, to): an LF, or a CR not followed by an LF.
+ULONG CountLineEnds(const BYTE *buf, ULONG from, ULONG to) {
+    ULONG n = 0;
+    for (ULONG q = from; q < to; ++q)
+        n += (buf[q] == '\n') | (buf[q] == '\r' && buf[q + 1] != '\n');
+    return n;
+}
+
 // Moves the reader past the lines it holds that cannot be a start line, without copying them:
 // onto the next held line that begins with ';', or else onto the last line held, which the
 // reader then hands out as usual (so fills, cut pieces and line ends stay its own business).
 // A start line is what a reader waits for on every click; most lines of a big file are text.
-void SkipLinesWithoutSemicolon(PFILEBUFFERINFO pFBI) {
+// Returns the first byte passed over; the reader's next line begins where it stands now.
+ULONG SkipLinesWithoutSemicolon(PFILEBUFFERINFO pFBI) {
     const ULONG first = pFBI->CurrLinePos, end = pFBI->LastLinePos;
     if (first >= end)
-        return; // the reader's next line needs a fill, or is owed a line end: its own case
+        return first; // the reader's next line needs a fill, or is owed a line end: its own case
     const BYTE *buf = pFBI->pFileBuffer;
     auto isLineStart = [&](ULONG q) {
         return q == first || buf[q - 1] == '\n' || (buf[q - 1] == '\r' && buf[q] != '\n');
@@ -29,15 +38,16 @@ void SkipLinesWithoutSemicolon(PFILEBUFFERINFO pFBI) {
         q = static_cast<ULONG>(static_cast<const BYTE *>(pHit) - buf);
         if (isLineStart(q)) {
             pFBI->CurrLinePos = q;
-            return;
+            return first;
         }
     }
     for (ULONG q = end - 1; q > first; --q) {
         if (isLineStart(q)) {
             pFBI->CurrLinePos = q;
-            return;
+            return first;
         }
     }
+    return first;
 }
 
 } // namespace
@@ -75,14 +85,20 @@ void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext) {
     const std::size_t openLen = sizeof(StartKeyOpen) - 1;
     // Every line goes through one copy of the reader's size: a line never outgrows its buffer.
     PSZ pScratch = static_cast<PSZ>(std::malloc(pFBI->BufferSize + 1));
+    ULONG lineNo = 0; // lines handed out or passed over so far
     while (!FBDone(pFBI)) {
-        SkipLinesWithoutSemicolon(pFBI);
+        const ULONG skippedFrom = SkipLinesWithoutSemicolon(pFBI);
+        lineNo += CountLineEnds(pFBI->pFileBuffer, skippedFrom, pFBI->CurrLinePos);
         const ULONG offset = FBLineOffset(pFBI);
         PSZ pLine = GetNextLine(pFBI, pScratch);
-        if (!pLine)
+        if (!pLine) {
+            if (!FBDone(pFBI))
+                ++lineNo; // a line the reader moved past without memory for it
             continue;
+        }
+        ++lineNo;
         if (QvAsciiNCaseCmp(pLine, StartKeyOpen, openLen) == 0)
-            fn(pLine, offset, pContext);
+            fn(pLine, offset, lineNo, pContext);
         if (pLine != pScratch)
             std::free(pLine);
     }

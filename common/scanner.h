@@ -15,8 +15,9 @@ PSZ NodeScanner(PCSZ NodeName, PFILEBUFFERINFO pFBI);
 BOOL IsStartLineOf(PCSZ pLine, PCSZ NodeName);
 
 // Called by ScanStartLines for each line that begins with ";start(" (any letter case), with
-// the file offset at which it begins (for FBSeekLine); pLine is valid only during the call.
-using StartLineFn = void (*)(PCSZ pLine, ULONG Offset, void *pContext);
+// the file offset at which it begins (for FBSeekLine) and its line number (from 1, as the line
+// reader hands lines out: each piece of a cut line counts); pLine is valid only during the call.
+using StartLineFn = void (*)(PCSZ pLine, ULONG Offset, ULONG LineNo, void *pContext);
 
 // Reads pFBI to its end and reports every line NodeScanner could stop at, first to last.
 void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext);

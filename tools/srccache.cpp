@@ -12,34 +12,15 @@
 #include <vector>
 
 #include "common/locfile.h"
+#include "common/scanner.h"
+#include "common/startlines.h"
 #include "common/qvpath.h"
 #include "platform/os/chartext.h"
 #include "tools/toolshared.h"
 
-namespace {
-
-constexpr char StartPrefix[] = ";start(";
-constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
-constexpr std::uint64_t HashStart = 14695981039346656037ull;   // FNV-1a offset basis
-constexpr std::uint64_t HashPrime = 1099511628211ull;          // FNV-1a prime
-
-// The hash so far, extended by byte c folded: names equal without regard to case hash alike.
-std::uint64_t HashFolded(std::uint64_t Hash, char c) {
-  return (Hash ^ static_cast<unsigned char>(FoldedAscii(c))) * HashPrime;
-}
-
-// A name a start line gives, by its folded hash.
-struct StartEntry {
-  std::uint64_t Hash;   // of the name, folded
-  ULONG Line;           // the start line
-  ULONG Len;            // length of the name
-};
-
-}  // namespace
-
 struct CACHEDFILE {
   SOURCETEXT *pLines = nullptr;                       // owned
-  std::vector<StartEntry> Starts;                     // by hash; one hash's lines in file order
+  const STARTLINEINDEX *pStarts = nullptr;            // its start lines; the cache owns them
   std::list<std::string>::iterator Place;             // in SOURCECACHE::Order
 
   CACHEDFILE() = default;
@@ -50,40 +31,7 @@ struct CACHEDFILE {
   // The memory the file's lines take (a text read into a dropped file's memory may have more
   // room than it uses).
   std::size_t Bytes() const {
-    return pLines->TextRoom + std::size_t{pLines->LineRoom} * sizeof(ULONG) +
-           Starts.capacity() * sizeof(StartEntry);
-  }
-
-  // Every name N for which line Index begins with ";start(" N ")": each ')' ends one.
-  void IndexStartLine(ULONG Index) {
-    PCSZ pLine = SourceLine(pLines, Index);
-    if (pLine[0] != ';' || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) return;
-    std::uint64_t hash = HashStart;
-    for (std::size_t p = StartPrefixLen; pLine[p]; ++p) {
-      if (pLine[p] == ')')
-        Starts.push_back(StartEntry{hash, Index, static_cast<ULONG>(p - StartPrefixLen)});
-      hash = HashFolded(hash, pLine[p]);
-    }
-  }
-
-  // Indexes every start line of the file.
-  void IndexStartLines() {
-    for (ULONG i = 0; i < pLines->NumLines; ++i) IndexStartLine(i);
-    std::stable_sort(Starts.begin(), Starts.end(),
-                     [](const StartEntry &a, const StartEntry &b) { return a.Hash < b.Hash; });
-  }
-
-  // The first start line of the name pName (Len bytes); -1 when there is none.
-  long FirstStart(PCSZ pName, std::size_t Len) const {
-    std::uint64_t hash = HashStart;
-    for (std::size_t i = 0; i < Len; ++i) hash = HashFolded(hash, pName[i]);
-    auto first = std::lower_bound(Starts.begin(), Starts.end(), hash,
-                                  [](const StartEntry &e, std::uint64_t h) { return e.Hash < h; });
-    for (auto it = first; it != Starts.end() && it->Hash == hash; ++it) {
-      if (it->Len == Len && BeginsNoCase(SourceLine(pLines, it->Line) + StartPrefixLen, pName, Len))
-        return static_cast<long>(it->Line);
-    }
-    return -1;
+    return pLines->TextRoom + std::size_t{pLines->LineRoom} * sizeof(ULONG);
   }
 };
 
@@ -91,6 +39,7 @@ struct SOURCECACHE {
   std::size_t Budget;                                    // bytes of text kept at most
   std::unordered_map<std::string, std::string> Paths;    // directory NUL file -> path or ""
   std::unordered_map<std::string, CACHEDFILE> Files;     // path -> file
+  std::unordered_map<std::string, STARTLINEINDEX *> Starts;   // path -> its start lines, kept
   std::list<std::string> Order;                          // paths, most recently used first
   std::size_t Bytes = 0;                                 // text held
   SOURCETEXT *pSpare = nullptr;                          // a dropped file's memory, for the next
@@ -99,7 +48,19 @@ struct SOURCECACHE {
   SOURCECACHE() = default;
   SOURCECACHE(const SOURCECACHE &) = delete;
   SOURCECACHE &operator=(const SOURCECACHE &) = delete;
-  ~SOURCECACHE() { FreeSourceText(pSpare); }
+  ~SOURCECACHE() {
+    FreeSourceText(pSpare);
+    for (auto &entry : Starts) FreeStartLineIndex(entry.second);
+  }
+
+  // The start lines of the file at Path, noted the first time; null when it cannot be read.
+  const STARTLINEINDEX *StartsOf(const std::string &Path) {
+    auto found = Starts.find(Path);
+    if (found != Starts.end()) return found->second;
+    STARTLINEINDEX *pIndex = IndexStartLinesOf(Path.c_str());
+    if (pIndex != nullptr) Starts.emplace(Path, pIndex);
+    return pIndex;
+  }
 
   // The lines of the file at Path, read into the memory of the last file dropped when there is
   // one; null when it cannot be read.
@@ -130,13 +91,15 @@ struct SOURCECACHE {
       Order.splice(Order.begin(), Order, found->second.Place);
       return &found->second;
     }
+    const STARTLINEINDEX *pStarts = StartsOf(Path);
+    if (pStarts == nullptr) return nullptr;
     SOURCETEXT *pLines = Read(Path);
     if (pLines == nullptr) return nullptr;
     Order.push_front(Path);
     CACHEDFILE &file = Files[Path];
     file.Place = Order.begin();
     file.pLines = pLines;
-    file.IndexStartLines();
+    file.pStarts = pStarts;
     Bytes += file.Bytes();
     Evict();
     return &file;
@@ -171,5 +134,13 @@ const CACHEDFILE *FindSourceFile(SOURCECACHE *pCache, PCSZ pFileName, PCSZ pDirN
 const SOURCETEXT *CachedLines(const CACHEDFILE *pFile) { return pFile->pLines; }
 
 long FindNodeStart(const CACHEDFILE *pFile, PCSZ pName) {
-  return pFile->FirstStart(pName, std::strlen(pName));
+  STARTLINE start{};
+  if (!FindStartLine(pFile->pStarts, pName, &start)) return -1;
+  // The line reader counts lines as the text was read: line n is entry n - 1 (unless the file
+  // changed between the two reads).
+  const ULONG index = start.LineNo - 1;
+  if (start.LineNo == 0 || index >= pFile->pLines->NumLines ||
+      !IsStartLineOf(SourceLine(pFile->pLines, index), pName))
+    return -1;
+  return static_cast<long>(index);
 }

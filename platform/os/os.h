@@ -8,6 +8,8 @@
 // (see ospath.h). The path helpers of ospath.h come with this header.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/os/ospath.h"
 #include "platform/os/ostypes.h"
 
@@ -85,6 +87,20 @@ APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG ulMethod, PULONG pibActual);
 
 // Closes the handle. For a port fed to a command, also waits for that command to end.
 APIRET DosClose(HFILE hFile);
+
+// The size and last modification time of a file: a file whose stamp changed since it was read
+// must be read again.
+struct FILESTAMP {
+  std::uint64_t Size;        // bytes
+  std::int64_t ModifiedNs;   // last modification, nanoseconds since 1970
+};
+
+// The stamp of the open file hFile. ERROR_INVALID_HANDLE when it is not open.
+APIRET QvQueryFileStamp(HFILE hFile, FILESTAMP *pStamp);
+
+// The stamp of the file pszFileName names (found as DosOpen finds it, letter case matched when
+// needed); ERROR_FILE_NOT_FOUND when there is none.
+APIRET QvQueryPathStamp(PCSZ pszFileName, FILESTAMP *pStamp);
 
 // ---- current directory and environment -----------------------------------------------------
 // There are no drive letters: *pdisknum is 0 (the single tree under /) and *plogical (may be

@@ -259,3 +259,35 @@ APIRET DosClose(HFILE hFile) {
   if (child > 0) QvWaitChild(child);  // the command has its input's end and finishes
   return rc == 0 ? NO_ERROR : QvErrnoToApiret(saved);
 }
+
+namespace {
+
+void FillStamp(const struct stat &st, FILESTAMP *pStamp) {
+  pStamp->Size = static_cast<std::uint64_t>(st.st_size);
+  pStamp->ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+APIRET QvQueryFileStamp(HFILE hFile, FILESTAMP *pStamp) {
+  struct stat st;
+  if (pStamp == nullptr) return ERROR_INVALID_PARAMETER;
+  if (fstat(static_cast<int>(hFile), &st) != 0) return ERROR_INVALID_HANDLE;
+  FillStamp(st, pStamp);
+  return NO_ERROR;
+}
+
+APIRET QvQueryPathStamp(PCSZ pszFileName, FILESTAMP *pStamp) {
+  if (pszFileName == nullptr || pStamp == nullptr) return ERROR_INVALID_PARAMETER;
+  std::string path(pszFileName);
+  QvNormalizeSeparators(path.data());
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    PSZ pResolved = QvResolvePath(pszFileName, FALSE);
+    const bool found = pResolved != nullptr && stat(pResolved, &st) == 0;
+    std::free(pResolved);
+    if (!found) return ERROR_FILE_NOT_FOUND;
+  }
+  FillStamp(st, pStamp);
+  return NO_ERROR;
+}

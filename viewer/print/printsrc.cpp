@@ -12,48 +12,15 @@
 #include <vector>
 
 #include "common/locfile.h"
-#include "common/scanner.h"
+#include "common/startlines.h"
 #include "platform/os/chartext.h"
 #include "viewer/print/printwalk.h"
-
-namespace {
-
-constexpr char StartOpen[] = ";start(";                  // a start line, up to the name
-constexpr size_t StartOpenLen = sizeof(StartOpen) - 1;
-
-// FNV-1a over the name with ASCII letters folded, so that names equal but for case meet.
-uint32_t FoldedHash(const char *p, size_t n) {
-  uint32_t h = 2166136261u;
-  for (size_t i = 0; i < n; i++) {
-    h ^= static_cast<uint32_t>(QvFoldAscii(static_cast<unsigned char>(p[i])));
-    h *= 16777619u;
-  }
-  return h;
-}
-
-// Hash of a name a start line can match, and the offset of that line; kept sorted, so the
-// lines of one hash come in file order.
-using StartEntry = std::pair<uint32_t, ULONG>;
-
-// A start line ";start(" name ")" matches every name that ends at one of its ')' (text may
-// follow), so each such name is noted. Longer names than the walk looks for are not.
-void NoteStartLine(PCSZ pLine, ULONG Offset, void *pContext) {
-  auto *pStarts = static_cast<std::vector<StartEntry> *>(pContext);
-  for (size_t p = StartOpenLen; p <= StartOpenLen + PrintNodeNameMax && pLine[p]; p++) {
-    if (pLine[p] == ')')
-      pStarts->emplace_back(FoldedHash(pLine + StartOpenLen, p - StartOpenLen), Offset);
-  }
-}
-
-}  // namespace
 
 // One located file: where it is, its start lines once noted, its reader while open.
 struct PrintFile {
   std::string Dir;                  // the directory it was found in
   std::string Path;                 // Dir and the file name
-  std::vector<StartEntry> Starts;   // its start lines, sorted
-  bool Noted = false;               // Starts lists every start line of the file
-  ULONG FirstLine = 0;              // offset of its first line
+  STARTLINEINDEX *pStarts = nullptr;  // its start lines, once noted; owned
   PFILEBUFFERINFO pFBI = nullptr;   // its reader, or null while closed
   uint64_t LastUse = 0;             // when it was last opened, to choose which to close
 };
@@ -90,8 +57,10 @@ struct PRINTSOURCES {
     }
   }
   ~PRINTSOURCES() {
-    for (PrintFile &F : Files)
+    for (PrintFile &F : Files) {
       FBClose(F.pFBI);
+      FreeStartLineIndex(F.pStarts);
+    }
   }
 };
 
@@ -140,14 +109,8 @@ PFILEBUFFERINFO OpenPrintFile(PRINTSOURCES *pSrc, ULONG FileNo) {
     if (!pFile->pFBI)
       return nullptr;
     pSrc->NumOpen++;
-    if (!pFile->Noted) {
-      pFile->FirstLine = FBLineOffset(pFile->pFBI);
-      ScanStartLines(pFile->pFBI, NoteStartLine, &pFile->Starts);
-      std::stable_sort(pFile->Starts.begin(), pFile->Starts.end(),
-                       [](const StartEntry &a, const StartEntry &b) { return a.first < b.first; });
-      pFile->Starts.shrink_to_fit();
-      pFile->Noted = true;
-    }
+    if (!pFile->pStarts)
+      pFile->pStarts = IndexStartLines(pFile->pFBI);
   }
   pFile->LastUse = ++pSrc->Clock;
   pSrc->Current = FileNo;
@@ -161,24 +124,10 @@ BOOL FindPrintNode(PRINTSOURCES *pSrc, PCSZ pName) {
   if (!pFile || !pFile->pFBI || !pName)
     return FALSE;
   PFILEBUFFERINFO pFBI = pFile->pFBI;
-  const size_t Len = strlen(pName);
-  if (Len > PrintNodeNameMax) {  // longer than noted: scan from the top
-    FBSeekLine(pFBI, pFile->FirstLine);
-    PSZ pStart = NodeScanner(pName, pFBI);
-    free(pStart);
-    return pStart ? TRUE : FALSE;
-  }
-  const uint32_t Hash = FoldedHash(pName, Len);
-  const std::vector<StartEntry> &Starts = pFile->Starts;
-  auto It = std::lower_bound(Starts.begin(), Starts.end(), StartEntry(Hash, 0));
-  for (; It != Starts.end() && It->first == Hash; ++It) {
-    if (!FBSeekLine(pFBI, It->second))
-      break;
-    PSZ pLine = GetNextLine(pFBI, nullptr);
-    const BOOL Match = IsStartLineOf(pLine, pName);
-    free(pLine);
-    if (Match)
-      return TRUE;
+  STARTLINE Start{};
+  if (FindStartLine(pFile->pStarts, pName, &Start) && FBSeekLine(pFBI, Start.Offset)) {
+    free(GetNextLine(pFBI, nullptr));  // the start line itself
+    return TRUE;
   }
   FBSeekLine(pFBI, pFBI->FileSize);  // as a scan that found nothing: the reader has ended
   return FALSE;
