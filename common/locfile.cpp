@@ -1,11 +1,18 @@
 // locfile.cpp - locating a source file, and the current directory in the system's form.
 #include "common/locfile.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
 #include "common/qvpath.h"
 #include "platform/os/os.h"
+
+namespace {
+std::atomic<LocateProvider> Provider{nullptr};
+}  // namespace
+
+void SetLocateProvider(LocateProvider pProvider) { Provider = pProvider; }
 
 APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath) {
     if (!pActualPath)
@@ -13,6 +20,7 @@ APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath) {
     pActualPath[0] = '\0';
     if (!pFileName)
         return 1;
+    if (LocateProvider pProvider = Provider.load()) pProvider(pFileName, pDirName ? pDirName : "");
     std::string directory = pDirName ? pDirName : "";
     std::string path = directory + pFileName;
     // The caller appends the file name to what it gets back, so the directory is handed back as

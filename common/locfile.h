@@ -10,6 +10,12 @@
 // nowhere; pActualPath is then "". A directory plus name longer than QvMaxPath is not tried.
 APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath);
 
+// A maker of files that may not exist yet (converted manuals): when set, LocateFile calls it
+// with the name and the caller's directory before looking, so that it can write the file
+// there. It must be safe to call from any thread. Null (the default) calls nothing.
+using LocateProvider = void (*)(PCSZ pFileName, PCSZ pDirName);
+void SetLocateProvider(LocateProvider pProvider);
+
 // Writes the current directory as POSIX gives it ("/home/ann/docs"; the root is "/"), without
 // a trailing separator except for the root, into Dest of MaxLen bytes (NUL included). When it
 // does not fit, Dest is "." (which still names it). MaxLen is a ULONG: pass one.

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcrypt-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-liberation2 fonts-terminus-otb
   clang libclang-rt-14-dev
+  zlib1g-dev liblzma-dev
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "viewer/resources/qvres.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/globals.h"
+#include "viewer/window/infodoc.h"
 #include "viewer/window/qvpm.h"
 #include "viewer/window/settings.h"
 #include "viewer/window/usage.h"
@@ -111,6 +112,11 @@ WindowData *NewWindowData(void) {
 }
 
 PCSZ StartDocument(int argc, char **pArgv, char *pBuf, size_t cbBuf) {
+  switch (StartInfoDocument(argc, pArgv, pBuf, cbBuf)) {   // --info, or an Info file
+    case InfoStart::Ready: return pBuf;
+    case InfoStart::Failed: return nullptr;
+    case InfoStart::NotInfo: break;
+  }
   if (argc > 1)
     return pArgv[1];
   char Where[100] = "";
