@@ -48,13 +48,17 @@ BOOL QvFileCanBeOpened(PCSZ pPath) {
     return TRUE;
 }
 
+std::string QvPathFileName(PCSZ pPgmLocation) {
+    PCSZ pName = pQVPathFile ? pQVPathFile : DefaultQVPathFile;
+    // An absolute name from the "/p=" option stands on its own.
+    std::string name = QvIsSeparator(pName[0]) ? std::string() : DirectoryPart(pPgmLocation);
+    return name + pName;
+}
+
 void LoadQVPath(PCSZ pPgmLocation) {
     if (!pQVPathFile)
         pQVPathFile = DefaultQVPathFile;
-    // An absolute name from the "/p=" option stands on its own.
-    std::string name = QvIsSeparator(pQVPathFile[0]) ? std::string()
-                                                     : DirectoryPart(pPgmLocation);
-    name += pQVPathFile;
+    std::string name = QvPathFileName(pPgmLocation);
     if (name.size() > QvMaxPath)
         return;
     ULONG hList = LoadLinesToList(name.c_str(), FALSE);

@@ -7,6 +7,8 @@
 // thread.
 #pragma once
 
+#include <string>
+
 #include "platform/os/ostypes.h"
 
 inline constexpr ULONG QvMaxPath = 99;          // longest directory + file name, in bytes
@@ -24,6 +26,10 @@ extern ULONG hQVPath;
 // none or null: the current directory); an absolute pQVPathFile is used as it is. When the file
 // cannot be opened, or its name would be longer than QvMaxPath, hQVPath stays 0.
 void LoadQVPath(PCSZ pPgmLocation);
+
+// The name LoadQVPath opens for pPgmLocation: its directory part and pQVPathFile (the default
+// name while none is set), or pQVPathFile alone when it is absolute.
+std::string QvPathFileName(PCSZ pPgmLocation);
 
 // 0 when pFileToAccess can be opened under some entry of hQVPath: the first such entry is copied
 // into pWhereFound (QvPathBufferSize bytes). Otherwise nonzero and pWhereFound is "". Entries

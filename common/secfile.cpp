@@ -19,13 +19,17 @@ constexpr char FileKeyOpen[] = ";file("; // an entry, up to the node's name
 
 } // namespace
 
-void LoadLookUpFile(PCSZ pLine, PCSZ pDirName) {
+std::string LookUpFilePath(PCSZ pLine, PCSZ pDirName) {
     constexpr std::size_t keywordLength = KeywordLength(LookUpTag);
     if (!pLine || QvAsciiNCaseCmp(pLine, LookUpTag, keywordLength) != 0)
-        return;
+        return std::string();
     std::string path = pDirName ? pDirName : "";
-    path += pSkipBlankCharNStr(pLine + keywordLength);
-    if (path.size() > QvMaxPath)
+    return path + pSkipBlankCharNStr(pLine + keywordLength);
+}
+
+void LoadLookUpFile(PCSZ pLine, PCSZ pDirName) {
+    std::string path = LookUpFilePath(pLine, pDirName);
+    if (path.empty() || path.size() > QvMaxPath)
         return;
     ULONG hTable = LoadLinesToList(path.c_str(), TRUE);
     if (!hTable)

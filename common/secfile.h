@@ -5,6 +5,8 @@
 // non-empty lines never match and serve as comments. The first entry of a node counts.
 #pragma once
 
+#include <string>
+
 #include "platform/os/ostypes.h"
 
 inline constexpr ULONG QvMaxLookUpKey = 299;  // longest ";file(" name ")" key, in bytes
@@ -18,6 +20,10 @@ extern ULONG hSecondaryFile;
 // table loaded before (which is freed); otherwise, or when directory plus name is longer than
 // QvMaxPath, nothing changes.
 void LoadLookUpFile(PCSZ pLine, PCSZ pDirName);
+
+// The lookup file that LoadLookUpFile opens for pLine and pDirName; "" when pLine is no
+// ";lookUpfile()" line.
+std::string LookUpFilePath(PCSZ pLine, PCSZ pDirName);
 
 // The file name recorded for NodeName (ASCII letter case ignored), pointing into the table's
 // own string just after the entry's ')' and its blanks: not a copy, do not free or change it.

@@ -186,6 +186,7 @@ void VisitFile(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
   if (AddToProcessedList(pWalk, pFile, actual, &dirHdl, &fileHdl) != 0) return;
   std::string fullPath = std::string(actual) + pFile;
   if (fullPath.size() > QvMaxPath) return;   // a path that does not fit is never opened cut
+  NoteInputFile(fullPath.c_str());
   SOURCETEXT *pLines = &pWalk->pIndex->Lines;
   if (!LoadSourceText(pLines, fullPath.c_str(), TRUE)) return;
   std::string shown = "Processing File: " + fullPath + "\n";
@@ -311,12 +312,14 @@ void LoadProfile(PCSZ pDirName, PCSZ pFileName) {
   if (profile.size() > QvMaxPath) return;
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(profile.c_str());
   if (pFBI == nullptr) return;
+  NoteInputFile(profile.c_str());
   constexpr std::size_t LookUpLen = KeywordLength(LookUpTag);
   BOOL found = FALSE;
   while (!found && !FBDone(pFBI)) {
     PSZ pLine = GetNextLine(pFBI, nullptr);
     if (pLine == nullptr) continue;
     if (QvAsciiNCaseCmp(pLine, LookUpTag, LookUpLen) == 0) {
+      NoteInputFile(LookUpFilePath(pLine, pDirName).c_str());
       LoadLookUpFile(pLine, pDirName);
       found = TRUE;
     }
@@ -374,6 +377,7 @@ void WalkSourceFiles(WALKSTATE *pWalk, PCSZ pStartDir, PCSZ pStartFile) {
 int RunSourceWalk(PCSZ pName, char **argv, const WALKPROGRAM *pProgram, WALKWRITER Write,
                   void *pWriteContext) {
   LoadQVPath("");
+  NoteInputFile(QvPathFileName("").c_str());
   char dir[QvPathBufferSize], file[QvPathBufferSize];
   std::string node;
   PCSZ pReason = nullptr;

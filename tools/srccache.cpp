@@ -81,6 +81,7 @@ struct SOURCECACHE {
     char actual[QvPathBufferSize] = "";
     if (LocateFile(pFile, pDir, actual) == 0) path = std::string(actual) + pFile;
     if (path.size() > QvMaxPath) path.clear();   // a path that does not fit is never opened cut
+    if (!path.empty()) NoteInputFile(path.c_str());
     return Paths.emplace(Key, std::move(path)).first->second;
   }
 

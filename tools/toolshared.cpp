@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "linkwalk/markup.h"
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
+#include "platform/os/osreplace.h"
 
 namespace {
 
@@ -25,6 +27,26 @@ constexpr ULONG OutBufferSize = 64 * 1024;             // bytes gathered before 
 constexpr std::size_t ConsoleBlockSize = 64 * 1024;    // console bytes gathered before one write
 
 std::string ConsolePending;   // console output not yet handed to stdout
+
+// Every file the program has read, by identity: its output may be none of them.
+std::map<std::pair<unsigned long long, unsigned long long>, std::string> InputFiles;
+
+// The input file that Id is, null when it is none.
+PCSZ InputFileOf(const QVFILEID &Id) {
+  auto found = InputFiles.find({Id.Device, Id.Inode});
+  return found == InputFiles.end() ? nullptr : found->second.c_str();
+}
+
+// TRUE, after telling the user, when the output pFile (as given) is the file pExisting names,
+// which is one the program reads.
+BOOL RefuseInputAsOutput(PCSZ pProgram, PCSZ pFile, PCSZ pExisting) {
+  QVFILEID id{};
+  PCSZ pInput = QvQueryFileId(pExisting, &id) ? InputFileOf(id) : nullptr;
+  if (pInput == nullptr) return FALSE;
+  std::fprintf(stderr, "%s: cannot write the output file %s: it is the input file %s\n", pProgram,
+               Shown(pFile).c_str(), Shown(pInput).c_str());
+  return TRUE;
+}
 
 // Copies Text into a caller buffer of QvPathBufferSize bytes; FALSE when it does not fit.
 BOOL CopyToBuffer(PSZ pDest, const std::string &Text) {
@@ -84,6 +106,7 @@ PCSZ FindFirstNode(PCSZ pCmdLine, std::string &Dir, std::string &File, std::stri
   if (path.size() > QvMaxPath) return "the name is too long";
   // A folder, a device or a pipe is never read: a device may never end.
   if (PCSZ pReason = StartFailureReason(path.c_str(), nullptr)) return pReason;
+  NoteInputFile(path.c_str());
   return FindFirstStartLine(path, Node);
 }
 
@@ -163,12 +186,18 @@ ULONG OutPutStr(HFILE hFile, PCSZ pStr, ULONG MaxLen) {
 }
 
 OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {
+  if (RefuseInputAsOutput(pProgram, pFile, pFile)) return nullptr;
+  // A regular file is written under a new name and renamed over the old one by
+  // CloseOutPutFile; a device, a pipe or a port is written in place.
+  PSZ pTarget = QvReplaceableFile(pFile);
+  PSZ pTemp = nullptr;
   HFILE hFile = 0;
   errno = 0;
-  APIRET rc = OpenOutPut(pFile, &hFile);
+  APIRET rc = pTarget ? QvCreateFileBeside(pTarget, &hFile, &pTemp) : OpenOutPut(pFile, &hFile);
   if (rc != NO_ERROR) {
     std::fprintf(stderr, "%s: cannot create the output file %s: %s\n", pProgram,
                  Shown(pFile).c_str(), Reason(rc, errno).c_str());
+    std::free(pTarget);
     return nullptr;
   }
   auto *pOut = static_cast<OUTPUTFILE *>(std::calloc(1, sizeof(OUTPUTFILE)));
@@ -178,14 +207,18 @@ OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {
     std::fprintf(stderr, "%s: cannot create the output file %s: out of memory\n", pProgram,
                  Shown(pFile).c_str());
     DosClose(hFile);
-    std::free(pOut);
-    std::free(pName);
-    std::free(pBuffer);
+    if (pTemp) QvRemoveFile(pTemp);
+    for (void *p : {static_cast<void *>(pOut), static_cast<void *>(pName),
+                    static_cast<void *>(pBuffer), static_cast<void *>(pTarget),
+                    static_cast<void *>(pTemp)})
+      std::free(p);
     return nullptr;
   }
   pOut->hFile = hFile;
   pOut->pName = pName;
   pOut->pBuffer = pBuffer;
+  pOut->pTarget = pTarget;
+  pOut->pTemp = pTemp;
   return pOut;
 }
 
@@ -212,16 +245,31 @@ int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut) {
     pOut->Failure = rcClose;
     pOut->SysError = errno;
   }
-  int result = 0;
+  BOOL refused = FALSE;
+  if (pOut->pTemp != nullptr && pOut->Failure == NO_ERROR) {
+    // The walk has read more files since the output was created: none may be replaced.
+    refused = RefuseInputAsOutput(pProgram, pOut->pName, pOut->pTarget);
+    errno = 0;
+    if (!refused) pOut->Failure = QvReplaceFile(pOut->pTemp, pOut->pTarget);
+    if (pOut->Failure != NO_ERROR) pOut->SysError = errno;
+  }
+  if (pOut->pTemp != nullptr && (refused || pOut->Failure != NO_ERROR)) QvRemoveFile(pOut->pTemp);
+  int result = refused ? 1 : 0;
   if (pOut->Failure != NO_ERROR) {
     std::fprintf(stderr, "%s: cannot write the output file %s: %s\n", pProgram,
                  Shown(pOut->pName).c_str(), Reason(pOut->Failure, pOut->SysError).c_str());
     result = 1;
   }
-  std::free(pOut->pName);
-  std::free(pOut->pBuffer);
-  std::free(pOut);
+  for (void *p : {static_cast<void *>(pOut->pName), static_cast<void *>(pOut->pBuffer),
+                  static_cast<void *>(pOut->pTarget), static_cast<void *>(pOut->pTemp),
+                  static_cast<void *>(pOut)})
+    std::free(p);
   return result;
+}
+
+void NoteInputFile(PCSZ pPath) {
+  QVFILEID id{};
+  if (pPath != nullptr && QvQueryFileId(pPath, &id)) InputFiles.emplace(std::make_pair(id.Device, id.Inode), pPath);
 }
 
 BOOL TakePathFileOption(int argc, char **argv, int FirstOption) {

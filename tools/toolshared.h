@@ -3,7 +3,10 @@
 //
 // qvindex, qvxref and qvtree each write one output file. It is written through a buffered
 // OUTPUTFILE that remembers the first failure, so that a program can tell the user, on standard
-// error, that its result was not written, and end with exit code 1 instead of 0.
+// error, that its result was not written, and end with exit code 1 instead of 0. The output is
+// written to a new file beside the old one and renamed over it only when all of it was
+// written, so a run that fails or is killed leaves the old output whole; an output that is one
+// of the files the program reads (NoteInputFile) is refused.
 #pragma once
 
 #include <cstddef>
@@ -42,23 +45,34 @@ ULONG OutPutStr(HFILE hFile, PCSZ pStr, ULONG MaxLen);
 struct OUTPUTFILE {
   HFILE hFile;       // the open file
   PSZ pName;         // its name as given (owned)
+  PSZ pTarget;       // the file the output replaces at the end, null when written in place (owned)
+  PSZ pTemp;         // the new file written until then, null when written in place (owned)
   PSZ pBuffer;       // bytes not yet written (owned)
   ULONG Used;        // bytes waiting in pBuffer
   APIRET Failure;    // the first failure, 0 while everything was written
   int SysError;      // errno of that failure, 0 when unknown
 };
 
-// Opens pFile for output. Returns a new OUTPUTFILE; null when it cannot be created, after
-// telling the user why on standard error (pProgram names the program in the message).
+// Opens pFile for output: a new file beside it when pFile is (or will be) a regular file,
+// pFile itself when it is a device, a pipe or a port. Returns a new OUTPUTFILE; null when it
+// cannot be created or is a file the program has read, after telling the user why on standard
+// error (pProgram names the program in the message).
 OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile);
 
 // Appends Len bytes of pText to the output (the whole text when Len is 0). Failures are kept
 // for CloseOutPutFile; a null output is accepted.
 void WriteOutPut(OUTPUTFILE *pOut, PCSZ pText, std::size_t Len = 0);
 
-// Writes what is left, closes and frees the output. Returns 0 when every byte was written;
-// otherwise tells the user on standard error and returns 1, the program's exit code.
+// Writes what is left, closes and frees the output; a new file is renamed over the old output,
+// unless the old output is a file the program has read since (then, as after any failure, the
+// new file is removed and the old output stays as it was). Returns 0 when every byte was
+// written and put in place; otherwise tells the user on standard error and returns 1, the
+// program's exit code.
 int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut);
+
+// Notes that the program reads the file pPath (nothing when it does not exist), so that its
+// output is never written over it.
+void NoteInputFile(PCSZ pPath);
 
 // Sets the search path file from the last "/p=" option among argv[FirstOption..argc-1] (the
 // three characters compared without regard to case). Returns TRUE when one was given.

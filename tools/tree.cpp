@@ -322,6 +322,7 @@ void Initial(int argc, char **argv) {
     std::free(pProgram);
   }
   LoadQVPath(location.c_str());
+  NoteInputFile(QvPathFileName(location.c_str()).c_str());
 }
 
 int QvTreeMain(int argc, char **argv) {

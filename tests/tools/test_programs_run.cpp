@@ -2,6 +2,8 @@
 // names, the starting file, the output file and what reaches the terminal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,4 +104,91 @@ TEST(ProgramsRun, ControlCharactersReachTheTerminalAsQuestionMarksAndFilesAsWrit
   // Messages show names from the command line the same way.
   RunResult run = RunProgram(QVTREE, {"NO\x1b[2J.TXT", "out.txt"}, dir.path());
   EXPECT_EQ(run.Err, "qvtree: cannot start from NO?[2J.TXT: no such file\n");
+}
+
+namespace {
+
+// The names in a folder and what each file holds (a link as "-> target").
+std::map<std::string, std::string> FolderContents(const ScratchDir &Dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto &entry : std::filesystem::directory_iterator(Dir.path())) {
+    const std::string name = entry.path().filename().string();
+    contents[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                                        : ReadFile(entry.path().string());
+  }
+  return contents;
+}
+
+std::string NameOf(const char *Program) {
+  return std::string(Program).substr(std::string(Program).rfind('/') + 1);
+}
+
+}  // namespace
+
+TEST(ProgramsRun, AnOutputThatIsAFileReadIsRefusedAndNothingChanges) {
+  ScratchDir dir;
+  dir.Write("MAIN.TXT", CrLf({";start(Top)", "~Top~ ~Jump~", ";end(Top)",
+                              ";start(Jump)", ";file() OTHER.TXT Other", ";end(Jump)"}));
+  dir.Write("OTHER.TXT", CrLf({";start(Other)", "other text", ";end(Other)"}));
+  dir.Write("QVPATH.PTH", "\r\n");
+  dir.Write("MAIN.pro", CrLf({";lookUpfile() LOOKUP.LST"}));
+  dir.Write("LOOKUP.LST", CrLf({";file(Other) OTHER.TXT"}));
+  std::filesystem::create_hard_link(dir / "MAIN.TXT", dir / "HARD.LNK");
+  std::filesystem::create_symlink("OTHER.TXT", dir / "SOFT.LNK");
+  const auto before = FolderContents(dir);
+  struct Case {
+    std::string Output;   // the output argument
+    std::string Input;    // the file read that it is, as the message names it
+    bool TreeReadsIt;     // qvtree reads it too (it reads no profile, and its path file elsewhere)
+  } cases[] = {
+      {"MAIN.TXT", dir / "MAIN.TXT", true},     // the starting file itself
+      {"main.txt", dir / "MAIN.TXT", true},     // the same name in other letters
+      {"HARD.LNK", dir / "MAIN.TXT", true},     // another name of it
+      {"OTHER.TXT", dir / "OTHER.TXT", true},   // a file the walk reads later
+      {"SOFT.LNK", dir / "OTHER.TXT", true},    // a link to it
+      {"QVPATH.PTH", "QVPATH.PTH", false},      // the search path file
+      {"MAIN.pro", dir / "MAIN.pro", false},    // the profile
+      {"LOOKUP.LST", dir / "LOOKUP.LST", false},   // the lookup file it names
+  };
+  for (const char *program : {QVINDEX, QVXREF, QVTREE}) {
+    for (const Case &c : cases) {
+      if (program == std::string(QVTREE) && !c.TreeReadsIt) continue;
+      RunResult run = RunOn(dir, program, c.Output);
+      EXPECT_EQ(run.ExitCode, 1) << NameOf(program) << " " << c.Output;
+      EXPECT_EQ(run.Err, NameOf(program) + ": cannot write the output file " + c.Output +
+                             ": it is the input file " + c.Input + "\n");
+      EXPECT_EQ(FolderContents(dir), before) << NameOf(program) << " " << c.Output;
+    }
+  }
+}
+
+TEST(ProgramsRun, TheOutputIsANewFileRenamedOverTheOldOne) {
+  ScratchDir dir;
+  dir.Write("MAIN.TXT", CrLf({";start(Top)", "~Top~", ";end(Top)"}));
+  for (const char *program : {QVINDEX, QVXREF, QVTREE}) {
+    ASSERT_EQ(RunOn(dir, program, "fresh.txt").ExitCode, 0);
+    const std::string fresh = ReadFile(dir / "fresh.txt");
+    std::filesystem::remove(dir / "fresh.txt");
+    // The old output is never written: another name of it keeps the old text, as a run
+    // killed half way leaves it. The new one keeps the old one's permissions.
+    dir.Write("out.txt", "old output");
+    std::filesystem::permissions(dir / "out.txt", std::filesystem::perms(0640));
+    std::filesystem::create_hard_link(dir / "out.txt", dir / "old.lnk");
+    // Through a symbolic link, the file it leads to is replaced and the link stays.
+    dir.Write("real.txt", "old output");
+    std::filesystem::create_symlink("real.txt", dir / "link.txt");
+
+    EXPECT_EQ(RunOn(dir, program, "out.txt").ExitCode, 0) << NameOf(program);
+    EXPECT_EQ(RunOn(dir, program, "link.txt").ExitCode, 0) << NameOf(program);
+    EXPECT_EQ(FolderContents(dir), (std::map<std::string, std::string>{
+                                       {"MAIN.TXT", ReadFile(dir / "MAIN.TXT")},
+                                       {"out.txt", fresh},
+                                       {"old.lnk", "old output"},
+                                       {"real.txt", fresh},
+                                       {"link.txt", "-> real.txt"}}))
+        << NameOf(program);
+    EXPECT_EQ(std::filesystem::status(dir / "out.txt").permissions(), std::filesystem::perms(0640));
+    for (const char *name : {"out.txt", "old.lnk", "real.txt", "link.txt"})
+      std::filesystem::remove(dir / name);
+  }
 }
