@@ -90,9 +90,8 @@ InfoPrepared WriteDirectory(const InfoManual &M, const std::string &Stamp, const
   return InfoPrepared::Failed;
 }
 
-}  // namespace
-
-std::string InfoCacheDir() {
+// The cache folder's path, ending in '/' ("" without XDG_CACHE_HOME and HOME).
+std::string CachePath() {
   std::string dir;
   const char *pCache = std::getenv("XDG_CACHE_HOME");
   const char *pHome = std::getenv("HOME");
@@ -102,8 +101,14 @@ std::string InfoCacheDir() {
     dir = std::string(pHome) + "/.cache";
   else
     return "";
-  dir += "/quorvane/info/";
-  return MakeDirs(dir) ? dir : "";
+  return dir + "/quorvane/info/";
+}
+
+}  // namespace
+
+std::string InfoCacheDir() {
+  std::string dir = CachePath();
+  return !dir.empty() && MakeDirs(dir) ? dir : "";
 }
 
 std::string InfoSourceStamp(const std::string &InfoPath) {
@@ -169,7 +174,7 @@ InfoPrepared PrepareInfoDirectory(const std::string &OutDir, InfoConversion &Res
 
 void ProvideInfoFile(const char *pFileName, const char *pDirName) {
   if (!pFileName || !pDirName) return;
-  static const std::string CacheDir = InfoCacheDir();
+  const std::string CacheDir = CachePath();
   std::string dir = pDirName;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   if (CacheDir.empty() || dir != CacheDir) return;

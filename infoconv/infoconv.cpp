@@ -15,11 +15,8 @@ namespace {
 
 // "coding: iso-8859-1" in the Local Variables: the text is Latin-1, kept as UTF-8 here.
 bool IsLatin1(const InfoManual &M) {
-  for (const InfoNode &N : M.Nodes)
-    if (N.Body.find("coding: iso-8859-1") != std::string::npos ||
-        N.Body.find("coding: latin-1") != std::string::npos)
-      return true;
-  return false;
+  std::string coding = FoldedName(M.Coding);
+  return coding == "iso-8859-1" || coding == "latin-1" || coding == "iso-latin-1";
 }
 
 std::string Latin1ToUtf8(const std::string &Text) {

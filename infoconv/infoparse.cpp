@@ -185,6 +185,16 @@ std::vector<std::string> ParseIndirect(const std::string &Text, Section S) {
   return pieces;
 }
 
+// The value of the "coding:" line of a Local Variables section.
+std::string CodingOf(const std::string &Text, Section S) {
+  std::size_t at = Text.find("coding:", S.Begin);
+  if (at == std::string::npos || at >= S.End) return "";
+  at += 7;
+  while (at < S.End && Text[at] == ' ') ++at;
+  std::size_t end = Text.find_first_of(" \r\n", at);
+  return Text.substr(at, (end == std::string::npos || end > S.End ? S.End : end) - at);
+}
+
 bool FileExists(const std::string &Path) {
   struct stat st;
   return stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -209,6 +219,8 @@ std::vector<std::string> ParseInfoText(const std::string &Text, const std::strin
       ParseTagTable(Text, S, Where, M);
     else if (StartsWith(Text, S.Begin, "Indirect:"))
       pieces = ParseIndirect(Text, S);
+    else if (StartsWith(Text, S.Begin, "Local Variables:"))
+      M.Coding = CodingOf(Text, S);
   }
   return pieces;
 }

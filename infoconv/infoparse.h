@@ -33,6 +33,7 @@ struct InfoManual {
   std::vector<InfoAnchor> Anchors;     // anchors whose node is known
   long TagTableNodes = -1;             // "Node:" entries of the tag table; -1 without one
   std::vector<std::string> Pieces;     // every file read, the main file first
+  std::string Coding;                  // the Local Variables' "coding:" ("utf-8"), "" if none
   std::vector<std::string> Notes;      // what could not be read or converted
 };
 

@@ -136,6 +136,8 @@ bool ParseReference(const std::string &Text, std::size_t at, Reference &Ref) {
   while (q < Text.size() && IsSpace(Text[q])) ++q;
   if (!ReadName(Text, q, ":", Ref.Label, false) || q >= Text.size() || Text[q] != ':')
     return false;
+  // A label that reaches another reference is plain text without a colon of its own.
+  if (FoldedName(Ref.Label).find("*note") != std::string::npos) return false;
   if (q + 1 < Text.size() && Text[q + 1] == ':') {
     Ref.Target = Ref.Label;
     Ref.End = q + 2;

@@ -91,7 +91,7 @@ int QvInfoMain(int argc, char **argv) {
     std::set<std::string> others;
     if (!ConvertOne(path, outDir, others)) exitCode = 1;
     for (const std::string &name : others) {
-      if (done.count(name)) continue;
+      if (done.count(name) || (name == "dir" && source != "dir")) continue;   // Up: (dir)
       std::string found = name == "dir" ? "dir" : FindInfoManual(name);
       if (found.empty()) {
         std::printf("  %s is not installed: its links lead nowhere\n", name.c_str());
