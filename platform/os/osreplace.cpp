@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -52,9 +53,16 @@ std::string NameBeside(const std::string &Target, unsigned Attempt) {
 }  // namespace
 
 BOOL QvQueryFileId(PCSZ pPath, QVFILEID *pId) {
-  std::string found = pPath ? FoundName(pPath, FALSE) : std::string();
+  if (pPath == nullptr || *pPath == '\0') return FALSE;
+  // One stat for a name as written (the walks note every file they read); the letter-case
+  // lookup only when that names nothing.
+  std::string written(pPath);
+  std::replace(written.begin(), written.end(), '\\', '/');
   struct stat st;
-  if (found.empty() || stat(found.c_str(), &st) != 0) return FALSE;
+  if (stat(written.c_str(), &st) != 0) {
+    std::string found = errno == ENOENT ? FoundName(pPath, FALSE) : std::string();
+    if (found.empty() || stat(found.c_str(), &st) != 0) return FALSE;
+  }
   pId->Device = static_cast<unsigned long long>(st.st_dev);
   pId->Inode = static_cast<unsigned long long>(st.st_ino);
   return TRUE;
