@@ -208,10 +208,11 @@ OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {
                  Shown(pFile).c_str());
     DosClose(hFile);
     if (pTemp) QvRemoveFile(pTemp);
-    for (void *p : {static_cast<void *>(pOut), static_cast<void *>(pName),
-                    static_cast<void *>(pBuffer), static_cast<void *>(pTarget),
-                    static_cast<void *>(pTemp)})
-      std::free(p);
+    std::free(pOut);
+    std::free(pName);
+    std::free(pBuffer);
+    std::free(pTarget);
+    std::free(pTemp);
     return nullptr;
   }
   pOut->hFile = hFile;
@@ -260,16 +261,18 @@ int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut) {
                  Shown(pOut->pName).c_str(), Reason(pOut->Failure, pOut->SysError).c_str());
     result = 1;
   }
-  for (void *p : {static_cast<void *>(pOut->pName), static_cast<void *>(pOut->pBuffer),
-                  static_cast<void *>(pOut->pTarget), static_cast<void *>(pOut->pTemp),
-                  static_cast<void *>(pOut)})
-    std::free(p);
+  std::free(pOut->pName);
+  std::free(pOut->pBuffer);
+  std::free(pOut->pTarget);
+  std::free(pOut->pTemp);
+  std::free(pOut);
   return result;
 }
 
 void NoteInputFile(PCSZ pPath) {
   QVFILEID id{};
-  if (pPath != nullptr && QvQueryFileId(pPath, &id)) InputFiles.emplace(std::make_pair(id.Device, id.Inode), pPath);
+  if (pPath != nullptr && QvQueryFileId(pPath, &id))
+    InputFiles.emplace(std::make_pair(id.Device, id.Inode), pPath);
 }
 
 BOOL TakePathFileOption(int argc, char **argv, int FirstOption) {
