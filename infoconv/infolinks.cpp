@@ -52,9 +52,9 @@ namespace {
 // Gives InfoName a name of ours no other name of the manual has. False when it has one already.
 bool AddName(LinkBook &Book, std::set<std::string> &Taken, const std::string &InfoName) {
   if (Book.Exact.count(InfoName)) return false;
-  std::string name = SourceNodeName(InfoName);
-  if (Taken.count(FoldedName(name)))
-    name = CutChars(name, MaxSourceNameChars - 5) + "#" + ShortHash(InfoName);
+  std::string first = SourceNodeName(InfoName), name = first;
+  for (int n = 2; Taken.count(FoldedName(name)); ++n)   // a distinguishing end, until unique
+    name = CutChars(first, MaxSourceNameChars - 10) + "#" + ShortHash(InfoName) + "-" + std::to_string(n);
   Taken.insert(FoldedName(name));
   Book.Exact.emplace(InfoName, name);
   Book.Folded.emplace(FoldedName(InfoName), name);

@@ -58,7 +58,7 @@ std::string LinkName(const std::string &InfoName) {
   for (char c : InfoName) {
     if (c == '~')
       name += LookAlikeTilde;
-    else if (c == '\r' || c == '\n' || c == '\t')
+    else if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')   // line ends, NUL, tabs
       name += ' ';
     else
       name += c;

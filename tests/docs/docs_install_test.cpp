@@ -83,7 +83,7 @@ TEST_F(DocsInstalled, HelpAndGuideAreComplete) {
 
 TEST_F(DocsInstalled, ManPagesDesktopEntryAndIcon) {
   for (const char *page : {"man1/qvpm.1", "man1/qvindex.1", "man1/qvxref.1", "man1/qvtree.1",
-                           "man5/qvformat.5"})
+                           "man1/qvinfo.1", "man5/qvformat.5"})
     EXPECT_TRUE(fs::is_regular_file(prefix_ / QV_MANDIR / page)) << page;
   std::string desktop = ReadText(prefix_ / QV_DATADIR / "applications" / "quorvane.desktop");
   EXPECT_NE(desktop.find("\nExec=qvpm %f\n"), std::string::npos);
@@ -169,7 +169,7 @@ TEST(DocsPackage, DebianPackageHoldsTheInstallation) {
 #ifdef QV_GROFF
 // Every man page formats without a warning.
 TEST(DocsManPages, FormatCleanly) {
-  for (const char *page : {"qvpm.1", "qvindex.1", "qvxref.1", "qvtree.1", "qvformat.5"}) {
+  for (const char *page : {"qvpm.1", "qvindex.1", "qvxref.1", "qvtree.1", "qvinfo.1", "qvformat.5"}) {
     std::string out;
     int rc = doccheck::RunProgram({QV_GROFF, "-man", "-Tutf8", "-ww", "-z",
                                    (kSource / "docs" / "man" / page).string()},

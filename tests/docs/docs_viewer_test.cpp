@@ -93,7 +93,7 @@ TEST_P(DocsStartPages, EveryLinkOpensANode) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, DocsStartPages,
-    ::testing::Values(StartPage{"guide-links", {}, {}, "Welcome to Quorvane", 9},
+    ::testing::Values(StartPage{"guide-links", {}, {}, "Welcome to Quorvane", 10},
                       StartPage{"help-links", {}, {"key F1"}, "Quorvane Help", 10},
                       StartPage{"author-links",
                                 {std::string(QV_BUILD_GUIDE_DIR) + "/guide.txt", "/ex"},
