@@ -105,8 +105,8 @@ std::string ConvertInfoManual(const InfoManual &Parsed, const std::string &First
   for (std::size_t i = 0; i < nodes.size(); ++i)
     if (i != first) emit(nodes[i]);
   if (hasIndex) {
-    std::string lines = IndexLines(Book, entries);
-    emit({indexName, "Index of " + M.Name, "\r\n" + lines});
+    for (IndexPage &page : IndexPages(Book, entries, indexName))
+      emit({page.Name, page.Title, std::move(page.Text)});
   }
   out += RedirectNodes(Book);
   for (const std::string &missing : Book.Missing)

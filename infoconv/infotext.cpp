@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "infoconv/infonames.h"
 
@@ -369,10 +370,18 @@ std::string HeaderLinks(LinkBook &Book, const InfoNode &Node) {
   return E.Out;
 }
 
-std::string IndexLines(LinkBook &Book, std::vector<IndexEntry> Entries) {
-  std::stable_sort(Entries.begin(), Entries.end(), [](const IndexEntry &a, const IndexEntry &b) {
-    return FoldedName(a.Entry) < FoldedName(b.Entry);
-  });
+namespace {
+
+constexpr std::size_t EntriesOnOnePage = 200;   // more than this: one node per letter
+
+// "L" for an entry that begins with l or L, "Symbols" for one that begins otherwise.
+std::string InitialOf(const std::string &Entry) {
+  char c = Entry.empty() ? ' ' : Entry[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return c >= 'A' && c <= 'Z' ? std::string(1, c) : "Symbols";
+}
+
+std::string EntryLines(LinkBook &Book, const std::vector<IndexEntry> &Entries) {
   Emitter E;
   const IndexEntry *pLast = nullptr;
   for (const IndexEntry &Entry : Entries) {
@@ -382,4 +391,36 @@ std::string IndexLines(LinkBook &Book, std::vector<IndexEntry> Entries) {
     pLast = &Entry;
   }
   return E.Out;
+}
+
+}  // namespace
+
+std::vector<IndexPage> IndexPages(LinkBook &Book, std::vector<IndexEntry> Entries,
+                                  const std::string &IndexName) {
+  std::stable_sort(Entries.begin(), Entries.end(), [](const IndexEntry &a, const IndexEntry &b) {
+    return FoldedName(a.Entry) < FoldedName(b.Entry);
+  });
+  if (Entries.size() <= EntriesOnOnePage)
+    return {{IndexName, IndexName, "\r\n" + EntryLines(Book, Entries)}};
+  std::map<std::string, std::vector<IndexEntry>> byInitial;   // "A" ... "Z", "Symbols"
+  for (const IndexEntry &Entry : Entries) byInitial[InitialOf(FoldedName(Entry.Entry))].push_back(Entry);
+  std::vector<std::pair<std::string, std::vector<IndexEntry>>> letters;   // Symbols first
+  auto symbols = byInitial.find("Symbols");
+  if (symbols != byInitial.end()) {
+    letters.push_back(*symbols);
+    byInitial.erase(symbols);
+  }
+  letters.insert(letters.end(), byInitial.begin(), byInitial.end());
+  std::string row = "  ";
+  for (const auto &[initial, entries] : letters) row += "~" + initial + ";;" + IndexName + "~  ";
+  while (row.back() == ' ') row.pop_back();
+  row += "\r\n";
+  std::vector<IndexPage> pages;
+  pages.push_back({IndexName, IndexName,
+                   "\r\n" + std::to_string(Entries.size()) +
+                       " entries, by their first letter:\r\n\r\n" + row});
+  for (const auto &[initial, entries] : letters)
+    pages.push_back({initial + ";;" + IndexName, IndexName + ": " + initial,
+                     "Up: ~" + IndexName + "~\r\n\r\n" + row + "\r\n" + EntryLines(Book, entries)});
+  return pages;
 }

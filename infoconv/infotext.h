@@ -29,5 +29,15 @@ std::string NodeHeading(const std::string &Body);
 // "Next: ~A~  Prev: ~B~  Up: ~C~" for the names the node's header gives; "" when none.
 std::string HeaderLinks(LinkBook &Book, const InfoNode &Node);
 
-// The lines of an index node listing Entries (sorted here), each ending in CR LF.
-std::string IndexLines(LinkBook &Book, std::vector<IndexEntry> Entries);
+// A node of the gathered index.
+struct IndexPage {
+  std::string Name;    // our node name
+  std::string Title;
+  std::string Text;    // its lines, each ending in CR LF
+};
+
+// The gathered index of a manual, sorted: the node IndexName listing every entry, or, when
+// there are many, a row of letters there and one node per initial letter ("L;;IndexName",
+// titled "IndexName: L") that a letter's link opens.
+std::vector<IndexPage> IndexPages(LinkBook &Book, std::vector<IndexEntry> Entries,
+                                  const std::string &IndexName);

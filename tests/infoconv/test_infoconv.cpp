@@ -136,6 +136,28 @@ TEST(InfoConvert, IndexEntriesGatherInOneNodeThatEveryNodeOffers) {
   for (const std::string &l : nodes["Index"]) EXPECT_EQ(l.find("(line"), std::string::npos) << l;
 }
 
+TEST(InfoConvert, ALongIndexGetsOneNodePerInitialLetter) {
+  std::string menu = "* Menu:\n\n";
+  for (int i = 0; i < 300; ++i)
+    menu += std::string("* ") + "_b-kl"[i % 5] + std::to_string(i) + ":   Usage.   (line 1)\n";
+  std::string info = infotest::Preamble("m") + InfoNode("m", "Top", "", "Top.\n") +
+                     InfoNode("m", "Usage", "", "Use.\n") +
+                     InfoNode("m", "Index", "", std::string("\0\b[index\0\b]", 11) + "\n" + menu);
+  auto nodes = NodesOf(Convert(info));
+  const std::string row = "  Symbols  B  K  L";
+  EXPECT_TRUE(infotest::HasShownLine(nodes["Index of m"], row)) << testing::PrintToString(nodes["Index of m"]);
+  ASSERT_TRUE(nodes.count("L;;Index of m"));
+  const auto &l = nodes["L;;Index of m"];
+  EXPECT_TRUE(HasLine(l, ";title() Index of m: L"));
+  EXPECT_TRUE(infotest::HasShownLine(l, row));
+  EXPECT_TRUE(HasLine(l, "Up: ~Index of m~"));
+  std::size_t entries = 0;
+  for (const std::string &line : l) entries += line.rfind("  ~l", 0) == 0;
+  EXPECT_EQ(entries, 60u);
+  EXPECT_TRUE(nodes.count("Symbols;;Index of m"));   // "-" and "_" begin no letter
+  EXPECT_FALSE(nodes.count("A;;Index of m"));
+}
+
 TEST(InfoConvert, AnchorsAndNamesThatDifferInCaseAreReachable) {
   std::string info = infotest::Preamble("m") +
                      InfoNode("m", "Top", "", "*note Spot:: and *note usage:: and *note Usage::\n") +

@@ -157,11 +157,13 @@ TEST(QvInfoMachine, EveryInstalledManualConvertsAndItsLinksReachNodes) {
     std::string manual = InfoManualName(path);
     files[ManualFileName(manual)] = ReadConverted(out + ManualFileName(manual));
     long listed = TagTableCount(path);
-    if (listed >= 0)   // the gathered index is a node of ours the Info file does not have
-      EXPECT_EQ(files[ManualFileName(manual)].TextNodes -
-                    (files[ManualFileName(manual)].Names.count(FoldedName("Index of " + manual)) ? 1 : 0),
-                listed)
-          << path;
+    // The gathered index (and its letter pages) are nodes of ours the Info file does not have.
+    std::string index = FoldedName("Index of " + manual), letter = ";;" + index;
+    long pages = 0;
+    for (const std::string &name : files[ManualFileName(manual)].Names)
+      pages += name == index || (name.size() > letter.size() &&
+                                 name.compare(name.size() - letter.size(), letter.size(), letter) == 0);
+    if (listed >= 0) EXPECT_EQ(files[ManualFileName(manual)].TextNodes - pages, listed) << path;
   }
   files["dir.txt"] = ReadConverted(out + "dir.txt");
 
