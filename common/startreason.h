@@ -6,12 +6,14 @@
 
 #include "platform/os/ostypes.h"
 
-inline constexpr const char *ReasonNoSuchFile = "no such file";
-inline constexpr const char *ReasonFolder = "a folder, not a file";
-inline constexpr const char *ReasonNotRegular = "not a regular file";
-inline constexpr const char *ReasonEmpty = "the file is empty";
-inline constexpr const char *ReasonNoStartLine = "no node start line";
-inline constexpr const char *ReasonUnreadable = "cannot be read";
+// Arrays, not pointers to literals: each is one object in the whole program, so that a caller
+// may tell a reason by its address (copies of a literal need not share one).
+inline constexpr char ReasonNoSuchFile[] = "no such file";
+inline constexpr char ReasonFolder[] = "a folder, not a file";
+inline constexpr char ReasonNotRegular[] = "not a regular file";
+inline constexpr char ReasonEmpty[] = "the file is empty";
+inline constexpr char ReasonNoStartLine[] = "no node start line";
+inline constexpr char ReasonUnreadable[] = "cannot be read";
 
 // The reason for pPath when it is not a readable file with contents; pOtherwise when it is
 // one (the file was read and something else is wrong with it).
