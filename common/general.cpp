@@ -51,25 +51,32 @@ PSZ TagParmOnly(PCSZ pEndOfTag) {
   return strdup(pSkipBlankCharNStr(pEndOfTag));
 }
 
+std::size_t QualifiedTagLength(PCSZ pKeyword, PCSZ FullNodeId) {
+  return std::strlen(pKeyword) + std::strlen(FullNodeId ? FullNodeId : "");
+}
+
+void WriteQualifiedTag(PSZ pDest, PCSZ pKeyword, PCSZ FullNodeId) {
+  if (FullNodeId == nullptr) FullNodeId = "";
+  // ";title()" becomes ";title(" + name + ")": all but the closing parenthesis, the name,
+  // then the parenthesis.
+  const std::size_t keyLen = std::strlen(pKeyword), nameLen = std::strlen(FullNodeId);
+  const std::size_t head = keyLen > 0 ? keyLen - 1 : 0;
+  std::memcpy(pDest, pKeyword, head);
+  std::memcpy(pDest + head, FullNodeId, nameLen);
+  std::memcpy(pDest + head + nameLen, pKeyword + head, keyLen - head + 1);
+}
+
 PSZ *CreateTagsFrom(const PCSZ *pTable, ULONG NumTags, PCSZ FullNodeId) {
   if (pTable == nullptr || NumTags == 0) return nullptr;
-  if (FullNodeId == nullptr) FullNodeId = "";
-  std::size_t nameLen = std::strlen(FullNodeId);
   PSZ *tags = static_cast<PSZ *>(std::calloc(NumTags, sizeof(PSZ)));
   if (tags == nullptr) return nullptr;
   for (ULONG k = 0; k < NumTags; ++k) {
-    // ";title()" becomes ";title(" + name + ")": all but the closing parenthesis, the name,
-    // then the parenthesis.
-    std::size_t keyLen = std::strlen(pTable[k]);
-    std::size_t head = keyLen > 0 ? keyLen - 1 : 0;
-    tags[k] = static_cast<PSZ>(std::malloc(keyLen + nameLen + 1));
+    tags[k] = static_cast<PSZ>(std::malloc(QualifiedTagLength(pTable[k], FullNodeId) + 1));
     if (tags[k] == nullptr) {
       FreeTags(tags, NumTags);
       return nullptr;
     }
-    std::memcpy(tags[k], pTable[k], head);
-    std::memcpy(tags[k] + head, FullNodeId, nameLen);
-    std::memcpy(tags[k] + head + nameLen, pTable[k] + head, keyLen - head + 1);
+    WriteQualifiedTag(tags[k], pTable[k], FullNodeId);
   }
   return tags;
 }

@@ -6,6 +6,8 @@
 // without regard to ASCII letter case. A tag qualified with another node's name is a comment.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/os/ostypes.h"
 
 // Pointer to the first character of pc that is not a space (may be the NUL); null for null.
@@ -33,6 +35,14 @@ PSZ *CreateTags(PCSZ FullNodeId);
 
 // The same for any keyword table of NumTags entries (the tools use BatchTags::TagStrings).
 PSZ *CreateTagsFrom(const PCSZ *pTable, ULONG NumTags, PCSZ FullNodeId);
+
+// The length of keyword pKeyword (";title()") with FullNodeId (null counts as "") between its
+// parentheses, NUL not counted.
+std::size_t QualifiedTagLength(PCSZ pKeyword, PCSZ FullNodeId);
+
+// Writes that qualified tag and its NUL to pDest (QualifiedTagLength + 1 bytes): the one rule
+// by which CreateTags and the tree walks' node reader make a node's tags.
+void WriteQualifiedTag(PSZ pDest, PCSZ pKeyword, PCSZ FullNodeId);
 
 // Frees an array from CreateTags or CreateTagsFrom with its NumTags strings (null is accepted).
 void FreeTags(PSZ *pTags, ULONG NumTags);

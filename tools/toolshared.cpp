@@ -286,13 +286,6 @@ BOOL TakePathFileOption(int argc, char **argv, int FirstOption) {
   return given;
 }
 
-void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len) {
-  std::size_t at = Out.size();
-  Out.resize(at + Len);
-  char *pOut = Out.data() + at;
-  for (std::size_t i = 0; i < Len; ++i) pOut[i] = FoldedAscii(pText[i]);
-}
-
 void AppendShown(std::string &Out, PCSZ pText, std::size_t Len, BOOL bLineEnds) {
   std::size_t run = 0;   // start of the bytes not yet appended, all shown as they are
   for (std::size_t i = 0; i < Len; ++i) {

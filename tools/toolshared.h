@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/qvpath.h"
+#include "platform/os/chartext.h"
 #include "platform/os/ostypes.h"
 
 // Finds the starting file named by pCmdLine (a file name or a path ending in one), in its
@@ -78,12 +79,9 @@ void NoteInputFile(PCSZ pPath);
 // three characters compared without regard to case). Returns TRUE when one was given.
 BOOL TakePathFileOption(int argc, char **argv, int FirstOption);
 
-// Appends the Len bytes of pText to Out with the ASCII letters folded to small ones: the key
-// under which names compared without regard to case are kept.
-void AppendFolded(std::string &Out, PCSZ pText, std::size_t Len);
-
-// The byte c with an ASCII capital folded to its small letter; any other byte unchanged.
-inline char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// The byte c with an ASCII capital folded to its small letter; any other byte unchanged
+// (AppendFolded, of platform/os/chartext.h, folds a whole name).
+inline char FoldedAscii(char c) { return static_cast<char>(QvFoldAscii(static_cast<unsigned char>(c))); }
 
 // TRUE when pText begins with the Len bytes of pPrefix (which holds no NUL among them), ASCII
 // letters compared without regard to case. A shorter pText does not match; it is read no

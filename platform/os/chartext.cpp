@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -181,7 +182,12 @@ ULONG QvEncodeUtf8(QVCODEPOINT cp, char *out) {
   return 4;
 }
 
-int QvFoldAscii(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+void AppendFolded(std::string &Out, const char *pText, std::size_t Len) {
+  const std::size_t at = Out.size();
+  Out.resize(at + Len);
+  char *pOut = Out.data() + at;
+  for (std::size_t i = 0; i < Len; ++i) pOut[i] = static_cast<char>(QvFoldAscii(Bytes(pText)[i]));
+}
 
 int QvAsciiNCaseCmp(const char *a, const char *b, std::size_t n) {
   if (a == nullptr || b == nullptr) return (a == nullptr ? 0 : 1) - (b == nullptr ? 0 : 1);

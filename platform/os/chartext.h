@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/os/ostypes.h"
 
@@ -46,7 +47,11 @@ QVCODEPOINT QvCp850ToUnicode(unsigned char b);
 ULONG QvEncodeUtf8(QVCODEPOINT cp, char *out);
 
 // c with A-Z folded to a-z; every other value unchanged (no locale is consulted).
-int QvFoldAscii(int c);
+inline int QvFoldAscii(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+// Appends the Len bytes of pText to Out with A-Z folded to a-z: the key under which names
+// compared without regard to case are kept.
+void AppendFolded(std::string &Out, const char *pText, std::size_t Len);
 
 // Compares at most n bytes of a and b with A-Z and a-z taken as equal; <0, 0 or >0 like
 // strncmp. Both may be null (a null string sorts first).

@@ -246,45 +246,6 @@ TEST(PrintTree, FilesLeftAndComeBackToAfterManyOthers) {
   EXPECT_EQ(S.LastCount, 3u * Files);
 }
 
-// One node read from a positioned reader: printed, its links put before what was waiting, in
-// text order; a node with a file tag puts its target there instead and prints nothing.
-TEST(PrintTree, ProcessNodeQueuesLinksInFrontInTextOrder) {
-  qvpt::WriteCrLf(Dir() + "one.txt", {";start(N)", ";title() Node N", "see ~P~ and ^Q;;q.hlp^", ";end(N)",
-                                      ";start(R)", ";file() sub/two.txt T", "not printed", ";end(R)"});
-  const std::string Out = Dir() + "one.out";
-  auto Names = [](ULONG hList) {
-    std::vector<std::string> V;
-    for (auto *p = static_cast<NEWFILE *>(Reset(hList)); p; p = static_cast<NEWFILE *>(NextElement(hList)))
-      V.push_back(std::string(p->pDirName) + "|" + p->pFileName + "|" + p->pNodeName);
-    return V;
-  };
-  ULONG hList = CreateList();
-  AddToEnd(hList, CreateLinkRecord(Dir().c_str(), "one.txt", "Waiting"));
-  NEWFILE *pNF = CreateLinkRecord(Dir().c_str(), "one.txt", "N");
-  for (const char *pNode : {"N", "R"}) {
-    PFILEBUFFERINFO pFBI = PrimeFileBuffer((Dir() + "one.txt").c_str());
-    ASSERT_NE(pFBI, nullptr);
-    free(NodeScanner(pNode, pFBI));
-    APIRET rc = 1;
-    HFILE h = OpenOutPut(Out.c_str(), FILEDEST, &rc);
-    ProcessNode(hList, pNode, pNF, pFBI, h);
-    DosClose(h);
-    FBClose(pFBI);
-    if (std::string(pNode) == "N") {
-      EXPECT_EQ(qvpt::ReadBytes(Out), TitleLine("Node N", 77) + CrLf({"see P and  Q "}));
-      EXPECT_EQ(Names(hList), (std::vector<std::string>{Dir() + "|one.txt|P", Dir() + "|one.txt|Q;;q.hlp",
-                                                        Dir() + "|one.txt|Waiting"}));
-    } else {
-      EXPECT_EQ(qvpt::ReadBytes(Out), "");
-      EXPECT_EQ(Names(hList).front(), "sub/|two.txt|T");  // the tag's own directory
-    }
-  }
-  FreeNewFile(pNF);
-  while (ListSize(hList) > 0)
-    FreeNewFile(static_cast<NEWFILE *>(RemoveFirstObj(hList)));
-  DeleteListControlOnly(hList);
-}
-
 TEST(PrintTree, ShortLinksIgnoreBlanksAroundNames) {
   qvpt::WriteCrLf(Dir() + "short.txt", {";start(A)", "A: ~ B ~", ";end(A)",
                                         ";start(B)", "B text", ";end(B)"});

@@ -1,5 +1,5 @@
-// printsrc.cpp - located files and the start-line offsets of their nodes, for one walk.
-#include "viewer/print/printsrc.h"
+// nodesource.cpp - located files, their start-line indexes and open readers, for one walk.
+#include "linkwalk/nodesource.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,10 +14,9 @@
 #include "common/locfile.h"
 #include "common/startlines.h"
 #include "platform/os/chartext.h"
-#include "viewer/print/printwalk.h"
 
 // One located file: where it is, its start lines once noted, its reader while open.
-struct PrintFile {
+struct SourceFile {
   std::string Dir;                  // the directory it was found in
   std::string Path;                 // Dir and the file name
   STARTLINEINDEX *pStarts = nullptr;  // its start lines, once noted; owned
@@ -25,18 +24,20 @@ struct PrintFile {
   uint64_t LastUse = 0;             // when it was last opened, to choose which to close
 };
 
-struct PRINTSOURCES {
+struct NODESOURCES {
   std::unordered_map<std::string, ULONG> Located;  // dir NUL file -> file number, 0: not found
   std::unordered_map<std::string, ULONG> Numbers;  // path -> file number
-  std::vector<PrintFile> Files;                    // number - 1 -> file
+  std::vector<SourceFile> Files;                    // number - 1 -> file
   ULONG Current = 0;                               // the file opened last, 0: none
   ULONG NumOpen = 0;                               // readers open
   uint64_t Clock = 0;                              // counts the opens
   std::string Key;                                 // scratch
+  SourceFoundFn pfnFound = nullptr;                // told of each path found
+  void *pFoundContext = nullptr;
 
-  PrintFile *File(ULONG FileNo) { return FileNo > 0 && FileNo <= Files.size() ? &Files[FileNo - 1] : nullptr; }
+  SourceFile *File(ULONG FileNo) { return FileNo > 0 && FileNo <= Files.size() ? &Files[FileNo - 1] : nullptr; }
   void Close(ULONG FileNo) {
-    PrintFile *pFile = File(FileNo);
+    SourceFile *pFile = File(FileNo);
     if (!pFile || !pFile->pFBI)
       return;
     FBClose(pFile->pFBI);
@@ -47,7 +48,7 @@ struct PRINTSOURCES {
   }
   // Keeps the number of open readers below the bound, closing the one opened longest ago.
   void MakeRoom() {
-    while (NumOpen >= PrintOpenFilesMax) {
+    while (NumOpen >= SourceOpenFilesMax) {
       ULONG Oldest = 0;
       for (ULONG i = 1; i <= Files.size(); i++) {
         if (Files[i - 1].pFBI && (!Oldest || Files[i - 1].LastUse < Files[Oldest - 1].LastUse))
@@ -56,19 +57,26 @@ struct PRINTSOURCES {
       Close(Oldest);
     }
   }
-  ~PRINTSOURCES() {
-    for (PrintFile &F : Files) {
+  ~NODESOURCES() {
+    for (SourceFile &F : Files) {
       FBClose(F.pFBI);
       FreeStartLineIndex(F.pStarts);
     }
   }
 };
 
-PRINTSOURCES *CreatePrintSources() { return new (std::nothrow) PRINTSOURCES; }
+NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound, void *pContext) {
+  auto *pSrc = new (std::nothrow) NODESOURCES;
+  if (pSrc) {
+    pSrc->pfnFound = pfnFound;
+    pSrc->pFoundContext = pContext;
+  }
+  return pSrc;
+}
 
-void DeletePrintSources(PRINTSOURCES *pSrc) { delete pSrc; }
+void DeleteNodeSources(NODESOURCES *pSrc) { delete pSrc; }
 
-ULONG LocatePrintFile(PRINTSOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
+ULONG LocateSourceFile(NODESOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
   pSrc->Key.assign(pDirName ? pDirName : "").append(1, '\0').append(pFileName ? pFileName : "");
   auto It = pSrc->Located.find(pSrc->Key);
   if (It != pSrc->Located.end())
@@ -81,25 +89,27 @@ ULONG LocatePrintFile(PRINTSOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
     if (Known != pSrc->Numbers.end()) {
       FileNo = Known->second;
     } else {
-      PrintFile File;
+      SourceFile File;
       File.Dir = ActualPath;
       File.Path = Path;
       pSrc->Files.push_back(std::move(File));
       FileNo = static_cast<ULONG>(pSrc->Files.size());
       pSrc->Numbers.emplace(Path, FileNo);
+      if (pSrc->pfnFound)
+        pSrc->pfnFound(Path.c_str(), pSrc->pFoundContext);
     }
   }
   pSrc->Located.emplace(pSrc->Key, FileNo);
   return FileNo;
 }
 
-PCSZ PrintFileDir(PRINTSOURCES *pSrc, ULONG FileNo) {
-  const PrintFile *pFile = pSrc->File(FileNo);
+PCSZ SourceFileDir(NODESOURCES *pSrc, ULONG FileNo) {
+  const SourceFile *pFile = pSrc->File(FileNo);
   return pFile ? pFile->Dir.c_str() : "";
 }
 
-PFILEBUFFERINFO OpenPrintFile(PRINTSOURCES *pSrc, ULONG FileNo) {
-  PrintFile *pFile = pSrc->File(FileNo);
+PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo) {
+  SourceFile *pFile = pSrc->File(FileNo);
   if (!pFile)
     return nullptr;
   pSrc->Current = 0;
@@ -117,10 +127,10 @@ PFILEBUFFERINFO OpenPrintFile(PRINTSOURCES *pSrc, ULONG FileNo) {
   return pFile->pFBI;
 }
 
-void ClosePrintFile(PRINTSOURCES *pSrc, ULONG FileNo) { pSrc->Close(FileNo); }
+void CloseSourceFile(NODESOURCES *pSrc, ULONG FileNo) { pSrc->Close(FileNo); }
 
-BOOL FindPrintNode(PRINTSOURCES *pSrc, PCSZ pName) {
-  PrintFile *pFile = pSrc->File(pSrc->Current);
+BOOL FindSourceNode(NODESOURCES *pSrc, PCSZ pName) {
+  SourceFile *pFile = pSrc->File(pSrc->Current);
   if (!pFile || !pFile->pFBI || !pName)
     return FALSE;
   PFILEBUFFERINFO pFBI = pFile->pFBI;

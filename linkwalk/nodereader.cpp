@@ -1,0 +1,131 @@
+// nodereader.cpp - one node's tags, text lines and links, read for a tree walk.
+#include "linkwalk/nodereader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/general.h"
+#include "common/tags.h"
+#include "linkwalk/markup.h"
+#include "platform/os/chartext.h"
+
+namespace {
+
+using namespace ViewerTags;
+
+constexpr PCSZ HiddenPartMark = ";;";
+
+// The qualified form of pKeyword for node LinkStr, made by the rule CreateTags follows.
+void Qualify(std::string &Tag, PCSZ pKeyword, PCSZ LinkStr) {
+  Tag.resize(QualifiedTagLength(pKeyword, LinkStr));
+  WriteQualifiedTag(Tag.data(), pKeyword, LinkStr);
+}
+
+void StartNode(NodeParts &Parts, PCSZ LinkStr) {
+  Parts.bEnd = Parts.bLeafNode = Parts.bTitle = false;
+  Parts.Release();
+  Parts.Text.Clear();
+  Parts.Lines.clear();
+  Parts.LinkNames.clear();
+  Parts.Links.clear();
+  Qualify(Parts.End, TagStrings[TAG_END], LinkStr);
+  Qualify(Parts.File, TagStrings[TAG_FILE], LinkStr);
+  Qualify(Parts.Leaf, TagStrings[TAG_LEAFNODE], LinkStr);
+  Qualify(Parts.Title, TagStrings[TAG_TITLE], LinkStr);
+}
+
+void ExamineTagLine(PCSZ pLine, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
+  const char *pRest = nullptr;
+  switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
+    case 'e':
+      if (QualifiedTagFound(pLine, Parts.End.c_str()))
+        Parts.bEnd = true;
+      break;
+    case 'f':
+      if (!Parts.pRedirect && (pRest = TagFound(pLine, TagStrings[TAG_FILE], Parts.File.c_str())))
+        Parts.pRedirect = CreateNewFile(pRest, LinkStr, pDirName, TRUE);
+      break;
+    case 'l':
+      if (TagFound(pLine, TagStrings[TAG_LEAFNODE], Parts.Leaf.c_str()))
+        Parts.bLeafNode = true;
+      break;
+    case 't':
+      if (!Parts.bTitle && (pRest = TagFound(pLine, TagStrings[TAG_TITLE], Parts.Title.c_str()))) {
+        Parts.bTitle = true;
+        Parts.pTitle = TagParmOnly(pRest);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CollectLink(PCSZ pLinkName, void *pContext) {
+  auto *pParts = static_cast<NodeParts *>(pContext);
+  const std::size_t Len = std::strlen(pLinkName);
+  pParts->Links.emplace_back(static_cast<std::uint32_t>(pParts->LinkNames.size()),
+                             static_cast<std::uint32_t>(Len));
+  pParts->LinkNames.append(pLinkName, Len);
+}
+
+}  // namespace
+
+char *TextBlock::Room(std::size_t n) {
+  if (Size_ + n > Capacity_) {
+    const std::size_t Capacity = std::max(2 * Capacity_, Size_ + n);
+    std::unique_ptr<char[]> Bigger(new char[Capacity]);
+    if (Size_)
+      std::memcpy(Bigger.get(), Bytes_.get(), Size_);
+    Bytes_ = std::move(Bigger);
+    Capacity_ = Capacity;
+  }
+  return Bytes_.get() + Size_;
+}
+
+void NodeParts::Release() {
+  FreeNewFile(pRedirect);
+  pRedirect = nullptr;
+  std::free(pTitle);
+  pTitle = nullptr;
+}
+
+void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
+  StartNode(Parts, LinkStr);
+  while (!Parts.bEnd && !FBDone(pFBI)) {
+    // Each line is read after the lines kept so far; a tag line is then left out again.
+    PSZ pLine = GetNextLine(pFBI, Parts.Text.Room(pFBI->BufferSize + 1));
+    if (!pLine)
+      break;
+    if (pLine[0] == ';') {
+      ExamineTagLine(pLine, LinkStr, pDirName, Parts);
+      continue;
+    }
+    const std::size_t Len = std::strlen(pLine);
+    Parts.Lines.emplace_back(static_cast<std::uint32_t>(Parts.Text.Size()),
+                             static_cast<std::uint32_t>(Len));
+    Parts.Text.Grow(Len + 1);
+  }
+}
+
+bool IsShownNode(const NodeParts &Parts) {
+  return Parts.bEnd && !Parts.pRedirect && !Parts.Lines.empty();
+}
+
+void ExtractNodeLinks(NodeParts &Parts) {
+  for (auto &[Offset, Len] : Parts.Lines) {
+    if (Len == 0)
+      continue;
+    PSZ pLine = Parts.Text.Data() + Offset;
+    ScanLinkMarkupN(pLine, Len, CollectLink, &Parts);
+    Len = static_cast<std::uint32_t>(std::strlen(pLine));
+  }
+}
+
+std::string NodeTitle(const NodeParts &Parts, PCSZ LinkStr) {
+  if (Parts.pTitle)
+    return Parts.pTitle;
+  std::string Title = LinkStr;
+  Title.erase(std::min(Title.find(HiddenPartMark), Title.size()));
+  return Title;
+}

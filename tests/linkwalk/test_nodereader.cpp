@@ -1,0 +1,75 @@
+// One node read from a reader positioned after its start line: its tags, its shown lines and
+// its links in text order; a file tag's target; a node without its end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/filebuff.h"
+#include "common/scanner.h"
+#include "linkwalk/nodereader.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+using qvtest::CrLf;
+using qvtest::ScratchDir;
+
+struct ReadResult {
+  bool End, Leaf, Shown;
+  std::string Title, Redirect;
+  std::vector<std::string> Lines, Links;
+};
+
+ReadResult Read(const std::string &Path, const char *pNode) {
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
+  EXPECT_NE(pFBI, nullptr);
+  std::free(NodeScanner(pNode, pFBI));
+  NodeParts Parts;
+  ReadNode(pFBI, pNode, "dir/", Parts);
+  FBClose(pFBI);
+  ReadResult r{Parts.bEnd, Parts.bLeafNode, IsShownNode(Parts), NodeTitle(Parts, pNode), "", {}, {}};
+  if (Parts.pRedirect)
+    r.Redirect = std::string(Parts.pRedirect->pDirName) + "|" + Parts.pRedirect->pFileName + "|" +
+                 Parts.pRedirect->pNodeName;
+  ExtractNodeLinks(Parts);
+  for (const auto &[Offset, Len] : Parts.Lines) r.Lines.emplace_back(Parts.Text.Data() + Offset, Len);
+  for (const auto &[Offset, Len] : Parts.Links) r.Links.emplace_back(Parts.LinkNames, Offset, Len);
+  return r;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(NodeReader, TagsLinesAndLinksOfOneNode) {
+  ScratchDir dir;
+  const std::string path = dir.Write(
+      "ONE.TXT",
+      CrLf({";start(N)", ";title(Other) not mine", ";TITLE(n) Node N", ";title() second", "see ~P~ and ^Q;;q.hlp^",
+            "; a comment", "", ";leafnode()", "`lit` text", ";end(Other)", ";END(N)", "after the end",
+            ";start(R)", ";file() sub/two.txt T", ";file() three.txt", "not shown", ";end(R)",
+            ";start(Hid;;den)", "x", ";end(Hid;;den)", ";start(Open)", "no end"}));
+  struct Case {
+    const char *Node;
+    bool End, Leaf, Shown;
+    std::string Title, Redirect;
+    Strings Lines, Links;
+  } cases[] = {
+      {"N", true, true, true, "Node N", "", {"see P and  Q ", "", "lit text"}, {"P", "Q;;q.hlp"}},
+      {"R", true, false, false, "R", "sub/|two.txt|T", {"not shown"}, {}},
+      {"Hid;;den", true, false, true, "Hid", "", {"x"}, {}},
+      {"Open", false, false, false, "Open", "", {"no end"}, {}},
+  };
+  for (const Case &c : cases) {
+    const ReadResult r = Read(path, c.Node);
+    EXPECT_EQ(r.End, c.End) << c.Node;
+    EXPECT_EQ(r.Leaf, c.Leaf) << c.Node;
+    EXPECT_EQ(r.Shown, c.Shown) << c.Node;
+    EXPECT_EQ(r.Title, c.Title) << c.Node;
+    EXPECT_EQ(r.Redirect, c.Redirect) << c.Node;
+    EXPECT_EQ(r.Lines, c.Lines) << c.Node;
+    EXPECT_EQ(r.Links, c.Links) << c.Node;
+  }
+}
+
+}  // namespace
