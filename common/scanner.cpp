@@ -4,16 +4,40 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/os/chartext.h"
 
 namespace {
 
 constexpr char StartKeyOpen[] = ";start("; // a start line, up to the node's name
 
-// The number of line ends in buf[from, to): an LF, or a CR not followed by an LF.
+// The number of line ends in buf[from, to): an LF, or a CR not followed by an LF (buf[to] is
+// readable). Every byte of a document passes here while its start lines are indexed, so it
+// tests 16 bytes at a time where the processor has SSE2.
 ULONG CountLineEnds(const BYTE *buf, ULONG from, ULONG to) {
-    ULONG n = 0;
-    for (ULONG q = from; q < to; ++q)
+    ULONG n = 0, q = from;
+#if defined(__SSE2__)
+    // Each byte of a block is 0xFF where a line ends; the bytes are summed in lanes of 8 bits,
+    // emptied into n before any can overflow.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    while (q + 16 <= to) {
+        __m128i lanes = zero;
+        for (int round = 0; round < 255 && q + 16 <= to; ++round, q += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + q));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + q + 1));
+            const __m128i ends = _mm_or_si128(
+                _mm_cmpeq_epi8(here, lf),
+                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr)));
+            lanes = _mm_sub_epi8(lanes, ends);
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        n += static_cast<ULONG>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; q < to; ++q)
         n += (buf[q] == '\n') | (buf[q] == '\r' && buf[q + 1] != '\n');
     return n;
 }
