@@ -5,6 +5,7 @@
 // met and follows the links of every node, leaf or not.
 #include "tools/tree.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "common/qvpath.h"
 #include "common/strtable.h"
+#include "linkwalk/markup.h"
 #include "linkwalk/nodewalk.h"
 #include "platform/os/os.h"
 #include "tools/toolshared.h"
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr char ProgramName[] = "qvtree";
+constexpr std::size_t TreeNameRoom = 79;   // bytes of a name every line keeps room for
 
 constexpr PCSZ UsageText[] = {
     "This builds the Quorvane tree file",
@@ -34,24 +37,35 @@ class TreeActions : public WalkActions {
   explicit TreeActions(OUTPUTFILE *pOut) : pOut_(pOut) {}
 
   void Node(ULONG Level, PCSZ LinkStr, NodeParts &Parts) override {
-    WriteLine(Level, ' ', NodeTitle(Parts, LinkStr).c_str());
+    WriteLine(Level, ' ', NodeTitle(Parts, LinkStr).c_str(), TreeNodeLineMax);
   }
-  void Repeat(ULONG Level, const std::string &Name) override { WriteLine(Level, '*', Name.c_str()); }
+  void Repeat(ULONG Level, const std::string &Name) override {
+    WriteLine(Level, '*', Name.c_str(), TreeOtherLineMax);
+  }
   void NodeMissing(ULONG Level, const std::string &, const std::string &,
                    const std::string &Name) override {
-    WriteLine(Level, ' ', Name.c_str());
+    WriteLine(Level, ' ', Name.c_str(), TreeOtherLineMax);
   }
   void FileFound(PCSZ pPath) override { NoteInputFile(pPath); }   // never written over
 
  private:
-  // The level's indentation, mark and number, two blanks and the name; CR LF in the file.
-  void WriteLine(ULONG Level, char Mark, PCSZ pName) {
-    std::string &line = Line_;
-    line.assign(2u * Level, ' ');
-    line += Mark;
+  // The level's indentation, mark and number, two blanks and the name, CR LF in the file, in
+  // at most LineMax bytes with the line end. The indentation stops deepening at the column
+  // where the shorter line would no longer hold a whole node name after the level, and the
+  // name is cut to the room left.
+  void WriteLine(ULONG Level, char Mark, PCSZ pName, std::size_t LineMax) {
     char digits[12];
-    auto end = std::to_chars(digits, digits + sizeof digits, Level).ptr;
-    line.append(digits, end).append("  ").append(pName).append(1, '\n');
+    const std::size_t numLen = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, Level).ptr - digits);
+    const std::size_t room = LineMax - 2;   // before CR LF
+    const std::size_t fixed = 1 + numLen + 2;
+    const std::size_t deepest = TreeNodeLineMax - 2 - fixed - TreeNameRoom;
+    const std::size_t indent = std::min<std::size_t>(2u * std::size_t{Level}, deepest);
+    std::string &line = Line_;
+    line.assign(indent, ' ');
+    line += Mark;
+    line.append(digits, numLen).append("  ");
+    line.append(pName, CutLength(pName, room - line.size())).append(1, '\n');
     ConsoleWrite(line.data(), line.size());
     line.back() = '\r';
     line += '\n';

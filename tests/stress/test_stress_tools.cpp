@@ -2,6 +2,7 @@
 // 10,000 nodes each linking to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -90,6 +91,44 @@ TEST(StressTools, TreeOfTenThousandNodeLinkCycle) {
   EXPECT_EQ(treeText.rfind(" *" + std::to_string(kNodes) + "  " + NodeName(0) + "\r\n"),
             treeText.size() - std::to_string(kNodes).size() - NodeName(0).size() - 6)
       << "the cycle closes at depth " << kNodes;
+}
+
+// A chain of 100,000 nodes, each linking to the next and the last back to the first: every
+// line stays within its limit, the levels count on past 65535, the file stays small.
+TEST(StressTools, TreeOfAHundredThousandNodeChainKeepsItsLinesShort) {
+  ScratchDir dir;
+  constexpr int kNodes = 100000;
+  const std::string path = (dir / "CHAIN.TXT");
+  int written = 0;
+  stress::WriteFile(path, [&](std::string &piece) {
+    for (int n = 0; n < 1000 && written < kNodes; ++n, ++written) {
+      const std::string name = NodeName(written);
+      piece += ";start(" + name + ")\r\n;title() A rather long title for node " + name +
+               ", long enough to be cut once the indentation is deep\r\nNext: ~" +
+               NodeName((written + 1) % kNodes) + "~\r\n;end(" + name + ")\r\n";
+    }
+    return written < kNodes;
+  });
+  const std::string tree = (dir / "CHAIN.TRE");
+  ASSERT_EQ(stress::RunQuietly(QvTreeMain, {"qvtree", path, tree, PathOption(dir)}), 0);
+  const std::string text = stress::ReadFile(tree);
+  EXPECT_LT(text.size(), std::size_t{kNodes + 1} * 199);
+  std::size_t at = 0, longest = 0;
+  for (long level = 0; at < text.size(); ++level) {
+    const std::size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = text.substr(at, end - at);
+    longest = std::max(longest, line.size() + 2);
+    const std::size_t mark = line.find_first_not_of(' ');
+    ASSERT_NE(mark, std::string::npos) << level;
+    const bool last = level == kNodes;
+    const std::string shown = (last ? "*" : "") + std::to_string(level) + "  ";   // the mark is a blank
+    ASSERT_EQ(line.compare(mark, shown.size(), shown), 0) << "line " << level << ": " << line;
+    EXPECT_LE(line.size() + 2, last ? 499u : 199u) << level;
+    at = end + 2;
+    if (last) EXPECT_EQ(at, text.size());
+  }
+  EXPECT_EQ(longest, 199u) << "deep lines are cut to the limit";
 }
 
 TEST(StressTools, NestedStartLinesShowProgressWithoutHoldingIt) {
