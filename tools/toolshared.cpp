@@ -220,6 +220,7 @@ OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {
   pOut->pBuffer = pBuffer;
   pOut->pTarget = pTarget;
   pOut->pTemp = pTemp;
+  QvRemoveOnSignal(pTemp);   // an interrupted run leaves no half-written file behind
   return pOut;
 }
 
@@ -255,6 +256,7 @@ int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut) {
     if (pOut->Failure != NO_ERROR) pOut->SysError = errno;
   }
   if (pOut->pTemp != nullptr && (refused || pOut->Failure != NO_ERROR)) QvRemoveFile(pOut->pTemp);
+  QvRemoveOnSignal(nullptr);
   int result = refused ? 1 : 0;
   if (pOut->Failure != NO_ERROR) {
     std::fprintf(stderr, "%s: cannot write the output file %s: %s\n", pProgram,

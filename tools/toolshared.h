@@ -5,8 +5,9 @@
 // OUTPUTFILE that remembers the first failure, so that a program can tell the user, on standard
 // error, that its result was not written, and end with exit code 1 instead of 0. The output is
 // written to a new file beside the old one and renamed over it only when all of it was
-// written, so a run that fails or is killed leaves the old output whole; an output that is one
-// of the files the program reads (NoteInputFile) is refused.
+// written, so a run that fails or is killed leaves the old output whole (one ended by SIGINT,
+// SIGTERM, SIGHUP or SIGPIPE also removes its new file); an output that is one of the files the
+// program reads (NoteInputFile) is refused.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 #include "platform/os/osreplace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,32 @@ namespace {
 
 constexpr std::size_t MaxBaseKept = 120;   // bytes of the target's name kept in the new name
 constexpr int CreateAttempts = 100;        // names tried before giving up
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+char RemovedOnSignal[PATH_MAX];                    // the new file to remove, "" for none
+volatile sig_atomic_t RemoveArmed = 0;             // RemovedOnSignal holds a name
+
+// Removes the new file and ends the program as the signal would have (async-signal-safe).
+void RemoveAndEnd(int Signal) {
+  if (RemoveArmed) unlink(RemovedOnSignal);
+  signal(Signal, SIG_DFL);
+  raise(Signal);
+}
+
+// Sets RemoveAndEnd for the ending signals the program does not ignore, once.
+void CatchEndingSignals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  for (int sig : EndingSignals) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction now {};
+    now.sa_handler = RemoveAndEnd;
+    sigemptyset(&now.sa_mask);
+    sigaction(sig, &now, nullptr);
+  }
+}
 
 PSZ Copy(const std::string &Text) {
   auto *pCopy = static_cast<PSZ>(std::malloc(Text.size() + 1));
@@ -109,4 +136,12 @@ APIRET QvReplaceFile(PCSZ pNew, PCSZ pTarget) {
 
 APIRET QvRemoveFile(PCSZ pPath) {
   return unlink(pPath) == 0 ? NO_ERROR : QvErrnoToApiret(errno);
+}
+
+void QvRemoveOnSignal(PCSZ pPath) {
+  RemoveArmed = 0;
+  if (pPath == nullptr || std::strlen(pPath) >= sizeof RemovedOnSignal) return;
+  std::memcpy(RemovedOnSignal, pPath, std::strlen(pPath) + 1);
+  CatchEndingSignals();
+  RemoveArmed = 1;
 }

@@ -7,6 +7,7 @@
 //   QvCreateFileBeside    a new empty file in the same folder as another, open for writing
 //   QvReplaceFile         renames a file over another, which keeps its permissions
 //   QvRemoveFile          removes a file (a new file given up)
+//   QvRemoveOnSignal      removes a new file when a signal ends the program first
 #pragma once
 
 #include "platform/os/ostypes.h"
@@ -42,3 +43,8 @@ APIRET QvReplaceFile(PCSZ pNew, PCSZ pTarget);
 
 // Removes the file pPath; the platform's code.
 APIRET QvRemoveFile(PCSZ pPath);
+
+// Removes the file pPath (a new file not yet in place) when SIGINT, SIGTERM, SIGHUP or SIGPIPE
+// ends the program, which then ends as the signal would have ended it; a signal the program
+// ignores stays ignored. One file at a time: null, or another path, replaces the one before.
+void QvRemoveOnSignal(PCSZ pPath);

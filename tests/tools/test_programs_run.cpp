@@ -1,5 +1,10 @@
 // Runs of the three console programs on the same small documents, for what they share: node
 // names, the starting file, the output file and what reaches the terminal.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -190,5 +195,60 @@ TEST(ProgramsRun, TheOutputIsANewFileRenamedOverTheOldOne) {
     EXPECT_EQ(std::filesystem::status(dir / "out.txt").permissions(), std::filesystem::perms(0640));
     for (const char *name : {"out.txt", "old.lnk", "real.txt", "link.txt"})
       std::filesystem::remove(dir / name);
+  }
+}
+
+TEST(ProgramsRun, ARunEndedBySignalLeavesTheOldOutputWhole) {
+  // A chain of nodes for qvtree, nested start lines for the others: each writes far more to
+  // the console than a pipe holds, so with a console that is never read it stops half way.
+  ScratchDir dir;
+  std::string text;
+  for (int i = 0; i < 2000; ++i)
+    text += ";start(N" + std::to_string(i) + ")\r\n~N" + std::to_string(i + 1) + "~\r\n;end(N" +
+            std::to_string(i) + ")\r\n";
+  for (int i = 0; i < 1000; ++i) text += ";start(Open" + std::to_string(i) + ")\r\n";
+  dir.Write("MAIN.TXT", text);
+  struct Case {
+    const char *Program;
+    int Signal;
+    bool NewFileRemoved;   // a signal that can be caught
+  } cases[] = {
+      {QVINDEX, SIGINT, true}, {QVXREF, SIGTERM, true}, {QVTREE, SIGHUP, true}, {QVTREE, SIGKILL, false},
+  };
+  for (const Case &c : cases) {
+    dir.Write("out.txt", "old output");
+    const auto before = FolderContents(dir);
+    int console[2];
+    ASSERT_EQ(pipe(console), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+    posix_spawn_file_actions_adddup2(&actions, console[1], 1);
+    posix_spawn_file_actions_addclose(&actions, console[0]);
+    std::vector<std::string> words = {c.Program, "MAIN.TXT", "out.txt"};
+    std::vector<char *> argv = CStrings(words);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, c.Program, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(console[1]);
+    // Wait for the new file beside the old one: the run is then writing its output.
+    std::size_t files = before.size();
+    for (int i = 0; i < 1000 && files == before.size(); ++i) {
+      usleep(5000);
+      files = FolderContents(dir).size();
+    }
+    EXPECT_EQ(files, before.size() + 1) << NameOf(c.Program);
+    usleep(50000);   // well into its console output, which nobody reads
+    kill(pid, c.Signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(console[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << NameOf(c.Program) << status;
+    EXPECT_EQ(ReadFile(dir / "out.txt"), "old output") << NameOf(c.Program);
+    EXPECT_EQ(FolderContents(dir).size(), before.size() + (c.NewFileRemoved ? 0 : 1)) << NameOf(c.Program);
+    if (!c.NewFileRemoved) {   // a run killed outright leaves its new file, hidden, beside
+      for (const auto &entry : FolderContents(dir))
+        if (!before.count(entry.first)) std::filesystem::remove(dir / entry.first);
+    }
   }
 }
