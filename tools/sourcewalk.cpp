@@ -380,11 +380,7 @@ int RunSourceWalk(PCSZ pName, char **argv, const WALKPROGRAM *pProgram, WALKWRIT
   NoteInputFile(QvPathFileName("").c_str());
   char dir[QvPathBufferSize], file[QvPathBufferSize];
   std::string node;
-  PCSZ pReason = nullptr;
-  if (GetFirstNode(argv[1], dir, file, node, &pReason) != 0) {
-    ReportStartingFile(pName, argv[1], pReason);
-    return 1;
-  }
+  if (!FindStartingNode(pName, argv[1], dir, file, node)) return 1;
   LoadProfile(dir, file);
   WALKSTATE *pWalk = pProgram->pContext ? CreateWalk(pProgram) : nullptr;
   if (pWalk == nullptr) {

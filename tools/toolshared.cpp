@@ -151,6 +151,13 @@ void ReportStartingFile(PCSZ pProgram, PCSZ pCmdLine, PCSZ pReason) {
                pReason ? pReason : ReasonNoSuchFile);
 }
 
+BOOL FindStartingNode(PCSZ pProgram, PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node) {
+  PCSZ pReason = nullptr;
+  if (GetFirstNode(pCmdLine, pDir, pFile, Node, &pReason) == 0) return TRUE;
+  ReportStartingFile(pProgram, pCmdLine, pReason);
+  return FALSE;
+}
+
 void ParseTagName(PCSZ pLine, PSZ Target, std::size_t MaxLen) {
   std::size_t i = 0;
   while (i < StartPrefixLen && pLine[i] != '\0') ++i;

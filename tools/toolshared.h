@@ -29,6 +29,9 @@ USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node,
 // Tells the user on standard error that pProgram cannot start from pCmdLine, and pReason why.
 void ReportStartingFile(PCSZ pProgram, PCSZ pCmdLine, PCSZ pReason);
 
+// GetFirstNode for a run of pProgram: FALSE, after ReportStartingFile, when it finds nothing.
+BOOL FindStartingNode(PCSZ pProgram, PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node);
+
 // Puts into Target (MaxLen + 1 bytes) the node name of pLine, a line that begins with
 // ";start(": the text up to the parenthesis matching the opening one, inner parentheses
 // included; the last character copied (normally that parenthesis) is dropped. Longer names are

@@ -106,11 +106,7 @@ int QvTreeMain(int argc, char **argv) {
   Initial(argc, argv);
   char dir[QvPathBufferSize], file[QvPathBufferSize];
   std::string node;
-  PCSZ pReason = nullptr;
-  if (GetFirstNode(argv[1], dir, file, node, &pReason) != 0) {
-    ReportStartingFile(ProgramName, argv[1], pReason);
-    return 1;
-  }
+  if (!FindStartingNode(ProgramName, argv[1], dir, file, node)) return 1;
 
   OUTPUTFILE *pOut = CreateOutPutFile(ProgramName, argv[2]);
   if (pOut == nullptr) return 1;
