@@ -189,7 +189,7 @@ void VisitFile(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
   NoteInputFile(fullPath.c_str());
   SOURCETEXT *pLines = &pWalk->pIndex->Lines;
   if (!LoadSourceText(pLines, fullPath.c_str(), TRUE)) return;
-  std::string shown = "Processing File: " + fullPath + "\n";
+  std::string shown = "Processing File: " + Shown(fullPath.c_str()) + "\n";   // a line end in a name too
   ConsoleWrite(shown.data(), shown.size());
   ProcessFile(pWalk, pLines, dirHdl, fileHdl);
 }

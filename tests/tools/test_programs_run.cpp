@@ -109,6 +109,10 @@ TEST(ProgramsRun, ControlCharactersReachTheTerminalAsQuestionMarksAndFilesAsWrit
   // Messages show names from the command line the same way.
   RunResult run = RunProgram(QVTREE, {"NO\x1b[2J.TXT", "out.txt"}, dir.path());
   EXPECT_EQ(run.Err, "qvtree: cannot start from NO?[2J.TXT: no such file\n");
+  // A line end inside a name is no line end of the console's.
+  dir.Write("a\nb/MAIN.TXT", CrLf({";start(T)", "t", ";end(T)"}));
+  run = RunProgram(QVINDEX, {"a\nb/MAIN.TXT", "out.txt"}, dir.path());
+  EXPECT_EQ(run.Out, "Processing File: a?b/MAIN.TXT\n:..\n");
 }
 
 namespace {
