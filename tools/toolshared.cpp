@@ -23,7 +23,6 @@ namespace {
 
 constexpr char StartPrefix[] = ";start(";              // a start line, without its ')'
 constexpr std::size_t StartPrefixLen = sizeof(StartPrefix) - 1;
-constexpr ULONG OutBufferSize = 64 * 1024;             // bytes gathered before one write
 constexpr std::size_t ConsoleBlockSize = 64 * 1024;    // console bytes gathered before one write
 
 std::string ConsolePending;   // console output not yet handed to stdout
@@ -123,16 +122,6 @@ std::string Reason(APIRET rc, int SysError) {
   }
 }
 
-void Flush(OUTPUTFILE *pOut) {
-  if (pOut->Used == 0) return;
-  if (pOut->Failure == NO_ERROR) {
-    errno = 0;
-    pOut->Failure = OutPutStr(pOut->hFile, pOut->pBuffer, pOut->Used);
-    if (pOut->Failure != NO_ERROR) pOut->SysError = errno;
-  }
-  pOut->Used = 0;
-}
-
 }  // namespace
 
 USHORT GetFirstNode(PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::string &Node, PCSZ *ppReason) {
@@ -184,14 +173,6 @@ APIRET OpenOutPut(PCSZ pFile, HFILE *phFile) {
                  OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY, nullptr);
 }
 
-ULONG OutPutStr(HFILE hFile, PCSZ pStr, ULONG MaxLen) {
-  ULONG len = MaxLen != 0 ? MaxLen : static_cast<ULONG>(std::strlen(pStr));
-  ULONG written = 0;
-  APIRET rc = DosWrite(hFile, pStr, len, &written);
-  if (rc == NO_ERROR && written != len) rc = ERROR_GEN_FAILURE;
-  return rc;
-}
-
 OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {
   if (RefuseInputAsOutput(pProgram, pFile, pFile)) return nullptr;
   // A regular file is written under a new name and renamed over the old one by
@@ -232,22 +213,12 @@ OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {
 }
 
 void WriteOutPut(OUTPUTFILE *pOut, PCSZ pText, std::size_t Len) {
-  if (pOut == nullptr) return;
-  if (Len == 0) Len = std::strlen(pText);
-  while (Len > 0) {
-    std::size_t room = OutBufferSize - pOut->Used;
-    std::size_t part = Len < room ? Len : room;
-    std::memcpy(pOut->pBuffer + pOut->Used, pText, part);
-    pOut->Used += static_cast<ULONG>(part);
-    pText += part;
-    Len -= part;
-    if (pOut->Used == OutBufferSize) Flush(pOut);
-  }
+  if (pOut != nullptr) PutOutPut(pOut, pText, Len);
 }
 
 int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut) {
   if (pOut == nullptr) return 1;
-  Flush(pOut);
+  FlushOutPut(pOut);
   errno = 0;
   APIRET rcClose = DosClose(pOut->hFile);
   if (pOut->Failure == NO_ERROR && rcClose != NO_ERROR) {

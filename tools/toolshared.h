@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/outbuffer.h"
 #include "common/qvpath.h"
 #include "platform/os/chartext.h"
 #include "platform/os/ostypes.h"
@@ -42,20 +43,12 @@ void ParseTagName(PCSZ pLine, PSZ Target, std::size_t MaxLen);
 // handle in *phFile on success.
 APIRET OpenOutPut(PCSZ pFile, HFILE *phFile);
 
-// Writes MaxLen bytes of pStr to hFile, or the whole text when MaxLen is 0. Returns the write's
-// code; a short write counts as a failure.
-ULONG OutPutStr(HFILE hFile, PCSZ pStr, ULONG MaxLen);
-
-// A program's output file, written through a buffer of its own.
-struct OUTPUTFILE {
-  HFILE hFile;       // the open file
+// A program's output file, written through a buffer of its own (OUTPUTBUFFER, which also
+// gives OutPutStr).
+struct OUTPUTFILE : OUTPUTBUFFER {
   PSZ pName;         // its name as given (owned)
   PSZ pTarget;       // the file the output replaces at the end, null when written in place (owned)
   PSZ pTemp;         // the new file written until then, null when written in place (owned)
-  PSZ pBuffer;       // bytes not yet written (owned)
-  ULONG Used;        // bytes waiting in pBuffer
-  APIRET Failure;    // the first failure, 0 while everything was written
-  int SysError;      // errno of that failure, 0 when unknown
 };
 
 // Opens pFile for output: a new file beside it when pFile is (or will be) a regular file,

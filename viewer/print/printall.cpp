@@ -100,7 +100,10 @@ void ProcessLongQueue(void *pVoid) {
   HFILE hOutPut = OpenOutPut(pTS->PrintTo, pTS->PrintDest, &rc);
   if (hOutPut == QV_INVALID_HFILE)
     PrintDestErrorText(pTS->PrintTo, rc, OpenFailure, sizeof(OpenFailure));
-  PrintTree(pTS->pFirst, hOutPut, &QuitPrint, PostCount, pTS);
+  APIRET WriteRc = NO_ERROR;
+  PrintTree(pTS->pFirst, hOutPut, &QuitPrint, PostCount, pTS, &WriteRc);
+  if (WriteRc != NO_ERROR)  // a full disk, a printer gone: the reader is told, as by the tools
+    PrintWriteErrorText(pTS->PrintTo, WriteRc, OpenFailure, sizeof(OpenFailure));
   // Closed before the dialog hears of the end, so that the output is complete (and a command
   // behind a port has ended) once the dialog is gone.
   if (hOutPut != QV_INVALID_HFILE)

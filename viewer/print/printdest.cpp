@@ -81,3 +81,13 @@ void PrintDestErrorText(PCSZ pName, APIRET rc, char *pBuf, size_t cbBuf) {
   snprintf(pBuf, cbBuf, "Nothing was printed: %s (%s) cannot be opened: %s.", pName,
            Target.c_str(), ReasonText(rc));
 }
+
+void PrintWriteErrorText(PCSZ pName, APIRET rc, char *pBuf, size_t cbBuf) {
+  char Port[300];
+  std::string Target = QvDescribePort(pName, Port, sizeof(Port)) ? std::string(Port) : FileTarget(pName);
+  PCSZ pWhy = rc == ERROR_GEN_FAILURE         ? "only part of it was written (the disk may be full)"
+              : rc == ERROR_NOT_ENOUGH_MEMORY ? "memory ran out"
+                                              : "the system refused to write it";
+  snprintf(pBuf, cbBuf, "The output is not complete: %s (%s) could not be written: %s.", pName,
+           Target.c_str(), pWhy);
+}

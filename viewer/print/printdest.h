@@ -30,3 +30,7 @@ APIRET OpenPrintDest(PCSZ pName, BYTE Dest, FileOpen Mode, HFILE *phf);
 // opened, what it stands for, and why it failed (rc from OpenPrintDest). Writes into pBuf
 // (cbBuf bytes).
 void PrintDestErrorText(PCSZ pName, APIRET rc, char *pBuf, size_t cbBuf);
+
+// The text of the error box for output that could not be written in full (rc: the first
+// failed or short write).
+void PrintWriteErrorText(PCSZ pName, APIRET rc, char *pBuf, size_t cbBuf);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/outbuffer.h"
 #include "linkwalk/nodewalk.h"
 #include "platform/os/os.h"
 #include "viewer/model/options.h"
@@ -20,29 +21,37 @@ constexpr PCSZ FileNotFoundStr = "File Not Found: ";
 constexpr PCSZ FileStr = "File: ";
 constexpr PCSZ NodeNotFoundStr = "**Node Not Found: ";
 
-// The walk's output, gathered into writes of about OutputChunk bytes; what is put is written by
-// Flush or when the object goes, so a stopped walk still ends after a whole node.
+// The walk's output: each node is gathered in Text, then put into the buffered output, which
+// writes it in blocks and keeps the first failure (a short write too). Closing it writes the
+// rest, so a stopped walk still ends after a whole node.
 class PrintOutput {
  public:
-  explicit PrintOutput(HFILE hFile) : hFile_(hFile) {}
-  ~PrintOutput() { Flush(); }
+  explicit PrintOutput(HFILE hFile) {
+    if (hFile != QV_INVALID_HFILE)
+      Open_ = StartOutPutBuffer(&Out_, hFile) != FALSE;
+  }
+  ~PrintOutput() { Close(); }
   std::string &Text() { return Pending_; }  // append here, then call Put
   void Put() {
-    if (Pending_.size() >= OutputChunk)
-      Flush();
-  }
-  ULONG Flush() {
-    ULONG rc = 0;
-    ULONG Written = 0;
-    if (!Pending_.empty())
-      rc = DosWrite(hFile_, Pending_.data(), static_cast<ULONG>(Pending_.size()), &Written);
+    if (Open_)
+      PutOutPut(&Out_, Pending_.data(), Pending_.size());
     Pending_.clear();
-    return rc;
+  }
+  // Writes what is left; the first failure of any write, 0 when all was written.
+  APIRET Close() {
+    if (Open_) {
+      FlushOutPut(&Out_);
+      EndOutPutBuffer(&Out_);
+      Open_ = false;
+      Failure_ = Out_.Failure;
+    }
+    return Failure_;
   }
 
  private:
-  static constexpr size_t OutputChunk = 64 * 1024;  // bytes gathered before a write
-  HFILE hFile_;
+  OUTPUTBUFFER Out_{};
+  bool Open_ = false;
+  APIRET Failure_ = NO_ERROR;
   std::string Pending_;
 };
 
@@ -88,8 +97,9 @@ class PrintActions : public WalkActions {
 }  // namespace
 
 ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
-                PrintCountFn pfnCount, void *pContext) {
+                PrintCountFn pfnCount, void *pContext, APIRET *pWriteRc) {
   ULONG NodeCount = 0;
+  APIRET WriteRc = NO_ERROR;
   if (pFirst) {
     PrintOutput Out(hFile);
     PrintActions Actions(Out, pQuit, pfnCount, pContext);
@@ -99,7 +109,10 @@ ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
     Rules.UseLookupTable = true;
     Rules.LeafStops = true;
     NodeCount = WalkNodes(pFirst->pDirName, pFirst->pFileName, pFirst->pNodeName, Rules, Actions);
+    WriteRc = Out.Close();
   }
+  if (pWriteRc)
+    *pWriteRc = WriteRc;
   FreeNewFile(pFirst);
   return NodeCount;
 }

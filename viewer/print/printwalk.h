@@ -18,6 +18,7 @@ using PrintCountFn = void (*)(ULONG NodeCount, void *pContext);
 
 // Walks from pFirst (taken over and freed) and writes to hFile (QV_INVALID_HFILE: nothing is
 // written, the walk still runs). Before each record, stops when *pQuit is nonzero; the output
-// then ends after a whole node. pfnCount may be null. Returns the final count.
+// then ends after a whole node. pfnCount may be null. Returns the final count; *pWriteRc (may
+// be null) is the first failed or short write, 0 when everything was written.
 ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
-                PrintCountFn pfnCount, void *pContext);
+                PrintCountFn pfnCount, void *pContext, APIRET *pWriteRc = nullptr);

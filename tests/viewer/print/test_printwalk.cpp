@@ -276,4 +276,25 @@ TEST(PrintTree, UnwritableOutputStillWalksAndCounts) {
   EXPECT_EQ(S.LastCount, 5u);
 }
 
+// A write that fails (here a full device) is reported at the end; the walk still goes through.
+TEST(PrintTree, AFailedWriteIsReported) {
+  WriteOrderDoc();
+  struct Case {
+    std::string Out;
+    bool Fails;
+  } cases[] = {{Dir() + "written.out", false}, {"/dev/full", true}};
+  for (const Case &c : cases) {
+    APIRET rc = 1;
+    HFILE h = OpenOutPut(c.Out.c_str(), FILEDEST, &rc);
+    ASSERT_EQ(rc, NO_ERROR) << c.Out;
+    Stop S;
+    APIRET WriteRc = 12345;
+    PrintTree(CreateLinkRecord(Dir().c_str(), "order.txt", "One"), h, &S.Quit, CountAndMaybeStop, &S,
+              &WriteRc);
+    DosClose(h);
+    EXPECT_EQ(WriteRc != NO_ERROR, c.Fails) << c.Out;
+    EXPECT_EQ(S.LastCount, 5u) << c.Out;
+  }
+}
+
 }  // namespace
