@@ -133,12 +133,51 @@ ULONG FirstLineStart(const FileBufferInfoStruct *f, ULONG owed) {
   return 0;
 }
 
+bool IsBomEnd(const FileBufferInfoStruct *f, ULONG pos) {
+  return f->BufferOffset == 0 && pos == sizeof kUtf8Bom && f->LastLinePos >= sizeof kUtf8Bom &&
+         std::memcmp(f->pFileBuffer, kUtf8Bom, sizeof kUtf8Bom) == 0;
+}
+
+// TRUE when the byte before buffer position pos ends a line (or pos opens the file's text):
+// a line handed out from there is a line's first piece.
+bool BeginsLine(const FileBufferInfoStruct *f, ULONG pos) {
+  if (pos == 0) return !f->fl.bMidLine;
+  return IsLineEnd(f->pFileBuffer[pos - 1]) || IsBomEnd(f, pos);
+}
+
+// TRUE when a line begins at file offset Offset of the open file: it opens the file or its
+// text after the byte order mark, or the byte before it ends a line. Moves the file pointer.
+bool LineBeginsAtOffset(HFILE hf, ULONG Offset) {
+  if (Offset == 0) return true;
+  BYTE head[sizeof kUtf8Bom] = {};
+  ULONG at = 0, got = 0;
+  if (Offset == sizeof kUtf8Bom && DosSetFilePtr(hf, 0, FILE_BEGIN, &at) == NO_ERROR &&
+      ReadFully(hf, head, sizeof head, &got) == NO_ERROR && got == sizeof head &&
+      std::memcmp(head, kUtf8Bom, sizeof kUtf8Bom) == 0)
+    return true;
+  BYTE before = 0;
+  if (DosSetFilePtr(hf, static_cast<LONG>(Offset - 1), FILE_BEGIN, &at) != NO_ERROR ||
+      ReadFully(hf, &before, 1, &got) != NO_ERROR || got != 1)
+    return true;  // unreadable: the read from Offset fails too
+  return IsLineEnd(before);
+}
+
 void FreeReader(PFILEBUFFERINFO f) {
   std::free(f->pFileBuffer);
   std::free(f);
 }
 
 }  // namespace
+
+// Fills until the buffer holds the start of a line not yet handed out, or the file is all read.
+// One fill may not be enough: when a cut piece's owed line end is the only line end of the new
+// chunk, skipping it uses up the chunk's complete lines. Each fill reads at least one byte
+// (the buffer keeps at most its incomplete last line), so this ends.
+static void FillUntilALineIsHeld(PFILEBUFFERINFO f) {
+  do {
+    ReadMore(f);  // a failed fill has ended the file at what is held
+  } while (!f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos);
+}
 
 APIRET ReadMore(PFILEBUFFERINFO f) {
   if (f == nullptr || f->pFileBuffer == nullptr) return ERROR_INVALID_PARAMETER;
@@ -149,7 +188,10 @@ APIRET ReadMore(PFILEBUFFERINFO f) {
   ULONG keepFrom = f->AmountRead == 0 ? f->BufferSize : std::min(f->CurrLinePos, f->LastLinePos);
   ULONG owed = f->CurrLinePos > f->LastLinePos ? f->CurrLinePos - f->LastLinePos : 0;
   ULONG carry = f->BufferSize - keepFrom;
+  const bool firstFill = f->AmountRead == carry;  // the new buffer opens the file
+  const bool midLine = !firstFill && !BeginsLine(f, keepFrom);
   if (carry > 0) std::memmove(buf, buf + keepFrom, carry);
+  f->fl.bMidLine = midLine ? 1 : 0;
   ULONG want = f->BufferSize - carry;
   ULONG got = 0;
   f->BufferOffset = f->AmountRead - carry;
@@ -215,7 +257,7 @@ PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
   if (f == nullptr || f->pFileBuffer == nullptr || f->fl.bCompleted) return nullptr;
   if (f->CurrLinePos >= f->LastLinePos) {
     bool emptyFile = f->CurrLinePos == 0 && f->LastLinePos == 0;  // no data from the start
-    ReadMore(f);  // a failed fill has ended the file at what is held
+    FillUntilALineIsHeld(f);
     // Nothing came after the previous line's end: there is no further line. A file without
     // any data still gives its one empty line.
     if (f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos && !emptyFile) {
@@ -225,6 +267,15 @@ PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
   }
   ULONG start = f->CurrLinePos;
   ULONG stop = FindLineEnd(f->pFileBuffer, start, f->LastLinePos);
+  if (stop >= f->LastLinePos && !f->fl.bReadItAll && start > 0) {
+    // A piece of a line that does not end in this chunk, begun after a byte order mark or an
+    // owed line end: moved to the buffer's start first, it is a whole buffer long, as when the
+    // reader comes to the line by FBSeekLine.
+    ReadMore(f);
+    start = f->CurrLinePos;
+    stop = FindLineEnd(f->pFileBuffer, start, f->LastLinePos);
+  }
+  f->fl.bPiece = BeginsLine(f, start) ? 0 : 1;
   ULONG length = stop - start;
   PSZ line = WhereToPutIt != nullptr ? WhereToPutIt : static_cast<PSZ>(std::malloc(length + 1));
   if (line != nullptr) {
@@ -256,7 +307,7 @@ ULONG FBLineOffset(PFILEBUFFERINFO f) {
   if (f == nullptr || f->pFileBuffer == nullptr) return 0;
   // Where the next line begins may depend on the next chunk (a line end owed to the last
   // line); GetNextLine would make that fill before handing the line out.
-  if (!f->fl.bCompleted && !f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos) ReadMore(f);
+  if (!f->fl.bCompleted && f->CurrLinePos >= f->LastLinePos) FillUntilALineIsHeld(f);
   const bool emptyLineDue = f->CurrLinePos == 0 && f->LastLinePos == 0;  // a file without data
   if (f->fl.bCompleted || (f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos && !emptyLineDue))
     return f->FileSize;
@@ -272,6 +323,7 @@ BOOL FBSeekLine(PFILEBUFFERINFO f, ULONG Offset) {
     f->fl.bCompleted = 0;
     return TRUE;
   }
+  const bool midLine = !LineBeginsAtOffset(f->CurrentFhd, Offset);
   ULONG at = 0;
   if (DosSetFilePtr(f->CurrentFhd, static_cast<LONG>(Offset), FILE_BEGIN, &at) != NO_ERROR ||
       at != Offset) {
@@ -295,8 +347,12 @@ BOOL FBSeekLine(PFILEBUFFERINFO f, ULONG Offset) {
     f->fl.bCompleted = f->FileSize > 0;
     return TRUE;
   }
-  return ReadMore(f) == NO_ERROR ? TRUE : FALSE;
+  const APIRET rc = ReadMore(f);
+  f->fl.bMidLine = midLine ? 1 : 0;
+  return rc == NO_ERROR ? TRUE : FALSE;
 }
+
+BOOL FBContinuedPiece(PFILEBUFFERINFO f) { return f != nullptr && f->fl.bPiece ? TRUE : FALSE; }
 
 BOOL FBDone(PFILEBUFFERINFO f) { return f == nullptr || f->fl.bCompleted ? TRUE : FALSE; }
 

@@ -6,7 +6,7 @@
 // the file is an end-of-file mark and not part of the text; so is a UTF-8 byte order mark as
 // its first three bytes. A line that does not fit the buffer is cut: it is handed out in
 // pieces of at most MyMaxSize bytes, each piece as one line, and its line end ends the last
-// piece. No byte is lost or repeated, and no read loops. A file without data (zero bytes, or
+// piece; FBContinuedPiece tells a later piece, which is text whatever it begins with. No byte is lost or repeated, and no read loops. A file without data (zero bytes, or
 // only the Ctrl-Z mark) gives one empty line; a file of the byte order mark alone gives none.
 // Where only the next fill can show that nothing follows (a file that shrank while being read,
 // or a last LF whose CR closed a chunk), GetNextLine gives null once after the last line:
@@ -20,7 +20,9 @@ inline constexpr ULONG MyMaxSize = 65000;  // the largest buffer, and the size o
 struct FileBufferFlags {
   BYTE bReadItAll : 1;  // the last byte of the file is in the buffer
   BYTE bCompleted : 1;  // the last line has been handed out
-  BYTE bReserved : 6;   // zero
+  BYTE bMidLine : 1;    // the buffer's first byte continues a line cut at the fill before
+  BYTE bPiece : 1;      // the line last handed out is a later piece of a cut line
+  BYTE bReserved : 4;   // zero
 };
 
 struct FileBufferInfoStruct {
@@ -47,6 +49,11 @@ PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile);
 // into WhereToPutIt (which must hold the line and its NUL) and that is returned. When memory
 // for the copy runs out, null is returned for that line and the reader still moves past it.
 PSZ GetNextLine(PFILEBUFFERINFO pFBI, PSZ WhereToPutIt);
+
+// TRUE when the line GetNextLine last handed out is a later piece of a line that was cut for
+// its length: it continues the text of the piece before it, and is never a tag, start or end
+// line, whatever it begins with. FALSE for a line's first piece and for a null reader.
+BOOL FBContinuedPiece(PFILEBUFFERINFO pFBI);
 
 // TRUE once the last line has been handed out (and for a null reader).
 BOOL FBDone(PFILEBUFFERINFO pFBI);

@@ -96,7 +96,7 @@ PSZ NodeScanner(PCSZ NodeName, PFILEBUFFERINFO pFBI) {
         PSZ pLine = GetNextLine(pFBI, nullptr);
         if (!pLine)
             continue; // no memory for this line: the reader has moved past it
-        if (IsStartLineOf(pLine, NodeName))
+        if (!FBContinuedPiece(pFBI) && IsStartLineOf(pLine, NodeName))
             return pLine;
         std::free(pLine);
     }
@@ -120,8 +120,8 @@ void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext) {
                 ++lineNo; // a line the reader moved past without memory for it
             continue;
         }
-        ++lineNo;
-        if (QvAsciiNCaseCmp(pLine, StartKeyOpen, openLen) == 0)
+        ++lineNo; // each piece of a cut line counts, as the reader hands it out
+        if (!FBContinuedPiece(pFBI) && QvAsciiNCaseCmp(pLine, StartKeyOpen, openLen) == 0)
             fn(pLine, offset, lineNo, pContext);
         if (pLine != pScratch)
             std::free(pLine);

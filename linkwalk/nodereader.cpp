@@ -97,7 +97,7 @@ void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Part
     PSZ pLine = GetNextLine(pFBI, Parts.Text.Room(pFBI->BufferSize + 1));
     if (!pLine)
       break;
-    if (pLine[0] == ';') {
+    if (pLine[0] == ';' && !FBContinuedPiece(pFBI)) {  // a later piece of a cut line is text
       ExamineTagLine(pLine, LinkStr, pDirName, Parts);
       continue;
     }

@@ -36,11 +36,30 @@ BOOL Reserve(SOURCETEXT *pText, std::uint64_t Need) {
   return TRUE;
 }
 
+// Notes line Index as a later piece of a cut line; FALSE when memory runs out.
+BOOL NotePiece(SOURCETEXT *pText, ULONG Index) {
+  if (pText->NumPieces == pText->PieceRoom) {
+    ULONG room = pText->PieceRoom ? pText->PieceRoom * 2 : 16;
+    auto *p = static_cast<ULONG *>(std::realloc(pText->pPieces, room * sizeof(ULONG)));
+    if (p == nullptr) return FALSE;
+    pText->pPieces = p;
+    pText->PieceRoom = room;
+  }
+  pText->pPieces[pText->NumPieces++] = Index;
+  return TRUE;
+}
+
 }  // namespace
+
+BOOL SourceLineContinues(const SOURCETEXT *pText, ULONG Index) {
+  const ULONG *first = pText->pPieces, *end = first + pText->NumPieces;
+  return pText->NumPieces > 0 && std::binary_search(first, end, Index) ? TRUE : FALSE;
+}
 
 BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty) {
   pText->NumLines = 0;
   pText->TextSize = 0;
+  pText->NumPieces = 0;
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(pPath);
   if (pFBI == nullptr) return FALSE;
   // Room for the whole file at once: its lines take at most its size and one NUL more.
@@ -55,6 +74,10 @@ BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty) {
     if (GetNextLine(pFBI, pLine) == nullptr) continue;
     ULONG length = static_cast<ULONG>(std::strlen(pLine));
     if (length == 0 && bSkipEmpty) continue;
+    if (FBContinuedPiece(pFBI) && !NotePiece(pText, pText->NumLines)) {
+      ok = FALSE;
+      break;
+    }
     pText->pLineStart[pText->NumLines++] = pText->TextSize;
     pText->TextSize += length + 1;
   }
@@ -62,6 +85,7 @@ BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty) {
   if (!ok) {
     pText->NumLines = 0;
     pText->TextSize = 0;
+    pText->NumPieces = 0;
   }
   return ok;
 }
@@ -92,5 +116,6 @@ void FreeSourceText(SOURCETEXT *pText) {
   if (pText == nullptr) return;
   std::free(pText->pText);
   std::free(pText->pLineStart);
+  std::free(pText->pPieces);
   std::free(pText);
 }

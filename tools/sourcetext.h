@@ -3,7 +3,8 @@
 // The console programs read every line of a document, some of them several times (nested
 // nodes, several nodes of one file). A SOURCETEXT holds a whole file, read once through the
 // line reader, in one block: its lines one after another, each NUL-terminated, and where each
-// begins. Lines are what the line reader hands out (any line end; at most MyMaxSize bytes).
+// begins. Lines are what the line reader hands out (any line end; at most MyMaxSize bytes),
+// and the text keeps which lines are later pieces of a cut line.
 #pragma once
 
 #include "platform/os/ostypes.h"
@@ -16,6 +17,9 @@ struct SOURCETEXT {
   ULONG TextSize;     // bytes used in pText
   ULONG TextRoom;     // bytes allocated for pText
   ULONG LineRoom;     // line starts allocated for pLineStart
+  ULONG *pPieces;     // indexes of the lines that are later pieces of a cut line, ascending (owned)
+  ULONG NumPieces;    // number of such lines
+  ULONG PieceRoom;    // indexes allocated for pPieces
 };
 
 // Reads the file pPath; with bSkipEmpty its empty lines are left out. Returns a new SOURCETEXT
@@ -34,6 +38,16 @@ void FreeSourceText(SOURCETEXT *pText);
 // rewritten in place as long as it does not grow.
 inline PSZ SourceLine(const SOURCETEXT *pText, ULONG Index) {
   return pText->pText + pText->pLineStart[Index];
+}
+
+// TRUE when line Index is a later piece of a line the reader cut for its length: text,
+// whatever it begins with.
+BOOL SourceLineContinues(const SOURCETEXT *pText, ULONG Index);
+
+// TRUE when line Index can be a tag, start or end line: it begins with ';' and is the first
+// piece of its line.
+inline BOOL SourceTagLine(const SOURCETEXT *pText, ULONG Index) {
+  return SourceLine(pText, Index)[0] == ';' && !SourceLineContinues(pText, Index);
 }
 
 // Length of line Index as it was read (the caller keeps Index below NumLines): the lines lie one

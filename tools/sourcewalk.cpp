@@ -165,7 +165,7 @@ void ScanNode(WALKSTATE *pWalk, SOURCETEXT *pLines, ULONG Start, PCSZ pName, USH
   ULONG i = Start + 1;
   for (; i < pLines->NumLines && !fl.bEnd && !fl.bFile; ++i) {
     PCSZ pLine = SourceLine(pLines, i);
-    if (pLine[0] == ';') {
+    if (SourceTagLine(pLines, i)) {
       ScanTagLine(pWalk, pLine, Tags, pName, DirHdl, FileHdl, fl);
     } else if (pWalk->Program.TextLine) {
       pWalk->Program.TextLine(pWalk->Program.pContext, pLine, SourceLineLength(pLines, i), pName,
@@ -318,7 +318,7 @@ void LoadProfile(PCSZ pDirName, PCSZ pFileName) {
   while (!found && !FBDone(pFBI)) {
     PSZ pLine = GetNextLine(pFBI, nullptr);
     if (pLine == nullptr) continue;
-    if (QvAsciiNCaseCmp(pLine, LookUpTag, LookUpLen) == 0) {
+    if (!FBContinuedPiece(pFBI) && QvAsciiNCaseCmp(pLine, LookUpTag, LookUpLen) == 0) {
       NoteInputFile(LookUpFilePath(pLine, pDirName).c_str());
       LoadLookUpFile(pLine, pDirName);
       found = TRUE;
@@ -353,7 +353,7 @@ void ProcessFile(WALKSTATE *pWalk, SOURCETEXT *pLines, USHORT DirHdl, USHORT Fil
   NodeTags tags;
   for (ULONG i = 0; i < pLines->NumLines; ++i) {
     PCSZ pLine = SourceLine(pLines, i);
-    if (pLine[0] != ';' || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) continue;
+    if (!SourceTagLine(pLines, i) || !BeginsNoCase(pLine, StartPrefix, StartPrefixLen)) continue;
     std::size_t len = SourceLineLength(pLines, i);
     name.resize(len + 1);
     ParseTagName(pLine, name.data(), len);

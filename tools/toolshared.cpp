@@ -79,7 +79,7 @@ PCSZ FindFirstStartLine(const std::string &Path, std::string &NodeName) {
   while (!found && !FBDone(pFBI)) {
     PSZ pLine = GetNextLine(pFBI, nullptr);
     if (pLine == nullptr) continue;
-    if (QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) == 0) {
+    if (!FBContinuedPiece(pFBI) && QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) == 0) {
       NodeName = FirstNodeName(pLine);
       found = TRUE;
     }

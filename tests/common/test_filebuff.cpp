@@ -261,9 +261,45 @@ TEST_F(FileBuffTest, LineEndRightAfterACutPieceEndsThatPiece) {
     EXPECT_EQ(Summary(ReadFile(two + end + "z")), Summary({one, one, "z"}));
     EXPECT_EQ(Summary(ReadFile(one + end + end + "z")), Summary({one, "", "z"}));
     EXPECT_EQ(Summary(ReadFile(one + end)), Summary({one}));
+    // The owed line end is the next chunk's only one: skipping it leaves no complete line
+    // held, and the reader fills again instead of handing out an empty line.
+    const std::string w(MyMaxSize, 'w');
+    EXPECT_EQ(Summary(ReadFile("ab\n" + one + end + w + "\n")), Summary({"ab", one, w}));
   }
 }
 
+TEST_F(FileBuffTest, OnlyALinesFirstPieceIsUnmarked) {
+  // Joining every marked piece to the line before it gives back the file's lines exactly: a
+  // mark on a first piece would merge two lines, a missing one would split a line in two.
+  std::mt19937 random(2024);
+  const char *ends[] = {"\r\n", "\n", "\r"};
+  const std::size_t lengths[] = {0, 5, MyMaxSize - 1, MyMaxSize, MyMaxSize + 1, 2 * MyMaxSize,
+                                 2 * MyMaxSize + 3, 150'000};
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes = round % 5 == 0 ? "\xEF\xBB\xBF" : "";
+    for (int line = 0; line < 6; ++line) {
+      bytes += std::string(lengths[random() % std::size(lengths)], ';');
+      bytes += ends[random() % std::size(ends)];
+    }
+    if (round % 3 == 0) bytes += ";last without a line end";
+    SCOPED_TRACE("round " + std::to_string(round));
+    PFILEBUFFERINFO f = PrimeFileBuffer(Write(bytes).c_str());
+    ASSERT_NE(f, nullptr);
+    Lines joined;
+    while (!FBDone(f)) {
+      PSZ line = GetNextLine(f, nullptr);
+      if (line == nullptr) break;
+      if (FBContinuedPiece(f))
+        joined.back() += line;  // a first piece always comes before
+      else
+        joined.emplace_back(line);
+      std::free(line);
+    }
+    FBClose(f);
+    EXPECT_EQ(Summary(joined), Summary(Reference(bytes)));
+  }
+  EXPECT_FALSE(FBContinuedPiece(nullptr));
+}
 
 TEST_F(FileBuffTest, RandomFilesAgreeWithTheModel) {
   // Files of many sizes around the buffer with every kind of line end, lines kept shorter than

@@ -16,6 +16,9 @@ namespace {
 
 std::string WriteTemp(const std::string &Bytes) { return qvtest::WriteTempFile("qvfbseek.", Bytes); }
 
+// "+" before a line that is a later piece of a cut line: a seek keeps that mark too.
+std::string PieceMark(PFILEBUFFERINFO f) { return FBContinuedPiece(f) ? "+" : ""; }
+
 struct Line {
   ULONG Offset;       // FBLineOffset before the line was taken
   std::string Text;
@@ -28,7 +31,7 @@ std::vector<Line> ReadAll(PFILEBUFFERINFO f) {
     const ULONG Offset = FBLineOffset(f);
     PSZ p = GetNextLine(f, nullptr);
     if (!p) break;
-    Lines.push_back({Offset, p});
+    Lines.push_back({Offset, PieceMark(f) + p});
     std::free(p);
   }
   return Lines;
@@ -39,7 +42,7 @@ std::vector<std::string> Following(PFILEBUFFERINFO f, size_t Max) {
   while (Out.size() < Max && !FBDone(f)) {
     PSZ p = GetNextLine(f, nullptr);
     if (!p) break;
-    Out.push_back(p);
+    Out.push_back(PieceMark(f) + p);
     std::free(p);
   }
   return Out;
@@ -119,6 +122,9 @@ TEST(FileBuffSeek, LinesLongerThanTheBufferComeOutInTheSamePieces) {
   ExpectSeeksMatch(Repeat("head", 10) + std::string(150000, 'x') + "\r\n" +
                    std::string(65000, 'y') + "\r\n" + Repeat("tail", 10) +
                    std::string(65000, 'z') + "\r");
+  // Each piece keeps its mark after a seek, also behind a byte order mark.
+  ExpectSeeksMatch("\xEF\xBB\xBF" + std::string(150000, 'x') + "\n;a\n" + std::string(64997, 'y') +
+                   ";b\r\n");
 }
 
 TEST(FileBuffSeek, FileWithoutDataStillGivesItsEmptyLine) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "common/filebuff.h"
 #include "common/scanner.h"
@@ -93,6 +95,39 @@ TEST(NodeScanner, BinaryAndLargeFiles) {
     ScanResult far = Scan(big, "Far");
     EXPECT_TRUE(far.wasFound);
     EXPECT_EQ(far.next, "next");
+}
+
+TEST(NodeScanner, APieceOfAnOverLongLineIsNeverAStartLine) {
+    // 65000 x's fill the reader's buffer: ";start(Hid)" is the same line's second piece.
+    const std::string cut = std::string(MyMaxSize, 'x') + ";start(Hid) hidden\r\n";
+    EXPECT_FALSE(Scan(cut + "text\r\n", "Hid").wasFound);
+    ScanResult real = Scan(cut + ";start(Hid) real\r\nnext\r\n", "Hid");
+    EXPECT_EQ(real.found, ";start(Hid) real");
+    EXPECT_EQ(real.next, "next");
+    // The same start line after a line of exactly one buffer is a line of its own.
+    EXPECT_EQ(Scan(std::string(MyMaxSize, 'x') + "\n;start(Hid) own\n", "Hid").found,
+              ";start(Hid) own");
+
+    struct Seen {
+        std::vector<std::string> lines;
+        std::vector<ULONG> offsets;
+        std::vector<ULONG> numbers;
+    } seen;
+    ScratchDir dir;
+    PFILEBUFFERINFO pFBI = PrimeFileBuffer(dir.Write("S.TXT", cut + ";start(A)\r\n").c_str());
+    ASSERT_NE(pFBI, nullptr);
+    ScanStartLines(
+        pFBI,
+        [](PCSZ pLine, ULONG Offset, ULONG LineNo, void *p) {
+            static_cast<Seen *>(p)->lines.emplace_back(pLine);
+            static_cast<Seen *>(p)->offsets.push_back(Offset);
+            static_cast<Seen *>(p)->numbers.push_back(LineNo);
+        },
+        &seen);
+    FBClose(pFBI);
+    EXPECT_EQ(seen.lines, std::vector<std::string>{";start(A)"});
+    EXPECT_EQ(seen.offsets, std::vector<ULONG>{static_cast<ULONG>(cut.size())});
+    EXPECT_EQ(seen.numbers, std::vector<ULONG>{3}); // the cut line's two pieces count as two
 }
 
 TEST(NodeScanner, NullArguments) {

@@ -83,6 +83,19 @@ TEST(QvtreeRun, UnendedNodesAndMissingFilesWriteNothing) {
   EXPECT_EQ(TreeOf(dir), CrLf({" 0  M", "   1  After"}));
 }
 
+TEST(QvtreeRun, APieceOfAnOverLongLineIsNeverATag) {
+  // 65000 x's fill the line reader's buffer: each tag text after them is the same line's
+  // second piece, text of the node it stands in.
+  const std::string fill(65000, 'x');
+  ScratchDir dir;
+  dir.Write("doc/MAIN.TXT", CrLf({
+      ";start(M)", "~Two~", fill + ";end(M)", "~Three~", ";end(M)",
+      ";start(Two)", fill + ";title() Wrong", fill + ";file() ABSENT.TXT", ";end(Two)",
+      ";start(Three)", "t", ";end(Three)",
+  }));
+  EXPECT_EQ(TreeOf(dir), CrLf({" 0  M", "   1  Two", "   1  Three"}));
+}
+
 TEST(QvtreeRun, PathFileBesideTheProgramOrGivenAbsolutely) {
   ScratchDir dir;
   dir.Write("doc/MAIN.TXT", CrLf({";start(M)", ";file() LIB.TXT Lib", ";end(M)"}));

@@ -90,6 +90,18 @@ TEST(QvxrefRun, ScanStopsAtFileTagAndFollowsIt) {
                      "**Back\n  There\n**Seen\n  Home\n");
 }
 
+TEST(QvxrefRun, APieceOfAnOverLongLineIsNeverATag) {
+  // 65000 x's fill the line reader's buffer: each tag text after them is the same line's
+  // second piece, so the node goes on past it and Ghost has no start line.
+  const std::string fill(65000, 'x');
+  ScratchDir dir;
+  dir.Write("START.TXT", CrLf({
+      ";start(Home)", fill + ";end(Home)", "~Seen~", fill + ";file() OTHER.TXT", "~Also~",
+      ";end(Home)", fill + ";start(Ghost)", "~Haunt~", ";end(Ghost)",
+  }));
+  EXPECT_EQ(XrefOf(dir), CrLf({"Also", "   Home  [START.TXT]", "Seen", "   Home  [START.TXT]"}));
+}
+
 TEST(QvxrefRun, InnerNodeKeepsItsOwnLinks) {
   ScratchDir dir;
   dir.Write("START.TXT", CrLf({

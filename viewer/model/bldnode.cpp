@@ -150,17 +150,21 @@ void TestTagLine(Build &B, PCSZ pLine) {
   }
 }
 
-bool IsTagLine(PCSZ pLine) { return pLine && pLine[0] == ';'; }
+// A line the reader just handed out is a tag when it begins with ';' and is the first piece
+// of its line: a later piece of an over-long line is text.
+bool IsTagLine(PCSZ pLine, PFILEBUFFERINFO pFBI) {
+  return pLine && pLine[0] == ';' && !FBContinuedPiece(pFBI);
+}
 
 // Reads the node's lines up to its end line, the end of the file or a refusal.
 void ReadNodeLines(Build &B, PFILEBUFFERINFO pFBI) {
   while (!FBDone(pFBI) && !Seen(B, TAG_END) && B.Authorized) {
     PSZ pLine = GetNextLine(pFBI, nullptr);
-    while (!FBDone(pFBI) && !IsTagLine(pLine)) {
+    while (!FBDone(pFBI) && !IsTagLine(pLine, pFBI)) {
       if (pLine) AddToEnd(B.hText, pLine);
       pLine = GetNextLine(pFBI, nullptr);
     }
-    if (IsTagLine(pLine)) TestTagLine(B, pLine);
+    if (IsTagLine(pLine, pFBI)) TestTagLine(B, pLine);
     free(pLine);  // a tag line, or a text line after a missing end line
   }
 }

@@ -38,7 +38,7 @@ bool FirstNodeName(PFILEBUFFERINFO pFBI, std::string &Name) {
   while (!FBDone(pFBI)) {
     PSZ pLine = GetNextLine(pFBI, nullptr);
     if (!pLine) continue;
-    bool bStart = QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0;
+    bool bStart = !FBContinuedPiece(pFBI) && QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0;
     if (bStart) {
       Name = pLine + StartKeyLen;
       Name.resize(Name.find(')') == std::string::npos ? Name.size() : Name.find(')'));

@@ -96,6 +96,10 @@ void GetProfile(PCSZ pDirName, PCSZ pFileName, HWND hwnd) {
   PSZ pPending = nullptr;
   while (pPending || !FBDone(pFBI)) {
     PSZ pLine = pPending ? pPending : GetNextLine(pFBI, nullptr);
+    if (!pPending && FBContinuedPiece(pFBI)) {  // a later piece of an over-long line: no keyword
+      free(pLine);
+      continue;
+    }
     pPending = pLine ? ProcessTopLine(pLine, pFBI, pDirName, hwnd) : nullptr;
   }
   FBClose(pFBI);
@@ -105,6 +109,10 @@ PSZ ProcessGroup(PFILEBUFFERINFO pFBI, NODEOBJECTATTR *pNOA) {
   while (!FBDone(pFBI)) {
     PSZ pLine = GetNextLine(pFBI, nullptr);
     if (!pLine) continue;
+    if (FBContinuedPiece(pFBI)) {
+      free(pLine);
+      continue;
+    }
     if (EndsGroup(pLine)) return pLine;
     if (IsKeyword(pLine, TextTag()))
       SetTextDef(pNOA, pLine);

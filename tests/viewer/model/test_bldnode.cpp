@@ -2,6 +2,7 @@
 // text turned into display lines, and every way a node is refused or yields nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/qvpath.h"
@@ -147,6 +148,24 @@ TEST_F(Builder, EndLineWithoutLineEndAndOtherLineEnds) {
   NODEOBJECT *p = BuildBytes("N", ";start(N)\nLF line\rCR line\r\nlast\r\n;end(N)");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(qvm::LinesOf(p), (std::vector<std::string>{"LF line", "CR line", "last", "<null>"}));
+}
+
+TEST_F(Builder, APieceOfAnOverLongLineIsTextNeverATag) {
+  // 65000 x's fill the reader's buffer, so each ';' text after them is a later piece of the
+  // same line: no action is posted, the end line in a piece does not end the node.
+  const std::string Fill(MyMaxSize, 'x');
+  NODEOBJECT *p = Build("N", {";start(N)", Fill + ";action() boom", Fill + ";end(N)", "more",
+                              Fill + ";title() T", ";end(N)"});
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->Title, "N");
+  EXPECT_EQ(Numbers(qvm::Drain()), (std::vector<ULONG>{UM_NEWNODE}));
+  auto Lines = qvm::LinesOf(p);
+  EXPECT_NE(std::find(Lines.begin(), Lines.end(), ";action() boom"), Lines.end());
+  EXPECT_NE(std::find(Lines.begin(), Lines.end(), "more"), Lines.end());
+  // After a line of exactly one buffer the tag is a line of its own and acts.
+  p = Build("N", {";start(N)", Fill, ";action() boom", "t", ";end(N)"});
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Numbers(qvm::Drain()), (std::vector<ULONG>{UM_ACTION, UM_NEWNODE}));
 }
 
 TEST_F(Builder, NodeOfTagsOnlyPostsItsMessagesButNoNode) {

@@ -160,6 +160,19 @@ TEST(PrintTree, HiddenPartsTitlesAndLongNamesAreCut) {
                 "File: cut.txt**Node Not Found: " + std::string(79, 'L') + "\r\n");
 }
 
+TEST(PrintTree, APieceOfAnOverLongLineIsPrintedAsTextNeverATag) {
+  // 65000 x's fill the line reader's buffer: each tag text after them is the same line's
+  // second piece, printed as a line of the node it stands in.
+  const std::string Fill(MyMaxSize, 'x');
+  qvpt::WriteCrLf(Dir() + "pieces.txt", {
+      ";start(Top)", "~Two~", Fill + ";end(Top)", "more", ";end(Top)",
+      Fill + ";start(Two) ghost", ";start(Two)", Fill + ";title() Wrong", ";end(Two)",
+  });
+  EXPECT_EQ(Walk("pieces.txt", "Top"),
+            TitleLine("Top", 77) + CrLf({"Two", Fill, ";end(Top)", "more"}) + TitleLine("Two", 77) +
+                CrLf({Fill, ";title() Wrong"}));
+}
+
 TEST(PrintTree, LookupTableNodeIsPrintedWithItsOwnLinks) {
   qvpt::WriteCrLf(Dir() + "home.txt", {";start(Home)", "Home: ~Far~ ~far~", ";end(Home)"});
   qvpt::WriteCrLf(Dir() + "far.txt", {";start(Far)", "Far: ~Near~", ";end(Far)",
