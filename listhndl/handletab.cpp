@@ -1,7 +1,7 @@
 // handletab.cpp - slot table behind the list handles.
 //
 // A handle is (generation << SlotBits) | slot. Slots are numbered from 1 so that no handle is
-// 0. The table grows in chunks that never move, so a look-up needs no lock: only giving out
+// 0. Each slot gives out each of its generations once, so no handle is ever given out twice. The table grows in chunks that never move, so a look-up needs no lock: only giving out
 // and releasing slots take the mutex (lists of different threads are created concurrently,
 // for instance by the print thread).
 #include "listhndl/handletab.h"
@@ -101,6 +101,10 @@ void ReleaseListHandle(ULONG hList) {
     ULONG slotNumber = hList & SlotMask;
     Slot *slot = SlotOf(slotNumber);
     slot->pRecord.store(nullptr, std::memory_order_release);
-    slot->Generation = (slot->Generation + 1) & GenerationMask;
+    // A slot whose generations are used up is retired for good: taking it again would hand out
+    // an old handle once more, and a stale copy of that handle would reach the new list.
+    if (slot->Generation == GenerationMask)
+        return;
+    slot->Generation++;
     FreeSlots.push_back(slotNumber);
 }

@@ -1,6 +1,8 @@
 // Documented behaviour of the List library, case by case.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/listhndl/listtest.h"
 
 namespace {
@@ -279,11 +281,23 @@ TEST(ListHandles, ZeroAndStaleHandlesAreHarmless) {
         SortList(s, nullptr);
         MergeLists(s, s, FRONT_TO_END);
     }
-    // A new list may reuse the slot, but never the old handle.
-    ULONG again = CreateList();
-    EXPECT_NE(again, h);
-    EXPECT_EQ(ListSize(h), 0u);
-    DeleteCompleteList(again);
+    // A new list may reuse the slot, but never the old handle: through many reuses of one
+    // slot, every handle of a deleted list still stands for nothing while a new list is live.
+    static char item[] = "x";
+    std::vector<ULONG> deleted = {h};
+    for (int round = 0; round < 600; ++round) {
+        ULONG again = CreateList();
+        ASSERT_NE(again, 0u);
+        AddToEnd(again, item);
+        for (ULONG old : deleted) {
+            ASSERT_NE(again, old) << "round " << round;
+            ASSERT_EQ(ListSize(old), 0u) << "round " << round;
+            ASSERT_EQ(Reset(old), nullptr) << "round " << round;
+        }
+        EXPECT_EQ(ListSize(again), 1u);
+        EXPECT_EQ(DeleteListControlOnly(again), 0);
+        deleted.push_back(again);
+    }
 }
 
 LONG ByText(const void *slot1, const void *slot2) {
