@@ -15,6 +15,7 @@
 #include "common/secfile.h"
 #include "common/strtable.h"
 #include "platform/os/chartext.h"
+#include "platform/os/ospath.h"
 #include "viewer/model/bldnode.h"
 #include "viewer/model/interning.h"
 #include "viewer/model/options.h"
@@ -61,6 +62,22 @@ void ScanLookUpTarget(NodeSource &Src, const std::string &Link, PCSZ dirname) {
   ScanFile(Src, Link);
 }
 
+// Ties the node to its directory and file as the names are found on disk (a name that opened
+// its file without regard to case is spelt as the file is), so that two files whose names
+// differ only in case stay two places.
+void TieToFileOnDisk(NODEOBJECT *pNodeObj, const NodeSource &Src) {
+  PSZ pOnDisk = QvResolvePath((Src.Dir + Src.File).c_str(), FALSE);
+  std::string Dir = Src.Dir, File = Src.File;
+  if (pOnDisk) {
+    const std::string Path(pOnDisk);
+    free(pOnDisk);
+    const size_t Sep = Path.find_last_of('/');
+    Dir = Sep == std::string::npos ? std::string() : Path.substr(0, Sep + 1);
+    File = Path.substr(Sep == std::string::npos ? 0 : Sep + 1);
+  }
+  TieDirFileToNode(pNodeObj, Dir.c_str(), File.c_str());
+}
+
 void ShowNodeNotFound(const NodeSource &Src, PCSZ filename, const std::string &Link, HWND hwnd) {
   std::string Msg = Src.LastPath + NewLine + filename + NewLine + Link;
   DisplayError(Msg.c_str(), hwnd, NotFound);
@@ -69,6 +86,11 @@ void ShowNodeNotFound(const NodeSource &Src, PCSZ filename, const std::string &L
 }  // namespace
 
 NODEOBJECT *GetNode(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, HMQ hmq, HWND hwnd) {
+  return GetNodeOfLength(filename, dirname, pLinkStr, MaxLinkChars, hmq, hwnd);
+}
+
+NODEOBJECT *GetNodeOfLength(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, ULONG MaxChars, HMQ hmq,
+                            HWND hwnd) {
   if (!filename) filename = "";
   std::string Link(pLinkStr ? pLinkStr : "");
   if (GlobalParms & ShortLinksBit) Link = Trimmed(Link);
@@ -79,7 +101,7 @@ NODEOBJECT *GetNode(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, HMQ hmq, HWND hw
     return nullptr;
   }
   NodeSource Src{Found, filename, {}, nullptr, nullptr};
-  if (QvTextCharCount(Link.data(), Link.size()) > MaxLinkChars) {  // no node has such a name
+  if (QvTextCharCount(Link.data(), Link.size()) > MaxChars) {  // no node has such a name
     Src.LastPath = Src.Dir + Src.File;
     ShowNodeNotFound(Src, filename, Link, hwnd);
     return nullptr;
@@ -90,7 +112,7 @@ NODEOBJECT *GetNode(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, HMQ hmq, HWND hw
   NODEOBJECT *pNodeObj = nullptr;
   if (Src.pStartLine) {
     pNodeObj = BldNode(hmq, hwnd, Src.Dir.c_str(), Link.c_str(), Src.pFBI);
-    if (pNodeObj) TieDirFileToNode(pNodeObj, Src.Dir.c_str(), Src.File.c_str());
+    if (pNodeObj) TieToFileOnDisk(pNodeObj, Src);
     free(Src.pStartLine);
   } else {
     ShowNodeNotFound(Src, filename, Link, hwnd);

@@ -1,12 +1,12 @@
 // interning.cpp - interning of directories and file names, shared by the nodes that come from
-// them. The lists are short (one entry per distinct place), so a linear walk is enough.
+// them. The lists are short (one entry per distinct place), so a linear walk is enough. Names
+// compare exactly: on disk, case.txt and CASE.TXT are two files.
 #include "viewer/model/interning.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "listhndl/listhndl.h"
-#include "platform/os/chartext.h"
 
 ULONG hDirObjects = 0;
 ULONG hFileObjects = 0;
@@ -20,7 +20,7 @@ PSZ &NameField(FileObject *p) { return p->FileName; }
 template <typename T>
 T *FindInterned(ULONG hList, PCSZ pName) {
   for (auto *p = static_cast<T *>(Reset(hList)); p; p = static_cast<T *>(NextElement(hList)))
-    if (QvAsciiCaseCmp(NameField(p), pName) == 0) return p;
+    if (strcmp(NameField(p), pName) == 0) return p;
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 // interning.h - interning of the directories and files nodes come from.
 //
-// Each distinct directory and file name (compared without regard to letter case) exists once,
+// Each distinct directory and file name (compared exactly, as names on disk are) exists once,
 // as a use-counted object in hDirObjects or hFileObjects; its count is the number of nodes
 // that point at it, and it is freed as soon as that reaches 0.
 #pragma once

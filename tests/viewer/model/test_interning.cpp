@@ -12,20 +12,25 @@ NODEOBJECT *Tied(const char *Dir, const char *File) {
   return p;
 }
 
-TEST(Interning, NamesDifferingInCaseShareOneObject) {
-  NODEOBJECT *a = Tied("/docs/", "MAIN.TXT");
-  NODEOBJECT *b = Tied("/docs/", "main.txt");
-  NODEOBJECT *c = Tied("/DOCS/", "OTHER.TXT");
+TEST(Interning, NamesAreComparedExactlyAsOnDisk) {
+  // case.txt and CASE.TXT in one folder are two files, Guide/ and guide/ two folders.
+  NODEOBJECT *a = Tied("/docs/", "case.txt");
+  NODEOBJECT *b = Tied("/docs/", "CASE.TXT");
+  NODEOBJECT *c = Tied("/DOCS/", "case.txt");
+  NODEOBJECT *d = Tied("/docs/", "case.txt");
   ASSERT_NE(a->DirObj, nullptr);
   EXPECT_EQ(a->DirObj, b->DirObj);
-  EXPECT_EQ(a->DirObj, c->DirObj);
+  EXPECT_EQ(a->DirObj, d->DirObj);
+  EXPECT_NE(a->DirObj, c->DirObj);
   EXPECT_EQ(a->DirObj->usecnt, 3);
-  EXPECT_STREQ(a->DirObj->DirName, "/docs/");
-  EXPECT_EQ(a->FileObj, b->FileObj);
-  EXPECT_EQ(a->FileObj->usecnt, 2);
-  EXPECT_NE(a->FileObj, c->FileObj);
-  EXPECT_EQ(c->FileObj->usecnt, 1);
-  for (NODEOBJECT *p : {a, b, c}) EXPECT_TRUE(ReleaseNodeObject(p));
+  EXPECT_STREQ(c->DirObj->DirName, "/DOCS/");
+  EXPECT_NE(a->FileObj, b->FileObj);
+  EXPECT_EQ(a->FileObj, c->FileObj);
+  EXPECT_EQ(a->FileObj, d->FileObj);
+  EXPECT_EQ(a->FileObj->usecnt, 3);
+  EXPECT_STREQ(b->FileObj->FileName, "CASE.TXT");
+  EXPECT_EQ(b->FileObj->usecnt, 1);
+  for (NODEOBJECT *p : {a, b, c, d}) EXPECT_TRUE(ReleaseNodeObject(p));
   EXPECT_EQ(ListSize(hDirObjects), 0u);
   EXPECT_EQ(ListSize(hFileObjects), 0u);
 }
