@@ -7,12 +7,13 @@
 // thread.
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "platform/os/ostypes.h"
 
-inline constexpr ULONG QvMaxPath = 99;          // longest directory + file name, in bytes
-inline constexpr ULONG QvPathBufferSize = 100;  // a caller's path buffer, NUL included
+inline constexpr ULONG QvPathBufferSize = PATH_MAX;    // a caller's path buffer, NUL included
+inline constexpr ULONG QvMaxPath = PATH_MAX - 1;       // longest directory + file name, in bytes
 
 // Name of the search path file in force: null until LoadQVPath runs (which then takes
 // DefaultQVPathFile), unless a start-up option has set it first. Not owned.

@@ -6,7 +6,7 @@
 // tables (from 1, in the order first seen). Each file is scanned node by node; what a node's
 // text lines and its end mean is up to the program (WALKPROGRAM). The lookup file's entries
 // (";file(" node ")" file) count as file tags of the starting file; its other lines are
-// comments. A path longer than 99 bytes is never opened.
+// comments. A path longer than QvMaxPath bytes (PATH_MAX) is never opened.
 //
 // Console output: "Processing File: <path>\n" for every file read, then ":" when the file has
 // lines, one "." per line scanned and a line end, written as the scan goes (through

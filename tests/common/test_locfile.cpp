@@ -87,17 +87,22 @@ TEST_F(LocateFileTest, WithoutPathFileOnlyTheNamedDirectory) {
     EXPECT_NE(LocateFile("MAIN.TXT", "", nullptr), 0u);
 }
 
-TEST_F(LocateFileTest, OverlongDirectoryIsNotTried) {
+TEST_F(LocateFileTest, LongDirectoriesAreTriedUpToPathMax) {
     LoadPath();
-    std::string deep = DeepDirectory(dir, QvMaxPath);
+    // A document 300 bytes deep is found where it is, not only along the path.
+    std::string deep = DeepDirectory(dir, 300);
     dir.Write(deep.substr(dir.path().size() + 1) + "MAIN.TXT", "x");
     dir.Write(deep.substr(dir.path().size() + 1) + "DEEPONLY.TXT", "x");
     GuardedPath actual;
-    EXPECT_EQ(LocateFile("MAIN.TXT", deep.c_str(), actual.get()), 0u); // from the path instead
-    EXPECT_EQ(std::string(actual.get()), dir / "path1/");
-    EXPECT_NE(LocateFile("DEEPONLY.TXT", deep.c_str(), actual.get()), 0u);
+    EXPECT_EQ(LocateFile("MAIN.TXT", deep.c_str(), actual.get()), 0u);
+    EXPECT_EQ(std::string(actual.get()), deep);
+    EXPECT_EQ(LocateFile("DEEPONLY.TXT", deep.c_str(), actual.get()), 0u);
+    EXPECT_EQ(std::string(actual.get()), deep);
+    // Longer than any path the system takes: not tried, and nothing is written past the buffer.
+    const std::string tooLong = deep + std::string(QvMaxPath, 'd') + "/";
+    EXPECT_NE(LocateFile("DEEPONLY.TXT", tooLong.c_str(), actual.get()), 0u);
     EXPECT_STREQ(actual.get(), "");
-    std::string longName(200, 'n');
+    std::string longName(QvMaxPath + 1, 'n');
     EXPECT_NE(LocateFile(longName.c_str(), "", actual.get()), 0u);
     EXPECT_TRUE(actual.GuardIntact());
 }
@@ -131,11 +136,12 @@ TEST(GetCwd, TooLongForTheBufferGivesDot) {
     ScratchDir dir;
     std::string deep = std::filesystem::canonical(DeepDirectory(dir, 150)).string();
     ScopedCwd cwd(deep);
-    char buffer[QvPathBufferSize + 16];
+    constexpr ULONG Small = 100;  // less than the path needs
+    char buffer[Small + 16];
     std::memset(buffer, 0x5A, sizeof buffer);
-    getcwd(buffer, ULONG(QvPathBufferSize));
+    getcwd(buffer, Small);
     EXPECT_STREQ(buffer, ".");
-    EXPECT_EQ(buffer[QvPathBufferSize], 0x5A);
+    EXPECT_EQ(buffer[Small], 0x5A);
 
     // Exactly fitting: the text plus its NUL fill the buffer.
     std::vector<char> exact(deep.size() + 1);

@@ -58,10 +58,15 @@ TEST_F(QVPathTest, WhereThePathFileIsTaken) {
     }
 }
 
-TEST_F(QVPathTest, TooLongPathFileNameIsNotLoaded) {
-    std::string deep = DeepDirectory(dir, QvMaxPath - 5); // deep + "QVPATH.PTH" is over 99
+TEST_F(QVPathTest, LongPathFileNamesAreLoaded) {
+    std::string deep = DeepDirectory(dir, 300);
     dir.Write(deep.substr(dir.path().size() + 1) + "QVPATH.PTH", "x/\r\n");
     LoadQVPath(deep.c_str());
+    ASSERT_NE(hQVPath, 0u);
+    EXPECT_STREQ(static_cast<PCSZ>(GetElement(hQVPath, 1)), "x/");
+    DeleteCompleteList(hQVPath);
+    hQVPath = 0;
+    LoadQVPath((deep + std::string(QvMaxPath, 'd') + "/").c_str()); // longer than any path
     EXPECT_EQ(hQVPath, 0u);
 }
 
@@ -127,16 +132,20 @@ TEST_F(QVPathTest, EmptyEntryIsTheCurrentDirectoryAtItsPlace) {
     EXPECT_STREQ(where, ""); // found in the current directory
 }
 
-TEST_F(QVPathTest, OverlongEntriesAndDirectoriesAreNotFound) {
-    std::string deep = DeepDirectory(dir, QvMaxPath - 3);
+TEST_F(QVPathTest, LongEntriesAreFoundOverlongOnesAndDirectoriesAreNot) {
+    std::string deep = DeepDirectory(dir, 300);
     std::string deepRelative = deep.substr(dir.path().size() + 1);
-    dir.Write(deepRelative + "long-name.txt", "x"); // entry + name is over 99
+    dir.Write(deepRelative + "long-name.txt", "x"); // entry + name is 300 bytes and more
     dir.Write("short/long-name.txt", "x");
+    dir.Write("short/other.txt", "x");
     std::filesystem::create_directories(dir / "asdir/dir.txt"); // a directory of that name
-    dir.Write("QVPATH.PTH", CrLf({deep, dir / "asdir/", dir / "short/"}));
+    const std::string overlong = deep + std::string(QvMaxPath, 'e') + "/"; // no path holds it
+    dir.Write("QVPATH.PTH", CrLf({overlong, deep, dir / "asdir/", dir / "short/"}));
     LoadQVPath((dir / "").c_str());
     GuardedPath where;
     EXPECT_EQ(QVPathScan("long-name.txt", where.get()), 0u);
+    EXPECT_EQ(std::string(where.get()), deep);
+    EXPECT_EQ(QVPathScan("other.txt", where.get()), 0u);
     EXPECT_EQ(std::string(where.get()), dir / "short/");
     EXPECT_NE(QVPathScan("dir.txt", where.get()), 0u);
     EXPECT_TRUE(where.GuardIntact());

@@ -73,12 +73,23 @@ TEST_F(LookUpTest, RefusedLinesAndNamesChangeNothing) {
     LoadLookUpFile(nullptr, "");
     EXPECT_EQ(hSecondaryFile, 0u);
 
-    std::string deep = DeepDirectory(dir, QvMaxPath - 4); // directory + name over 99
-    dir.Write(deep.substr(dir.path().size() + 1) + "NODES.LST", CrLf({";file(A) A.TXT"}));
-    LoadLookUpFile(";lookUpfile() NODES.LST", deep.c_str());
+    // A directory no path can hold is not tried.
+    const std::string overlong = dir.path() + "/" + std::string(QvMaxPath, 'd') + "/";
+    LoadLookUpFile(";lookUpfile() NODES.LST", overlong.c_str());
     EXPECT_EQ(hSecondaryFile, 0u);
-    LoadLookUpFile(";lookUpfile() NODES.LST", nullptr); // null: relative to the current dir
-    EXPECT_EQ(hSecondaryFile, 0u);
+}
+
+TEST_F(LookUpTest, NoFolderMeansTheCurrentOneAndLongFoldersAreTried) {
+    dir.Write("NODES.LST", CrLf({";file(A) A.TXT"}));
+    {
+        ScopedCwd inside(dir.path());
+        LoadLookUpFile(";lookUpfile() NODES.LST", nullptr); // null: relative to the current dir
+    }
+    EXPECT_EQ(Found("A"), "=A.TXT");
+    std::string deep = DeepDirectory(dir, 300); // directory + name well over 99 bytes
+    dir.Write(deep.substr(dir.path().size() + 1) + "DEEP.LST", CrLf({";file(B) B.TXT"}));
+    LoadLookUpFile(";lookUpfile() DEEP.LST", deep.c_str());
+    EXPECT_EQ(Found("B"), "=B.TXT");
 }
 
 TEST_F(LookUpTest, OverlongKeyIsNotLookedFor) {

@@ -161,15 +161,18 @@ TEST(QvindexRun, NodeEndRulesAndLongNames) {
   EXPECT_EQ(IndexOf(dir, {"/f"}), CrLf({";file(Name) MAIN.TXT", ";file(" + longName + ") MAIN.TXT"}));
 }
 
-TEST(QvindexRun, PathsBeyondTheLimitAreNotOpened) {
+TEST(QvindexRun, LongPathsAreOpenedOnlyThoseNoSystemPathHoldsAreNot) {
   ScratchDir dir;
   std::string deep = std::string(100, 'd') + "/";
+  std::string overlong = std::string(200, 'o') + "/" + std::string(4000, 'o') + "/";
   dir.Write("MAIN.TXT", CrLf({";start(M)", ";file() " + deep + "DEEP.TXT", ";end(M)",
+                              ";start(O)", ";file() " + overlong + "X.TXT", ";end(O)",
                               ";start(N)", "text", ";end(N)"}));
   dir.Write(deep + "DEEP.TXT", CrLf({";start(Deep)", "text", ";end(Deep)"}));
   RunResult run;
-  EXPECT_EQ(IndexOf(dir, {"/f"}, &run), CrLf({";file(N) MAIN.TXT"}));
-  EXPECT_EQ(run.Out, "Processing File: " + dir.path() + "/MAIN.TXT\n:...\n");
+  EXPECT_EQ(IndexOf(dir, {"/f"}, &run), CrLf({";file(Deep) DEEP.TXT", ";file(N) MAIN.TXT"}));
+  EXPECT_EQ(run.Out, "Processing File: " + dir.path() + "/MAIN.TXT\n:....\n"
+                     "Processing File: " + deep + "DEEP.TXT\n:..\n");
 }
 
 TEST(QvindexRun, OutputFailuresEndWithCodeOne) {

@@ -17,8 +17,6 @@ struct QueueMsg {
 };
 using PQUEUEMSG = QueueMsg *;
 
-inline constexpr ULONG MaxShowDirChars = 99;   // longest directory part of a ;show() name
-inline constexpr ULONG MaxShowFileChars = 19;  // longest file part of a ;show() name
 
 // Builds the node LinkStr from pFBI (just after its start line; the caller keeps and closes
 // it). pDir is the directory the node's file was found in. Returns the node, already posted

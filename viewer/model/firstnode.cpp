@@ -78,5 +78,5 @@ NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
     ReportStartFailure(StartNotFound, pCmdLine, StartFailureReason(Path.c_str(), ReasonNoStartLine), hwnd);
     return nullptr;
   }
-  return GetNode(File.c_str(), Dir.c_str(), Name.c_str(), hmq, hwnd);
+  return GetNodeOfLength(File.c_str(), Dir.c_str(), Name.c_str(), MaxFirstNodeChars, hmq, hwnd);
 }

@@ -24,8 +24,6 @@ size_t DirPartLength(PCSZ pSpec) {
   return DirLen;
 }
 
-ULONG CharsOf(const std::string &s) { return QvTextCharCount(s.data(), s.size()); }
-
 }  // namespace
 
 USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd) {
@@ -33,8 +31,7 @@ USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd) {
   size_t DirLen = DirPartLength(pSpec);
   std::string Dir(pSpec, DirLen), File(pSpec + DirLen);
   char Found[QvPathBufferSize] = {};
-  if (CharsOf(Dir) > MaxShowDirChars || CharsOf(File) > MaxShowFileChars ||
-      LocateFile(File.c_str(), Dir.c_str(), Found) != 0) {
+  if (LocateFile(File.c_str(), Dir.c_str(), Found) != 0) {
     DisplayError(pSpec, hwnd, NotFound);
     return 1;
   }

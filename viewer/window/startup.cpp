@@ -3,6 +3,7 @@
 // Order: window system and queue, the class "MyClass", options and editor, the program's own
 // directory and search path, the settings record, the first window, the first node, the loop.
 // Settings are never saved here: only the Save Settings command saves them.
+#include "common/qvpath.h"
 #include "viewer/window/startup.h"
 
 #include <cstdio>
@@ -119,7 +120,7 @@ PCSZ StartDocument(int argc, char **pArgv, char *pBuf, size_t cbBuf) {
   }
   if (argc > 1)
     return pArgv[1];
-  char Where[100] = "";
+  char Where[QvPathBufferSize] = "";
   if (QVPathScan(GuideFileName, Where) != 0)
     return nullptr;
   if (static_cast<size_t>(snprintf(pBuf, cbBuf, "%s%s", Where, GuideFileName)) >= cbBuf)

@@ -265,10 +265,20 @@ TEST_F(Builder, ShowFileWithoutDirectoryComesFromTheSearchPath) {
   EXPECT_EQ(qvm::LinesOf(p), (std::vector<std::string>{"from the path", "<null>"}));
 }
 
-TEST_F(Builder, ShowFileNotFoundOrNamesTooLong) {
-  const std::string Names[] = {"NOSUCH.TXT", Dir + "ABCDEFGHIJKLMNOPQRST.TXT", std::string(100, 'd') + "/A.TXT"};
-  Write("ABCDEFGHIJKLMNOPQRST.TXT", "exists\r\n");
-  for (const auto &Name : Names) {
+TEST_F(Builder, ShowFileNamesOfAnyLength) {
+  // Long file names and long folders are shown; only a file that is not there is Not Found.
+  Write("installation-notes.txt", "notes\r\n");
+  Write(std::string(100, 'd') + "/A.TXT", "deep\r\n");
+  const std::pair<std::string, std::string> Shown[] = {
+      {Dir + "installation-notes.txt", "notes"}, {Dir + std::string(100, 'd') + "/A.TXT", "deep"}};
+  for (const auto &[Name, Line] : Shown) {
+    NODEOBJECT *p = Build("N", {";start(N)", ";show()   " + Name, "t", ";end(N)"});
+    ASSERT_NE(p, nullptr) << Name;
+    EXPECT_EQ(qvm::LinesOf(p), (std::vector<std::string>{Line, "<null>"})) << Name;
+    qvm::Drain();
+  }
+  EXPECT_TRUE(qvm::MessageBoxes().empty());
+  for (const std::string Name : {std::string("NOSUCH.TXT"), Dir + std::string(300, 'n') + ".TXT"}) {
     pmtest::TdClearShown();
     EXPECT_EQ(Build("N", {";start(N)", ";show()   " + Name, ";action() A", "t", ";end(N)"}), nullptr) << Name;
     EXPECT_EQ(Numbers(qvm::Drain()), (std::vector<ULONG>{UM_ACTION})) << Name;

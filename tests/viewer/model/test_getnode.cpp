@@ -89,6 +89,53 @@ TEST_F(Fetch, StartingFileFailures) {
   for (const auto &B : qvm::MessageBoxes()) EXPECT_EQ(B.caption, "Quorvane/PM - Error ");
 }
 
+TEST_F(Fetch, FilesAndFoldersWhoseNamesDifferInCaseStayApart) {
+  Write("case.txt", CrLf({";start(N)", "lower", ";end(N)"}));
+  Write("CASE.TXT", CrLf({";start(N)", "upper", ";end(N)"}));
+  Write("Guide/y.txt", CrLf({";start(Y)", "big G", ";end(Y)"}));
+  Write("guide/y.txt", CrLf({";start(Y)", "small g", ";end(Y)"}));
+  Write("only.txt", CrLf({";start(O)", "one", ";end(O)"}));
+  NODEOBJECT *pLower = GetNode("case.txt", Dir.c_str(), "N", qvm::Hmq(), hwnd);
+  NODEOBJECT *pUpper = GetNode("CASE.TXT", Dir.c_str(), "N", qvm::Hmq(), hwnd);
+  ASSERT_NE(pLower, nullptr);
+  ASSERT_NE(pUpper, nullptr);
+  EXPECT_STREQ(pUpper->FileObj->FileName, "CASE.TXT");
+  EXPECT_NE(pLower->FileObj, pUpper->FileObj);
+  EXPECT_EQ(qvm::LinesOf(pUpper), (std::vector<std::string>{"upper", "<null>"}));
+  NODEOBJECT *pBig = GetNode("y.txt", (Dir + "Guide/").c_str(), "Y", qvm::Hmq(), hwnd);
+  NODEOBJECT *pSmall = GetNode("y.txt", (Dir + "guide/").c_str(), "Y", qvm::Hmq(), hwnd);
+  ASSERT_NE(pBig, nullptr);
+  ASSERT_NE(pSmall, nullptr);
+  EXPECT_EQ(std::string(pSmall->DirObj->DirName), Dir + "guide/");
+  // The next fetch from the node's own place reaches its own folder.
+  NODEOBJECT *pAgain = GetNode(pSmall->FileObj->FileName, pSmall->DirObj->DirName, "Y", qvm::Hmq(), hwnd);
+  ASSERT_NE(pAgain, nullptr);
+  EXPECT_EQ(qvm::LinesOf(pAgain), (std::vector<std::string>{"small g", "<null>"}));
+  // A name that opens its file without regard to case is kept as the file is spelt.
+  NODEOBJECT *pOnly = GetNode("ONLY.TXT", Dir.c_str(), "O", qvm::Hmq(), hwnd);
+  ASSERT_NE(pOnly, nullptr);
+  EXPECT_STREQ(pOnly->FileObj->FileName, "only.txt");
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(Fetch, DeepDocumentsAndFirstNodeNamesUpTo99Characters) {
+  // A document 130 bytes and more below the test's folder opens; its first node's name may be
+  // up to 99 characters long, and a longer one is Not Found.
+  const std::string Deep = std::string(120, 'p') + "/";
+  const std::string Name99(99, 'n'), Name100(100, 'n');
+  Write(Deep + "DOC99.TXT", CrLf({";start(" + Name99 + ")", "ninety-nine", ";end(" + Name99 + ")"}));
+  Write(Deep + "DOC100.TXT", CrLf({";start(" + Name100 + ")", "a hundred", ";end(" + Name100 + ")"}));
+  NODEOBJECT *p = GetFirstNode((Dir + Deep + "DOC99.TXT").c_str(), qvm::Hmq(), hwnd);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::string(p->FullNodeName), Name99);
+  EXPECT_EQ(std::string(p->DirObj->DirName), Dir + Deep);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(GetFirstNode((Dir + Deep + "DOC100.TXT").c_str(), qvm::Hmq(), hwnd), nullptr);
+  EXPECT_EQ(qvm::MessageBoxes().size(), 1u);
+  // Links keep their limit of 79 characters.
+  EXPECT_EQ(GetNode("DOC99.TXT", (Dir + Deep).c_str(), Name99.c_str(), qvm::Hmq(), hwnd), nullptr);
+}
+
 TEST_F(Fetch, LinkThroughTheLookUpTable) {
   First();
   NODEOBJECT *p = GetNode("MAIN.TXT", Dir.c_str(), "setup", qvm::Hmq(), hwnd);
