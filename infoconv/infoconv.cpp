@@ -51,6 +51,9 @@ std::string OneLine(std::string Text) {
   return Text;
 }
 
+const std::string StartWord = ";start(", TitleWord = ")\r\n;title() ", LineEnd = "\r\n",
+                  EndWord = ";end(", CloseLine = ")\r\n";
+
 struct ConvertedNode {
   std::string Name;   // our node name
   std::string Title;
@@ -82,7 +85,8 @@ std::string ConvertInfoManual(const InfoManual &Parsed, const std::string &First
       continue;
     }
     std::string heading = NodeHeading(N.Body);
-    std::string text = HeaderLinks(Book, N) + ConvertNodeText(Book, N, entries);
+    std::string text = HeaderLinks(Book, N);
+    text += ConvertNodeText(Book, N, entries);
     nodes.push_back({name, heading.empty() ? OneLine(N.Name) : heading, std::move(text)});
   }
   std::string indexName = IndexNodeName(M.Name);
@@ -97,9 +101,13 @@ std::string ConvertInfoManual(const InfoManual &Parsed, const std::string &First
   std::size_t first = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i)
     if (FoldedName(nodes[i].Name) == "top") first = i;
+  std::size_t size = 0;
+  for (const ConvertedNode &N : nodes) size += N.Text.size() + 2 * N.Name.size() + N.Title.size() + 40;
+  out.reserve(size + nodes.size() * tags.size());
   auto emit = [&](const ConvertedNode &N) {
-    out += ";start(" + N.Name + ")\r\n;title() " + N.Title + "\r\n" + tags + N.Text;
-    out += ";end(" + N.Name + ")\r\n";
+    for (const std::string *pPart : std::initializer_list<const std::string *>{&StartWord, &N.Name, &TitleWord, &N.Title, &LineEnd, &tags, &N.Text,
+                                     &EndWord, &N.Name, &CloseLine})
+      out += *pPart;
   };
   if (!nodes.empty()) emit(nodes[first]);
   for (std::size_t i = 0; i < nodes.size(); ++i)
