@@ -88,7 +88,7 @@ int main() {
   Report("qvinfo dir: every installed manual converted", ours, "zcat | wc -l", zcat, "<= 3");
 
 #ifdef QVPM_PATH
-  double info = -1, first = -1, cached = -1;
+  double info = -1, first = -1, cached = -1, floor = -1;
   if (!FindInfoManual("coreutils").empty() && HasProgram("info")) {
     std::string painted = tmp + "painted.txt";
     std::FILE *pScript = std::fopen((tmp + "script.txt").c_str(), "w");
@@ -107,15 +107,31 @@ int main() {
       double at = WrittenAt(painted);
       return at > start ? at - start : -1.0;
     };
+    // The viewer's own start, on a document of one node: what the cached start cannot beat.
+    std::FILE *pDoc = std::fopen((tmp + "one.txt").c_str(), "w");
+    if (pDoc) {
+      std::fputs(";start(One)\r\nOne node.\r\n;end(One)\r\n", pDoc);
+      std::fclose(pDoc);
+    }
+    auto floorToPaint = [&] {
+      std::filesystem::remove(painted);
+      double start = RealNow();
+      if (Timed({QVPM_PATH, tmp + "one.txt"}, viewerEnv) < 0) return -1.0;
+      double at = WrittenAt(painted);
+      return at > start ? at - start : -1.0;
+    };
     for (int i = 0; i < Rounds; ++i) {
       info = Best(info, Timed({"info", "--subnodes", "-o", "/dev/null", "coreutils"}, env));
       std::filesystem::remove_all(tmp + "cache");
       first = Best(first, toPaint());
       cached = Best(cached, toPaint());
+      floor = Best(floor, floorToPaint());
     }
   }
   Report("qvpm --info coreutils, first time, to its first paint", first, "info --subnodes", info, "<= 2");
   Report("qvpm --info coreutils, from the cache, to its first paint", cached, "info --subnodes", info, "<= 1");
+  Report("qvpm on a one-node document, to its first paint (the viewer's floor)", floor, "info --subnodes", info,
+         "for comparison");
 #endif
   return 0;
 }
