@@ -1,12 +1,14 @@
-// pmcontrols.cpp - the layer's controls: push and radio buttons, static text, entry fields,
-// list boxes and scroll bars, with their control messages and notifications.
+// pmcontrols.cpp - the layer's controls: push and radio buttons, check boxes, static text,
+// entry fields, list boxes and scroll bars, with their control messages and notifications.
 //
 // A control tells its owner (the dialog, or a frame's client for its scroll bars) what the
 // user did by posting WM_COMMAND or WM_CONTROL, so notifications keep the order of the input.
+// A check box ticks and clears itself on each click and reports BN_CLICKED.
 // A scroll bar does not move itself on arrow and page clicks: the program moves it with
 // SBM_SETPOS; a slider drag reports SB_SLIDERTRACK while dragging and SB_SLIDERPOSITION once,
 // on release.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +50,9 @@ QWidget *MakeButton(Window *w, QWidget *parent) {
   QAbstractButton *button;
   if (w->style & BS_AUTORADIOBUTTON) {
     button = new QRadioButton(MnemonicText(w->text.c_str()), parent);
+    QObject::connect(button, &QAbstractButton::clicked, [hwnd] { Notify(hwnd, BN_CLICKED); });
+  } else if (w->style & BS_AUTOCHECKBOX) {
+    button = new QCheckBox(MnemonicText(w->text.c_str()), parent);
     QObject::connect(button, &QAbstractButton::clicked, [hwnd] { Notify(hwnd, BN_CLICKED); });
   } else {
     auto *push = new QPushButton(MnemonicText(w->text.c_str()), parent);
