@@ -110,13 +110,13 @@ std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr
   return Job;
 }
 
-void StopFindJob(std::unique_ptr<FindJob> &pJob) {
-  if (!pJob) return;
-  pJob->Notify = 0;
-  pJob->Cancel = true;
-  if (pJob->Thread.joinable()) pJob->Thread.join();
-  pJob.reset();
+FindJob::~FindJob() {
+  Notify = 0;
+  Cancel = true;
+  if (Thread.joinable()) Thread.join();
 }
+
+void StopFindJob(std::unique_ptr<FindJob> &pJob) { pJob.reset(); }
 
 void SetJobWindow(FindJob *pJob, HWND hwnd) {
   if (pJob) pJob->Notify = hwnd;

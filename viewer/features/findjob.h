@@ -43,6 +43,7 @@ struct FindJob {
   DocWalkProgress Progress;
   std::shared_ptr<HitList> List;
   std::thread Thread;
+  ~FindJob();  // cancels and waits, so that no thread outlives its job
 };
 
 // The cache of the document whose starting file is Dir + File, kept for the run. Main thread.
