@@ -137,21 +137,6 @@ int main() {
     return 0;
   }
   const std::string Corpus = pCorpus;
-  {
-    DocWalkStart Start{Corpus + "/", "DIR.TXT", {}};
-    auto Cache = NewDocCache();
-    Clock::time_point t0 = Clock::now();
-    auto Snap = WalkDocument(*Cache, Start, nullptr, nullptr);
-    Clock::time_point t1 = Clock::now();
-    auto Snap2 = WalkDocument(*Cache, Start, nullptr, nullptr);
-    Clock::time_point t2 = Clock::now();
-    std::string Why;
-    auto P = CompileFind("file", false, false, &Why);
-    size_t n = 0;
-    FindInSnapshot(*Snap, *P, 0, false, nullptr, [&](const DocHit *h) { n += h != nullptr; return true; });
-    Clock::time_point t3 = Clock::now();
-    printf("walk cold %.4f warm %.4f search %.4f (%zu hits)\n", Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3), n);
-  }
   Window W = OpenWindow(Corpus + "/DIR.TXT");
   const double Grep = GrepSeconds(Corpus, "file");
   const SearchTimes First = TimeSearch(W, "file");

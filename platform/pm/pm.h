@@ -303,6 +303,7 @@ inline constexpr ULONG LM_QUERYSELECTION = 0x0165;       // mp1 = LIT_FIRST; res
 inline constexpr ULONG LM_QUERYITEMTEXT = 0x0167;        // mp1 = (index, buffer size), mp2 = buffer; result: length
 inline constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0168;  // mp1 = index; result: length
 inline constexpr ULONG LM_DELETEALL = 0x016E;            // removes every item
+inline constexpr ULONG LM_INSERTMULTITEMS = 0x0170;      // mp1 = count, mp2 = array of texts; appended at the end
 inline constexpr SHORT LIT_END = -1;                     // insert at the end
 inline constexpr SHORT LIT_NONE = -1;                    // no selection
 inline constexpr SHORT LIT_FIRST = -1;                   // query the first selected item

@@ -81,6 +81,7 @@ QWidget *MakeListBox(Window *w, QWidget *parent) {
   HWND hwnd = w->hwnd;
   auto *list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setUniformItemSizes(true);  // one-line rows: long lists lay out at once
   // Qt makes the first row current, unselected, when the list gets the focus: no choice made.
   QObject::connect(list, &QListWidget::currentRowChanged, [hwnd, list](int row) {
     QListWidgetItem *item = row < 0 ? nullptr : list->item(row);
@@ -158,6 +159,16 @@ MRESULT ListProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2) {
       int at = (index < 0 || index > count) ? count : index;
       list->insertItem(at, TextOf(static_cast<PCSZ>(PVOIDFROMMP(mp2))));
       return MRFROMSHORT(static_cast<USHORT>(at));
+    }
+    case LM_INSERTMULTITEMS: {
+      // Many rows at once: one layout of the list instead of one per row.
+      const ULONG n = LONGFROMMP(mp1);
+      const auto *texts = static_cast<const PCSZ *>(PVOIDFROMMP(mp2));
+      QStringList rows;
+      rows.reserve(static_cast<qsizetype>(n));
+      for (ULONG i = 0; texts && i < n; ++i) rows.append(TextOf(texts[i] ? texts[i] : ""));
+      list->addItems(rows);
+      return MRFROMSHORT(static_cast<USHORT>(list->count()));
     }
     case LM_DELETEITEM:
       if (index >= 0 && index < count) delete list->takeItem(index);

@@ -6,6 +6,8 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
+
 #include "platform/os/chartext.h"
 
 struct FindPattern {
@@ -49,10 +51,55 @@ void FindInLine(const FindPattern &Pattern, const std::string &Text,
   }
 }
 
+namespace {
+
+// The line of the node that holds byte Pos of its text.
+ULONG LineAt(const DocNode &Node, size_t Pos) {
+  auto It = std::upper_bound(Node.Lines.begin(), Node.Lines.end(), Pos,
+                             [](size_t p, const DocLine &L) { return p < L.Begin; });
+  return static_cast<ULONG>(It - Node.Lines.begin()) - 1;
+}
+
+// Every hit in the node's text, one search over all its lines; a match that runs over a line's
+// end (a class that takes the line end) counts up to that end. FALSE when Found said stop.
+bool FindInNode(const FindPattern &Pattern, const DocNode &Node, ULONG f, ULONG n, const HitFn &Found) {
+  const std::string &Text = Node.Text;
+  const re2::StringPiece Whole(Text.data(), Text.size());
+  re2::StringPiece Match;
+  size_t Pos = 0;
+  while (Pos < Text.size() && Pattern.Re->Match(Whole, Pos, Text.size(), RE2::UNANCHORED, &Match, 1)) {
+    size_t Begin = static_cast<size_t>(Match.data() - Text.data());
+    size_t End = Begin + Match.size();
+    if (Match.empty() || Text[Begin] == '\n') {
+      Pos = Begin + 1;
+      continue;
+    }
+    const ULONG l = LineAt(Node, Begin);
+    const DocLine &Line = Node.Lines[l];
+    End = std::min(End, static_cast<size_t>(Line.Begin) + Line.Len);
+    const char *pLine = Text.data() + Line.Begin;
+    const ULONG Col = QvTextCharIndex(pLine, Line.Len, static_cast<ULONG>(Begin - Line.Begin));
+    const ULONG EndCol = QvTextCharIndex(pLine, Line.Len, static_cast<ULONG>(End - Line.Begin));
+    DocHit Hit{f, n, l, Col, EndCol - Col};
+    if (!Found(&Hit)) return false;
+    Pos = End;
+  }
+  return true;
+}
+
+}  // namespace
+
 void FindInSnapshot(const DocSnapshot &Snap, const FindPattern &Pattern, BYTE UserLevel, bool PassWordGiven,
                     const std::atomic<bool> *pCancel, const HitFn &Found) {
-  for (ULONG f = 0; f < Snap.Files.size(); f++) {
-    const DocFile &File = *Snap.Files[f];
+  bool Go = true;
+  auto Take = [&](const DocHit *pHit) { return Go = Found(pHit); };
+  for (ULONG f = 0; f < Snap.Files.size() && Go; f++)
+    FindInFile(*Snap.Files[f], f, Pattern, UserLevel, PassWordGiven, pCancel, Take);
+}
+
+void FindInFile(const DocFile &File, ULONG f, const FindPattern &Pattern, BYTE UserLevel, bool PassWordGiven,
+                const std::atomic<bool> *pCancel, const HitFn &Found) {
+  {
     for (ULONG n = 0; n < File.Nodes.size(); n++) {
       if (pCancel && pCancel->load(std::memory_order_relaxed)) return;
       const DocNode &Node = File.Nodes[n];
@@ -61,13 +108,7 @@ void FindInSnapshot(const DocSnapshot &Snap, const FindPattern &Pattern, BYTE Us
         if (!Found(nullptr)) return;
         continue;
       }
-      bool Go = true;
-      for (ULONG l = 0; l < Node.Lines.size() && Go; l++)
-        FindInLine(Pattern, Node.Lines[l].Text, [&](ULONG Col, ULONG Len) {
-          DocHit Hit{f, n, l, Col, Len};
-          if (Go) Go = Found(&Hit);
-        });
-      if (!Go) return;
+      if (!FindInNode(Pattern, Node, f, n, Found)) return;
     }
   }
 }

@@ -44,6 +44,10 @@ using HitFn = std::function<bool(const DocHit *pHit)>;
 void FindInSnapshot(const DocSnapshot &Snap, const FindPattern &Pattern, BYTE UserLevel, bool PassWordGiven,
                     const std::atomic<bool> *pCancel, const HitFn &Found);
 
+// The same for one file, numbered f in its snapshot.
+void FindInFile(const DocFile &File, ULONG f, const FindPattern &Pattern, BYTE UserLevel, bool PassWordGiven,
+                const std::atomic<bool> *pCancel, const HitFn &Found);
+
 // The hits of one line of text, for callers that match a line of their own.
 void FindInLine(const FindPattern &Pattern, const std::string &Text,
                 const std::function<void(ULONG Col, ULONG Len)> &Found);

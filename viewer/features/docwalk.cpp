@@ -63,13 +63,19 @@ BYTE ViewLevelOf(PCSZ pParam) {
   return Level;
 }
 
-std::string Utf8Of(PCSZ p, size_t n) {
-  if (QvTextIsUtf8(p, n)) return std::string(p, n);
-  size_t Len = 0;
-  PSZ pCopy = QvTextToUtf8(p, n, &Len);
-  std::string s = pCopy ? std::string(pCopy, Len) : std::string();
-  free(pCopy);
-  return s;
+// Appends a line (n bytes at p, its own UTF-8 or code page 850) to the node's text in UTF-8.
+void AppendLine(DocNode &Node, PCSZ p, size_t n, ULONG Row, ULONG FileLine) {
+  const ULONG Begin = static_cast<ULONG>(Node.Text.size());
+  if (QvTextIsUtf8(p, n)) {
+    Node.Text.append(p, n);
+  } else {
+    size_t Len = 0;
+    PSZ pCopy = QvTextToUtf8(p, n, &Len);
+    if (pCopy) Node.Text.append(pCopy, Len);
+    free(pCopy);
+  }
+  Node.Lines.push_back(DocLine{Begin, static_cast<ULONG>(Node.Text.size() - Begin), Row, FileLine});
+  Node.Text += '\n';
 }
 
 // A node being read.
@@ -86,16 +92,20 @@ struct FileReader {
   DocFile &File;
   std::vector<OpenNode> Open;
   ULONG LineNo = 0;
+  std::string Shown;  // room for one line's shown form
   explicit FileReader(DocFile &f) : File(f) {}
 };
 
-void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine) {
+void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
   const ULONG Row = N.Row++;
   if (N.Show || N.Node.Redirect || !*pLine) return;
-  std::string Shown(pLine);
-  ScanLinkMarkupN(Shown.data(), Shown.size(), [](PCSZ, void *) {}, nullptr);
-  Shown.resize(strlen(Shown.c_str()));
-  if (!Shown.empty()) N.Node.Lines.push_back(DocLine{Utf8Of(Shown.data(), Shown.size()), Row, FileLine});
+  // The line is rewritten into its shown form in a copy of its own: a node inside another
+  // reads the same line too.
+  const size_t n = strlen(pLine);
+  Shown.assign(pLine, n);
+  ScanLinkMarkupN(Shown.data(), n, [](PCSZ, void *) {}, nullptr);
+  const size_t m = strlen(Shown.c_str());
+  if (m) AppendLine(N.Node, Shown.data(), m, Row, FileLine);
 }
 
 // The lines of a ;show() file, as the node's whole text (no markup is taken from them).
@@ -113,7 +123,7 @@ void ReadShowFile(OpenNode &N, const std::string &NodeDir) {
   while (pFBI && !FBDone(pFBI)) {
     PSZ pLine = GetNextLine(pFBI, nullptr);
     if (!pLine) continue;
-    if (*pLine) N.Node.Lines.push_back(DocLine{Utf8Of(pLine, strlen(pLine)), Row, Row + 1});
+    if (*pLine) AppendLine(N.Node, pLine, strlen(pLine), Row, Row + 1);
     Row++;
     free(pLine);
   }
@@ -147,6 +157,7 @@ void EndNode(FileReader &R, size_t k) {
   if (!N.HasTitle) N.Node.Title = N.Node.Name.substr(0, N.Node.Name.find(";;"));
   if (N.Show && !N.Node.Redirect) {
     N.Node.Lines.clear();
+    N.Node.Text.clear();
     ReadShowFile(N, R.File.Dir);
   }
   R.File.Nodes.push_back(std::move(N.Node));
@@ -171,7 +182,7 @@ void TakeLine(FileReader &R, PCSZ pLine, ULONG Offset) {
   for (size_t k = 0; k < R.Open.size();) {
     OpenNode &N = R.Open[k];
     if (!Tag) {
-      AddTextLine(N, pLine, R.LineNo);
+      AddTextLine(N, pLine, R.LineNo, R.Shown);
     } else if (IsEndOf(pLine, N.Node.Name)) {
       EndNode(R, k);
       continue;
@@ -265,7 +276,7 @@ PCSZ AfterFileTag(PCSZ pLine) {
 bool Cancelled(const std::atomic<bool> *pCancel) { return pCancel && pCancel->load(); }
 
 bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<bool> *pCancel,
-              DocWalkProgress *pProgress) {
+              DocWalkProgress *pProgress, const DocFileFn &OnFile) {
   while (!W.Queue.empty()) {
     if (Cancelled(pCancel)) return false;
     auto [Name, Dir] = W.Queue.front();
@@ -278,6 +289,7 @@ bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<boo
     if (pProgress) pProgress->FilesDone++;
     if (!File) continue;
     Snap.Files.push_back(File);
+    if (OnFile) OnFile(File);
     for (const std::string &Tag : File->FileTags) Enqueue(W, Tag.c_str(), File->Dir);
   }
   return !Cancelled(pCancel);
@@ -289,15 +301,15 @@ std::shared_ptr<DocCache> NewDocCache() { return std::make_shared<DocCache>(); }
 
 std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkStart &Start,
                                                 const std::atomic<bool> *pCancel,
-                                                DocWalkProgress *pProgress) {
+                                                DocWalkProgress *pProgress, const DocFileFn &OnFile) {
   std::lock_guard<std::mutex> Guard(Cache.Lock);
   auto Snap = std::make_shared<DocSnapshot>();
   Walk W;
   W.Queue.emplace_back(Start.File, Start.Dir);
-  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress)) return nullptr;
+  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile)) return nullptr;
   for (const std::string &Line : Start.LookUpLines)
     if (PCSZ pRest = AfterFileTag(Line.c_str())) Enqueue(W, pRest, Start.Dir);
-  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress)) return nullptr;
+  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile)) return nullptr;
   return Snap;
 }
 

@@ -20,15 +20,17 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/os/ostypes.h"
 
-// One shown text line of a node that holds something: its text in UTF-8.
+// One shown text line of a node that holds something; its text lies in the node's Text.
 struct DocLine {
-  std::string Text;   // the line as shown (markers removed), UTF-8
+  ULONG Begin;        // where its text begins in the node's Text
+  ULONG Len;          // its bytes (the line as shown, markers removed, UTF-8)
   ULONG Row;          // its line in the node, from 0 (as the window numbers lines)
   ULONG FileLine;     // its line in the file it was read from, from 1
 };
@@ -42,8 +44,12 @@ struct DocNode {
   bool Redirect = false;    // a ;file() node: shown by fetching another node; no text
   bool NeedsPassWord = false;  // carries ;pwreq()
   BYTE ViewLevel = 0;       // the view level of its ;seclvl(), 0 when none
-  std::vector<DocLine> Lines;  // its non-empty shown lines
+  std::string Text;         // its non-empty shown lines, each ended by '\n'
+  std::vector<DocLine> Lines;  // those lines
 };
+
+// The text of one line of a node.
+inline std::string LineText(const DocNode &Node, const DocLine &Line) { return Node.Text.substr(Line.Begin, Line.Len); }
 
 // One source file of the document.
 struct DocFile {
@@ -78,11 +84,14 @@ struct DocCache;  // what walks of one document learned (opaque)
 // The cache of one document, kept for the run by its owner.
 std::shared_ptr<DocCache> NewDocCache();
 
+// Called with each file of the walk as soon as it has been read (or taken from the cache).
+using DocFileFn = std::function<void(const std::shared_ptr<const DocFile> &File)>;
+
 // Walks the document from Start, reading only files not held in Cache or changed since, and
-// returns the snapshot; null when *pCancel was set meanwhile. pProgress may be null.
+// returns the snapshot; null when *pCancel was set meanwhile. pProgress and OnFile may be null.
 std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkStart &Start,
                                                 const std::atomic<bool> *pCancel,
-                                                DocWalkProgress *pProgress);
+                                                DocWalkProgress *pProgress, const DocFileFn &OnFile = nullptr);
 
 // TRUE when a node's text may be searched by a reader of level UserLevel who has (PassWordGiven)
 // or has not given a password: never for a password node, only up to the reader's level for a

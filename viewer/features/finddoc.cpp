@@ -62,7 +62,8 @@ std::string RowOf(const HitList &L, const DocHit &H) {
   const DocFile &File = *L.Snap->Files[H.File];
   const DocNode &Node = File.Nodes[H.Node];
   const DocLine &Line = Node.Lines[H.Line];
-  return File.Name + ":" + std::to_string(Line.FileLine) + "  " + Node.Title + ": " + MarkedText(Line.Text, H.Col, H.Len);
+  return File.Name + ":" + std::to_string(Line.FileLine) + "  " + Node.Title + ": " +
+         MarkedText(LineText(Node, Line), H.Col, H.Len);
 }
 
 std::string CountText(size_t n, PCSZ One, PCSZ Many) { return std::to_string(n) + " " + (n == 1 ? One : Many); }
@@ -74,14 +75,13 @@ void TakeNews(HWND hwndDlg, FindDlg &D) {
   if (!F.Hits) return;
   std::lock_guard<std::mutex> Guard(F.Hits->Lock);
   HitList &L = *F.Hits;
-  for (; D.Listed < L.Hits.size() && D.Listed < MaxHitRows; D.Listed++)
-    ListAppend(hwndDlg, IDL_HITS, RowOf(L, L.Hits[D.Listed]).c_str());
+  std::vector<std::string> Rows;
+  for (; D.Listed < L.Hits.size() && D.Listed < MaxHitRows; D.Listed++) Rows.push_back(RowOf(L, L.Hits[D.Listed]));
+  ListAppendMany(hwndDlg, IDL_HITS, Rows);
   const FindJob *pJob = F.Job.get();
   if (!L.Done) {
-    if (!L.Snap)
-      SetStatus(hwndDlg, "Reading the document: " + CountText(pJob ? pJob->Progress.FilesDone.load() : 0, "file", "files") + "...");
-    else
-      SetStatus(hwndDlg, "Searching: " + CountText(L.Hits.size(), "hit", "hits") + " so far...");
+    SetStatus(hwndDlg, "Searching: " + CountText(pJob ? pJob->Progress.FilesDone.load() : 0, "file", "files") +
+                           " read, " + CountText(L.Hits.size(), "hit", "hits") + " so far...");
     return;
   }
   if (!D.EndRowsShown) {
@@ -262,8 +262,9 @@ void ShowHitAt(HWND hwnd, WindowData *pWinData, long k) {
     H.Row = Line.Row;
     H.Col = Hit.Col;
     H.Len = Hit.Len;
-    const ULONG From = QvTextByteOffset(Line.Text.data(), Line.Text.size(), Hit.Col);
-    H.Text = Line.Text.substr(From, QvTextByteOffset(Line.Text.data(), Line.Text.size(), Hit.Col + Hit.Len) - From);
+    const std::string Text = LineText(Node, Line);
+    const ULONG From = QvTextByteOffset(Text.data(), Text.size(), Hit.Col);
+    H.Text = Text.substr(From, QvTextByteOffset(Text.data(), Text.size(), Hit.Col + Hit.Len) - From);
     FileName = File.Name;
     Dir = File.Dir;
     InShownNode = Shows(pWinData, File, Node);

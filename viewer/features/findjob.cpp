@@ -66,18 +66,22 @@ struct JobInput {
   bool PassWordGiven = false;
 };
 
+// Each file is searched as soon as the walk has it, so the first hits come before the rest of
+// the document has been read.
 void RunJob(FindJob &Job, const JobInput &In) {
-  std::shared_ptr<const DocSnapshot> Snap = WalkDocument(*In.Cache, In.Start, &Job.Cancel, &Job.Progress);
-  {
-    std::lock_guard<std::mutex> Guard(Job.List->Lock);
-    Job.List->Snap = Snap;
-  }
-  if (Snap && In.Pattern) {
-    Batcher B{Job, {}, 0, {}, false};
-    FindInSnapshot(*Snap, *In.Pattern, In.UserLevel, In.PassWordGiven, &Job.Cancel,
-                   [&B](const DocHit *pHit) { return B.Take(pHit); });
-    B.Flush();
-  }
+  Batcher B{Job, {}, 0, {}, false};
+  WalkDocument(*In.Cache, In.Start, &Job.Cancel, &Job.Progress, [&](const std::shared_ptr<const DocFile> &File) {
+    ULONG f = 0;
+    {
+      std::lock_guard<std::mutex> Guard(Job.List->Lock);
+      f = static_cast<ULONG>(Job.List->Snap->Files.size());
+      Job.List->Snap->Files.push_back(File);
+    }
+    if (In.Pattern)
+      FindInFile(*File, f, *In.Pattern, In.UserLevel, In.PassWordGiven, &Job.Cancel,
+                 [&B](const DocHit *pHit) { return B.Take(pHit); });
+  });
+  B.Flush();
   {
     std::lock_guard<std::mutex> Guard(Job.List->Lock);
     Job.List->Done = true;
@@ -99,6 +103,7 @@ std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr
                                       const std::string &Word, HWND hwndNotify) {
   auto Job = std::make_unique<FindJob>();
   Job->List = std::make_shared<HitList>();
+  Job->List->Snap = std::make_shared<DocSnapshot>();
   Job->List->Word = Word;
   Job->Notify = hwndNotify;
   hmqMain = hmq;

@@ -29,7 +29,7 @@ inline constexpr ULONG UM_FINDNEWS = WM_USER + 40;  // a job has news (no parame
 // The hits of one search, kept after its dialog has closed (for F3 and the state lines).
 struct HitList {
   std::mutex Lock;                            // guards everything below while a job runs
-  std::shared_ptr<const DocSnapshot> Snap;    // the walk's snapshot, once it is complete
+  std::shared_ptr<DocSnapshot> Snap;          // the files walked so far (all of them once Done)
   std::vector<DocHit> Hits;                   // in walk order
   ULONG Skipped = 0;                          // nodes not searched: password or level
   bool Done = false;                          // the job has ended (hits are complete unless cancelled)

@@ -52,11 +52,13 @@ void Refilter(HWND hwndDlg, GoToDlg &D) {
   WindowFind &F = FindStateOf(D.pWinData);
   F.Names.clear();
   F.NamesListed = true;
+  std::vector<std::string> Rows;
   for (size_t i = 0; i < D.Shown.size() && i < MaxNameRows; i++) {
     const NameEntry &E = D.Entries[D.Shown[i]];
-    ListAppend(hwndDlg, IDL_GOTONAMES, RowOf(D, E).c_str());
+    Rows.push_back(RowOf(D, E));
     F.Names.push_back(D.Snap->Files[E.File]->Nodes[E.Node].Name);
   }
+  ListAppendMany(hwndDlg, IDL_GOTONAMES, Rows);
   const std::string Count = std::to_string(D.Shown.size()) + (D.Shown.size() == 1 ? " node" : " nodes");
   WinSetDlgItemText(hwndDlg, IDT_GOTOSTATUS, Count.c_str());
 }
