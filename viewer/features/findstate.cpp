@@ -33,6 +33,7 @@ void HitLines(const WindowFind &F, std::vector<std::string> &Lines) {
     Lines.push_back("hit " + std::to_string(k + 1) + " " + File.Name + " " + Node.Name + " " +
                     std::to_string(Node.Lines[H.Line].Row) + " " + std::to_string(H.Col));
   }
+  Lines.push_back("unsearched " + std::to_string(L.Skipped));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 //   cursor ROW COL TEXT | cursor none   the link under the hotspot cursor (row from 1)
 //   search ROW COL WORD | search none   the search hit (row from 0)
 //   font FAMILY WIDTH HEIGHT     the font in force, rows ROWS cols COLS
-//   hits N, hit K FILE NODE ROW COL   the document search's last hits (row from 0), when any
+//   hits N, hit K FILE NODE ROW COL   the document search's last hits (row from 0), when any,
+//   unsearched N                 and the nodes it did not search (password or level)
 //   names N, name K NODE         the go-to dialog's last list in its order, once it has run
 //   forward N, forward K NAME    the way forward, the next node first
 #include "viewer/window/viewerstate.h"
