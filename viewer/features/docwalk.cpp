@@ -7,8 +7,6 @@
 // are read as the builder reads each: their lines belong to every node open around them.
 #include "viewer/features/docwalk.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +23,7 @@
 #include "common/tags.h"
 #include "linkwalk/markup.h"
 #include "platform/os/chartext.h"
+#include "platform/os/os.h"
 #include "platform/os/ospath.h"
 #include "viewer/model/colours.h"
 
@@ -219,13 +218,10 @@ bool ReadFile(DocFile &File, const std::string &Path, const std::atomic<bool> *p
 }
 
 bool StampOf(const std::string &Path, long long *pSize, long long *pTime) {
-  PSZ pResolved = QvResolvePath(Path.c_str(), FALSE);
-  struct stat st{};
-  const bool Ok = pResolved && stat(pResolved, &st) == 0 && S_ISREG(st.st_mode);
-  free(pResolved);
-  if (!Ok) return false;
-  *pSize = static_cast<long long>(st.st_size);
-  *pTime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  FILESTAMP Stamp{};
+  if (QvQueryPathStamp(Path.c_str(), &Stamp) != 0) return false;
+  *pSize = static_cast<long long>(Stamp.Size);
+  *pTime = static_cast<long long>(Stamp.ModifiedNs);
   return true;
 }
 
