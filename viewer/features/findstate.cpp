@@ -74,8 +74,8 @@ BOOL DocStartOf(const WindowData *pWinData, DocWalkStart *pStart) {
   pStart->Dir = pFirst->DirObj->DirName;
   pStart->File = pFirst->FileObj->FileName;
   pStart->LookUpLines.clear();
-  for (auto *p = static_cast<PCSZ>(Reset(hSecondaryFile)); p; p = static_cast<PCSZ>(NextElement(hSecondaryFile)))
-    pStart->LookUpLines.emplace_back(p);
+  PVOID Walk = nullptr;  // the table's own cursor is left where the lookups keep it
+  while (auto *p = static_cast<PCSZ>(WalkList(hSecondaryFile, &Walk))) pStart->LookUpLines.emplace_back(p);
   return TRUE;
 }
 
