@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include "infoconv/infolinks.h"
 #include "infoconv/infonames.h"
 #include "infoconv/infotext.h"
+#include "platform/os/os.h"
+#include "platform/os/osreplace.h"
 
 namespace {
 
@@ -51,6 +53,9 @@ std::string OneLine(std::string Text) {
   return Text;
 }
 
+const std::string StartWord = ";start(", TitleWord = ")\r\n;title() ", LineEnd = "\r\n",
+                  EndWord = ";end(", CloseLine = ")\r\n";
+
 struct ConvertedNode {
   std::string Name;   // our node name
   std::string Title;
@@ -82,7 +87,8 @@ std::string ConvertInfoManual(const InfoManual &Parsed, const std::string &First
       continue;
     }
     std::string heading = NodeHeading(N.Body);
-    std::string text = HeaderLinks(Book, N) + ConvertNodeText(Book, N, entries);
+    std::string text = HeaderLinks(Book, N);
+    text += ConvertNodeText(Book, N, entries);
     nodes.push_back({name, heading.empty() ? OneLine(N.Name) : heading, std::move(text)});
   }
   std::string indexName = IndexNodeName(M.Name);
@@ -97,9 +103,13 @@ std::string ConvertInfoManual(const InfoManual &Parsed, const std::string &First
   std::size_t first = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i)
     if (FoldedName(nodes[i].Name) == "top") first = i;
+  std::size_t size = 0;
+  for (const ConvertedNode &N : nodes) size += N.Text.size() + 2 * N.Name.size() + N.Title.size() + 40;
+  out.reserve(size + nodes.size() * tags.size());
   auto emit = [&](const ConvertedNode &N) {
-    out += ";start(" + N.Name + ")\r\n;title() " + N.Title + "\r\n" + tags + N.Text;
-    out += ";end(" + N.Name + ")\r\n";
+    for (const std::string *pPart : std::initializer_list<const std::string *>{&StartWord, &N.Name, &TitleWord, &N.Title, &LineEnd, &tags, &N.Text,
+                                     &EndWord, &N.Name, &CloseLine})
+      out += *pPart;
   };
   if (!nodes.empty()) emit(nodes[first]);
   for (std::size_t i = 0; i < nodes.size(); ++i)
@@ -116,23 +126,26 @@ std::string ConvertInfoManual(const InfoManual &Parsed, const std::string &First
 }
 
 int WriteFileReplacing(const std::string &Path, const std::string &Text) {
-  std::string temp = Path + ".new" + std::to_string(getpid());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  std::size_t done = 0;
+  HFILE hFile = QV_INVALID_HFILE;
+  PSZ pTemp = nullptr;
+  errno = 0;
+  if (QvCreateFileBeside(Path.c_str(), &hFile, &pTemp) != NO_ERROR) return errno ? errno : EIO;
+  QvRemoveOnSignal(pTemp);
   int rc = 0;
-  while (done < Text.size()) {
-    ssize_t n = write(fd, Text.data() + done, Text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      rc = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+  for (std::size_t done = 0; done < Text.size() && rc == 0;) {
+    ULONG part = static_cast<ULONG>(std::min<std::size_t>(Text.size() - done, 1u << 20)), written = 0;
+    errno = 0;
+    if (DosWrite(hFile, Text.data() + done, part, &written) != NO_ERROR || written != part)
+      rc = errno ? errno : EIO;
+    done += written;
   }
-  if (close(fd) != 0 && rc == 0) rc = errno;
-  if (rc == 0 && std::rename(temp.c_str(), Path.c_str()) != 0) rc = errno;
-  if (rc != 0) unlink(temp.c_str());
+  errno = 0;
+  if (DosClose(hFile) != NO_ERROR && rc == 0) rc = errno ? errno : EIO;
+  errno = 0;
+  if (rc == 0 && QvReplaceFile(pTemp, Path.c_str()) != NO_ERROR) rc = errno ? errno : EIO;
+  if (rc != 0) QvRemoveFile(pTemp);
+  QvRemoveOnSignal(nullptr);
+  std::free(pTemp);
   return rc;
 }
 

@@ -44,6 +44,16 @@ struct Emitter {
   void Text(const std::string &S) {
     for (char c : S) Char(c);
   }
+  // Bytes that Char would copy as they are: appended in one go.
+  void Plain(const char *p, std::size_t n) {
+    if (n == 0) return;
+    if (Col == 0 && Out.size() == LineBegin && *p == ';') {
+      Char(*p++);
+      --n;
+    }
+    Out.append(p, n);
+    for (std::size_t i = 0; i < n; ++i) Col += !IsContinuation(p[i]);
+  }
   void Markup(const std::string &M, std::size_t Visible) {
     Out += M;
     Col += Visible;
@@ -171,9 +181,22 @@ std::size_t IndentAt(const std::string &Text, std::size_t at) {
   return end - begin;
 }
 
+// A byte that Emitter::Char copies unchanged and that begins no reference.
+bool IsPlain(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u >= 0x20 && u != 0x7f && c != '*' && c != '~' && c != '^' && c != '`';
+}
+
 // Emits Text from at to its line end (the line end included), references as links.
 std::size_t ConvertRun(Emitter &E, LinkBook &Book, const std::string &Text, std::size_t at) {
   while (at < Text.size() && Text[at] != '\n') {
+    std::size_t plain = at;
+    while (plain < Text.size() && IsPlain(Text[plain])) ++plain;
+    if (plain > at) {
+      E.Plain(Text.data() + at, plain - at);
+      at = plain;
+      continue;
+    }
     Reference Ref;
     bool isNote = Text[at] == '*' && at + 4 < Text.size() &&
                   (StartsWith(Text, at + 1, "note") || StartsWith(Text, at + 1, "Note"));
@@ -271,6 +294,7 @@ void EmitIndexLine(Emitter &E, LinkBook &Book, const std::string &Entry,
 // Images and the index marker: "\0\b[image src=... alt=...\0\b]" shows its alt text.
 std::string WithoutMarkers(const std::string &Body) {
   static const std::string Open("\0\b[", 3), Close("\0\b]", 3);
+  if (Body.find('\0') == std::string::npos) return Body;
   std::string out;
   std::size_t at = 0;
   for (std::size_t open = Body.find(Open); open != std::string::npos; open = Body.find(Open, at)) {

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcrypt-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-liberation2 fonts-terminus-otb
+  libcrypt-dev libre2-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-liberation2 fonts-terminus-otb
   clang libclang-rt-14-dev
   zlib1g-dev liblzma-dev
 )

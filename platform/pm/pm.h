@@ -139,6 +139,7 @@ inline constexpr ULONG CS_SYNCPAINT = 0x02000000;        // accepted, no effect
 
 inline constexpr ULONG BS_PUSHBUTTON = 0x0000;           // push button
 inline constexpr ULONG BS_AUTORADIOBUTTON = 0x0004;      // radio button that checks itself
+inline constexpr ULONG BS_AUTOCHECKBOX = 0x0002;         // check box that ticks and clears itself
 inline constexpr ULONG BS_DEFAULT = 0x0400;              // default push button (Enter)
 inline constexpr ULONG ES_AUTOSCROLL = 0x0004;           // text scrolls while typed
 inline constexpr ULONG ES_MARGIN = 0x0008;               // border around the field
@@ -204,6 +205,9 @@ inline constexpr ULONG WM_BUTTON2DOWN = 0x0026;          // right button, as but
 inline constexpr ULONG WM_BUTTON2UP = 0x0027;
 inline constexpr ULONG WM_BUTTON2CLICK = 0x0028;
 inline constexpr ULONG WM_BUTTON2DBLCLK = 0x0029;
+inline constexpr ULONG WM_XBUTTONCLICK = 0x002A;         // mouse's back or forward button; mp2 low = XBUTTON_*
+inline constexpr USHORT XBUTTON_BACK = 1;                // the mouse's back button
+inline constexpr USHORT XBUTTON_FORWARD = 2;             // the mouse's forward button
 inline constexpr ULONG WM_USER = 4096;                   // first message number of programs
 
 inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;           // WM_COMMAND from a push button
@@ -299,6 +303,7 @@ inline constexpr ULONG LM_QUERYSELECTION = 0x0165;       // mp1 = LIT_FIRST; res
 inline constexpr ULONG LM_QUERYITEMTEXT = 0x0167;        // mp1 = (index, buffer size), mp2 = buffer; result: length
 inline constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0168;  // mp1 = index; result: length
 inline constexpr ULONG LM_DELETEALL = 0x016E;            // removes every item
+inline constexpr ULONG LM_INSERTMULTITEMS = 0x0170;      // mp1 = count, mp2 = array of texts; appended at the end
 inline constexpr SHORT LIT_END = -1;                     // insert at the end
 inline constexpr SHORT LIT_NONE = -1;                    // no selection
 inline constexpr SHORT LIT_FIRST = -1;                   // query the first selected item

@@ -201,6 +201,11 @@ void ClientWidget::PostMouse(QMouseEvent *e, ULONG msg1, ULONG msg2) {
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent *e) {
+  if (e->button() == Qt::BackButton || e->button() == Qt::ForwardButton) {
+    USHORT which = e->button() == Qt::BackButton ? XBUTTON_BACK : XBUTTON_FORWARD;
+    WinPostMsg(hwnd_, WM_XBUTTONCLICK, nullptr, MPFROM2SHORT(which, 0));
+    return;
+  }
   if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return;
   setFocus(Qt::MouseFocusReason);
   afterDoubleClick_ = false;

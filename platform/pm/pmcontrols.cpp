@@ -1,12 +1,14 @@
-// pmcontrols.cpp - the layer's controls: push and radio buttons, static text, entry fields,
-// list boxes and scroll bars, with their control messages and notifications.
+// pmcontrols.cpp - the layer's controls: push and radio buttons, check boxes, static text,
+// entry fields, list boxes and scroll bars, with their control messages and notifications.
 //
 // A control tells its owner (the dialog, or a frame's client for its scroll bars) what the
 // user did by posting WM_COMMAND or WM_CONTROL, so notifications keep the order of the input.
+// A check box ticks and clears itself on each click and reports BN_CLICKED.
 // A scroll bar does not move itself on arrow and page clicks: the program moves it with
 // SBM_SETPOS; a slider drag reports SB_SLIDERTRACK while dragging and SB_SLIDERPOSITION once,
 // on release.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,6 +51,9 @@ QWidget *MakeButton(Window *w, QWidget *parent) {
   if (w->style & BS_AUTORADIOBUTTON) {
     button = new QRadioButton(MnemonicText(w->text.c_str()), parent);
     QObject::connect(button, &QAbstractButton::clicked, [hwnd] { Notify(hwnd, BN_CLICKED); });
+  } else if (w->style & BS_AUTOCHECKBOX) {
+    button = new QCheckBox(MnemonicText(w->text.c_str()), parent);
+    QObject::connect(button, &QAbstractButton::clicked, [hwnd] { Notify(hwnd, BN_CLICKED); });
   } else {
     auto *push = new QPushButton(MnemonicText(w->text.c_str()), parent);
     push->setAutoDefault(false);
@@ -76,6 +81,7 @@ QWidget *MakeListBox(Window *w, QWidget *parent) {
   HWND hwnd = w->hwnd;
   auto *list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setUniformItemSizes(true);  // one-line rows: long lists lay out at once
   // Qt makes the first row current, unselected, when the list gets the focus: no choice made.
   QObject::connect(list, &QListWidget::currentRowChanged, [hwnd, list](int row) {
     QListWidgetItem *item = row < 0 ? nullptr : list->item(row);
@@ -153,6 +159,16 @@ MRESULT ListProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2) {
       int at = (index < 0 || index > count) ? count : index;
       list->insertItem(at, TextOf(static_cast<PCSZ>(PVOIDFROMMP(mp2))));
       return MRFROMSHORT(static_cast<USHORT>(at));
+    }
+    case LM_INSERTMULTITEMS: {
+      // Many rows at once: one layout of the list instead of one per row.
+      const ULONG n = LONGFROMMP(mp1);
+      const auto *texts = static_cast<const PCSZ *>(PVOIDFROMMP(mp2));
+      QStringList rows;
+      rows.reserve(static_cast<qsizetype>(n));
+      for (ULONG i = 0; texts && i < n; ++i) rows.append(TextOf(texts[i] ? texts[i] : ""));
+      list->addItems(rows);
+      return MRFROMSHORT(static_cast<USHORT>(list->count()));
     }
     case LM_DELETEITEM:
       if (index >= 0 && index < count) delete list->takeItem(index);

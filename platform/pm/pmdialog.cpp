@@ -36,6 +36,7 @@ Kind KindOfItem(USHORT dlgc) {
     case DLGC_PUSHBUTTON:
     case DLGC_DEFPUSHBUTTON:
     case DLGC_RADIOBUTTON:
+    case DLGC_CHECKBOX:
       return Kind::Button;
     case DLGC_STATIC:
       return Kind::Static;
@@ -51,6 +52,7 @@ Kind KindOfItem(USHORT dlgc) {
 
 ULONG StyleOfItem(USHORT dlgc, ULONG style) {
   if (dlgc == DLGC_RADIOBUTTON) style |= BS_AUTORADIOBUTTON;
+  if (dlgc == DLGC_CHECKBOX) style |= BS_AUTOCHECKBOX;
   if (dlgc == DLGC_DEFPUSHBUTTON) style |= BS_DEFAULT;
   if (dlgc == DLGC_HIDDENENTRY) style |= ES_UNREADABLE;
   return style;

@@ -74,6 +74,7 @@ inline constexpr USHORT DLGC_STATIC = 4;                 // static text
 inline constexpr USHORT DLGC_ENTRYFIELD = 5;             // one-line entry field: WM_CONTROL EN_CHANGE
 inline constexpr USHORT DLGC_HIDDENENTRY = 6;            // entry field whose text is never shown
 inline constexpr USHORT DLGC_LISTBOX = 7;                // single-selection list: WM_CONTROL LN_SELECT
+inline constexpr USHORT DLGC_CHECKBOX = 8;               // auto check box: WM_CONTROL BN_CLICKED
 
 struct DLGITEMDEF {
   USHORT kind;                    // DLGC_*

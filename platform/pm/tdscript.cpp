@@ -24,6 +24,7 @@ struct Script {
   bool quitPosted = false;
   bool quitAtEnd = true;
   std::vector<AnswerStep> pendingAnswer;  // "answer" lines collected until a press
+  BusyHook busy;                          // true while work in other threads goes on
 };
 
 Script &S() {
@@ -222,6 +223,8 @@ void TdRunScriptText(const std::string &text, bool quitAtEnd) {
 
 bool TdScriptRunning() { return S().running; }
 
+void TdSetBusyHook(BusyHook hook) { S().busy = std::move(hook); }
+
 }  // namespace pmtest
 
 namespace pm {
@@ -241,6 +244,8 @@ bool DriverRunStepWhenIdle() {
     return true;
   }
   std::string step = s.steps.front();
+  // "idle" also waits for the program's other threads; their last post wakes the loop again.
+  if (step.rfind("idle", 0) == 0 && s.busy && s.busy()) return false;
   s.steps.pop_front();
   pmtest::RunStep(step);
   return true;

@@ -105,6 +105,11 @@ void ApplyStep(HWND hwndDlg, const AnswerStep &step) {
       if (item->kind == Kind::ListBox) static_cast<QListWidget *>(item->widget.data())->setCurrentRow(step.index);
       break;
     case AnswerStep::Check:
+      // A check box already ticked stays ticked; a radio button is clicked.
+      if (item->kind == Kind::Button && !((item->style & BS_AUTOCHECKBOX) &&
+                                          static_cast<QAbstractButton *>(item->widget.data())->isChecked()))
+        static_cast<QAbstractButton *>(item->widget.data())->click();
+      break;
     case AnswerStep::Press:
       if (item->kind == Kind::Button) static_cast<QAbstractButton *>(item->widget.data())->click();
       break;

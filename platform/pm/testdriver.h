@@ -31,7 +31,8 @@
 //                           closed as Esc would close it and the script goes on. Ends this
 //                           answer, like press
 //   resize CX CY            sets the active frame's client size in pels
-//   idle                    waits until the queue is idle (every step does so anyway)
+//   idle                    waits until the queue is idle (every step does so anyway) and
+//                           the program's work in other threads has ended (TdSetBusyHook)
 //   snapshot FILE.png       saves the active frame as shown on the screen
 //   state FILE              writes the state lines (below)
 // The answer lines before a press or wait are applied in their order, each after the box's
@@ -193,6 +194,12 @@ void TdSetStateHook(StateHook hook);
 // The state lines now / written to a file; false when it cannot be written.
 std::vector<std::string> TdStateLines();
 bool TdWriteState(const std::string &path);
+
+// Tells whether the program still has work going on in other threads (a walk that will post
+// its results): the step "idle" waits while it returns true. The work must post a message to
+// the main queue once the hook turns false.
+using BusyHook = std::function<bool()>;
+void TdSetBusyHook(BusyHook hook);
 
 // Runs script steps (the QV_SCRIPT language) inside the program's own message loop: they are
 // taken one by one whenever the main queue is idle (in a dialog's loop too); WM_QUIT is posted

@@ -29,3 +29,19 @@ inline constexpr USHORT IDR_COURIER = 606;       // "Courier"
 inline constexpr USHORT IDB_APPLY = 608;         // "Apply": use the choice, keep the dialog open
 inline constexpr USHORT IDL_SIZES = 610;         // sizes of the chosen family, "HxW"
 inline constexpr USHORT IDT_SIZES = 104;         // "Available Sizes"
+
+// Document search dialog.
+inline constexpr ULONG IDD_FINDDOC = 700;        // search the whole document
+inline constexpr USHORT IDE_FINDTEXT = 701;      // the word or expression
+inline constexpr USHORT IDC_MATCHCASE = 702;     // "Match case"
+inline constexpr USHORT IDC_REGEX = 703;         // "Regular expression"
+inline constexpr USHORT IDL_HITS = 704;          // one row a hit
+inline constexpr USHORT IDT_FINDSTATUS = 705;    // progress, count of hits, a bad pattern's reason
+inline constexpr USHORT IDT_FINDPROMPT = 706;    // "Search the whole document for:"
+
+// Go to node dialog.
+inline constexpr ULONG IDD_GOTONODE = 710;       // go to a node by title or name
+inline constexpr USHORT IDE_GOTOTEXT = 711;      // words of the title or name
+inline constexpr USHORT IDL_GOTONAMES = 712;     // the matching nodes, best first
+inline constexpr USHORT IDT_GOTOSTATUS = 713;    // progress and count
+inline constexpr USHORT IDT_GOTOPROMPT = 714;    // "Title or name:"

@@ -1,5 +1,9 @@
-// lboxitem.h - the list box items of the features' dialogs: appending one, reading the choice.
+// lboxitem.h - the list box items of the features' dialogs: appending one or many, reading the
+// choice.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/pm/pm.h"
 
@@ -13,4 +17,14 @@ inline LONG ListSelection(HWND hwndDlg, USHORT idList) {
 inline void ListAppend(HWND hwndDlg, USHORT idList, PCSZ pText) {
   WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
                     MPFROMP(pText ? pText : ""));
+}
+
+// Appends the rows to list box idList in one go (one layout of the list for all of them).
+inline void ListAppendMany(HWND hwndDlg, USHORT idList, const std::vector<std::string> &Rows) {
+  if (Rows.empty()) return;
+  std::vector<PCSZ> Texts;
+  Texts.reserve(Rows.size());
+  for (const std::string &Row : Rows) Texts.push_back(Row.c_str());
+  WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTMULTITEMS, MPFROMLONG(static_cast<ULONG>(Texts.size())),
+                    MPFROMP(Texts.data()));
 }

@@ -13,6 +13,8 @@
 #include "platform/os/chartext.h"
 #include "viewer/features/wordmatch.h"
 #include "viewer/features/featids.h"
+#include "viewer/features/finding.h"
+#include "viewer/features/findstate.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/hitbox.h"
 #include "viewer/window/scrolling.h"
@@ -189,12 +191,17 @@ void SearchCommand(HWND hwnd, WindowData *pWinData) {
   }
   free(pPWN->SearchWord);
   pPWN->SearchWord = Word;
+  RememberWindowWord(pWinData, Word);
   if (pPWN->SearchWord && !Search(hwnd, pWinData))
     ShowNotFound(hwnd, pPWN->SearchWord);
 }
 
 void NextCommand(HWND hwnd, WindowData *pWinData) {
   PositionWithinNode *pPWN = pWinData->pPWN;
+  if (pPWN && !pPWN->SearchWord) {
+    NextWithoutWord(hwnd, pWinData);
+    return;
+  }
   if (pPWN && pPWN->SearchWord && !Search(hwnd, pWinData) && pPWN->SearchWord)
     ShowNotFound(hwnd, pPWN->SearchWord);
 }

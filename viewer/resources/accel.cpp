@@ -1,4 +1,5 @@
 // accel.cpp - the viewer's accelerators; character keys match upper and lower case alike.
+#include "platform/pm/pm.h"
 #include "viewer/resources/qvres.h"
 
 #include "viewer/window/menuids.h"
@@ -13,6 +14,12 @@ const ACCELDEF Accels[] = {
     {AF_CHAR | AF_CONTROL, 't', IDM_TOP},
     {AF_CHAR | AF_ALT, 's', IDM_SEARCH},
     {AF_CHAR | AF_ALT, 'n', IDM_NEXT},
+    // Finding across the document, and the way forward.
+    {AF_CHAR | AF_CONTROL, 's', IDM_FINDDOC},
+    {AF_CHAR | AF_CONTROL, 'g', IDM_GOTONODE},
+    {AF_VIRTUALKEY | AF_SHIFT, VK_BACKSPACE, IDM_FORWARD},
+    {AF_VIRTUALKEY, VK_F1 + 2, IDM_NEXTHIT},
+    {AF_VIRTUALKEY | AF_SHIFT, VK_F1 + 2, IDM_PREVHIT},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@ extern const DLGTEMPLATEDEF SearchTemplate;   // dialog 200: search word
 extern const DLGTEMPLATEDEF NodeListTemplate; // dialog 350: list of nodes
 extern const DLGTEMPLATEDEF IndexListTemplate; // dialog 400: indexes
 extern const DLGTEMPLATEDEF FontSelectTemplate; // dialog 600: font selection
+extern const DLGTEMPLATEDEF FindDocTemplate;  // dialog 700: search the whole document
+extern const DLGTEMPLATEDEF GoToNodeTemplate; // dialog 710: go to a node by name
 
 // Registers the tables above with the window system; TRUE when all were taken.
 BOOL RegisterViewerResources(void);

@@ -12,6 +12,8 @@ BOOL RegisterViewerResources(void) {
   Ok = PmRegisterDialog(&NodeListTemplate) && Ok;
   Ok = PmRegisterDialog(&IndexListTemplate) && Ok;
   Ok = PmRegisterDialog(&FontSelectTemplate) && Ok;
+  Ok = PmRegisterDialog(&FindDocTemplate) && Ok;
+  Ok = PmRegisterDialog(&GoToNodeTemplate) && Ok;
   Ok = PmRegisterDialog(&PrintSetTemplate) && Ok;
   Ok = PmRegisterDialog(&PrintAllTemplate) && Ok;
   return Ok;

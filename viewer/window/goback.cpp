@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "viewer/window/qvpm.h"
+#include "viewer/features/finding.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ NEWFILE *CopyNewFile(const NEWFILE *pNewFile) {
 void ReleaseWindowData(WindowData *pWinData) {
   if (!pWinData)
     return;
+  ReleaseFinding(pWinData);
   while (pWinData->pCurNodeObj || pWinData->pPWN)
     PopNode(pWinData);
   DeleteCompleteList(pWinData->hNodeObjects);

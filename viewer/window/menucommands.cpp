@@ -12,6 +12,7 @@
 #include "viewer/window/globals.h"
 #include "viewer/window/qvpm.h"
 #include "viewer/window/settings.h"
+#include "viewer/features/finding.h"
 
 namespace {
 
@@ -117,11 +118,17 @@ void WindowCommand(HWND hwnd, WindowData *pWinData, USHORT usCmd) {
     case IDM_NEXT: NextCommand(hwnd, pWinData); break;
     case IDM_USING: HelpCommand(hwnd, pWinData); break;
     case IDM_PRODINFO: ShowProductInfo(hwnd); break;
+    // Finding across the document, and the way forward.
+    case IDM_FINDDOC: FindDocCommand(hwnd, pWinData); break;
+    case IDM_GOTONODE: GoToNodeCommand(hwnd, pWinData); break;
+    case IDM_FORWARD: ForwardCommand(hwnd, pWinData); break;
+    case IDM_NEXTHIT: StepHitCommand(hwnd, pWinData, true); break;
+    case IDM_PREVHIT: StepHitCommand(hwnd, pWinData, false); break;
     default: return;
   }
   switch (usCmd) {
     case IDM_LASTUPDATE: case IDM_LIST: case IDM_INDEX: case IDM_FONTS:
-    case IDM_PRINTSET: case IDM_SEARCH: case IDM_PRODINFO:
+    case IDM_PRINTSET: case IDM_SEARCH: case IDM_PRODINFO: case IDM_FINDDOC: case IDM_GOTONODE:
       RedrawCursor(hwnd, pWinData);
       break;
     default:

@@ -36,6 +36,13 @@ inline constexpr USHORT IDM_HELPMENU = 20070;      // Help submenu
 inline constexpr USHORT IDM_USING = 20071;         // Using (help)
 inline constexpr USHORT IDM_PRODINFO = 20072;      // Product Information
 
+// Finding: the whole-document search, going to a node by name, and the way forward.
+inline constexpr USHORT IDM_FINDDOC = 20100;       // Search menu: Search document... (Ctrl+S)
+inline constexpr USHORT IDM_GOTONODE = 20101;      // Sections menu: Go to node... (Ctrl+G)
+inline constexpr USHORT IDM_FORWARD = 20102;       // Options menu: Forward (Shift+Backspace)
+inline constexpr USHORT IDM_NEXTHIT = 20103;       // Search menu: Next hit (F3)
+inline constexpr USHORT IDM_PREVHIT = 20104;       // Search menu: Previous hit (Shift+F3)
+
 // Controls of the product-information dialog.
 inline constexpr USHORT IDT_PRODNAME = 102;   // "Quorvane/PM"
 inline constexpr USHORT IDT_VERSION = 103;    // "Version 1.0"

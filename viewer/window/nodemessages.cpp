@@ -12,6 +12,7 @@
 #include "viewer/window/menuids.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/qvpm.h"
+#include "viewer/features/finding.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void ShowTitle(HWND hwnd, const NODEOBJECT *pNodeObj) {
 void ReturnToNode(HWND hwnd, PSZ pName, WindowData *pWinData) {
   while (ListSize(pWinData->hNodeObjects) > 0 && pWinData->pCurNodeObj &&
          strcasecmp(pName, pWinData->pCurNodeObj->FullNodeName) != 0)
-    PopNode(pWinData);
+    PopNodeKeepingForward(pWinData);
   HasBeenResized(pWinData, pWinData->pCurNodeObj, hwnd);
   ShowTitle(hwnd, pWinData->pCurNodeObj);
   WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -132,6 +133,7 @@ MRESULT QvWinMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, WindowData *pWinD
       break;
     case UM_NEWNODE:
       ShowNewNode(hwnd, static_cast<NODEOBJECT *>(PVOIDFROMMP(mp2)), pWinData);
+      FindNodeArrived(hwnd, pWinData);
       break;
     case UM_FOLLOWLINK:
       FollowLink(hwnd, static_cast<PSZ>(PVOIDFROMMP(mp1)), pWinData);

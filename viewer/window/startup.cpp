@@ -132,6 +132,7 @@ int QvpmMain(int argc, char **pArgv) {
   const int InfoResult = InfoOptionResult(argc, pArgv);
   if (InfoResult >= 0)
     return InfoResult;
+  StartInfoConversion(argc, pArgv);   // an Info manual converts while the window opens
   hab = WinInitialize(0);
   if (!hab)
     return 0;
@@ -151,7 +152,7 @@ int QvpmMain(int argc, char **pArgv) {
   HWND hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &hwndClient, ID_QVPM, pWinData);
   char Guide[272];
   PCSZ pDocument = StartDocument(argc, pArgv, Guide, sizeof(Guide));
-  if (!pDocument)
+  if (!pDocument && argc < 2)   // an Info manual that cannot be had was reported already
     ReportStartFailure(FileNotFound, GuideFileName, "the bundled guide is not on the search path", HWND_DESKTOP);
   if (!pDocument || !GetFirstNode(pDocument, hmq, hwndClient)) {
     WinDestroyWindow(hwndFrame);  // its client lets go of its record

@@ -9,8 +9,12 @@ namespace {
 
 constexpr const char *UsageText =
     "Usage: qvpm [DOCUMENT [OPTION]...]\n"
+    "   or: qvpm --info [MANUAL] [OPTION]...\n"
     "Shows the hypertext document whose starting file is DOCUMENT, at its first node.\n"
     "Without a DOCUMENT it shows the bundled guide.\n"
+    "With --info it shows the machine's Info manuals: the directory of every manual, or\n"
+    "MANUAL (a name such as coreutils, or an Info file); a DOCUMENT that is an Info file\n"
+    "opens the same way. Each is converted once into $XDG_CACHE_HOME/quorvane/info.\n"
     "\n"
     "Options (after the document; letter case does not matter):\n"
     "  /np          no printing: the Print menu and the print settings are removed\n"
@@ -27,6 +31,8 @@ constexpr const char *UsageText =
     "  XDG_CONFIG_HOME  the configuration folder (default ~/.config); QUORVANE.INI is kept in\n"
     "                   its quorvane folder when DPATH is unset\n"
     "  QV_SCRIPT        a file of steps to run instead of a person (see the author's help)\n"
+    "  INFOPATH         folders (separated by ':') searched for Info manuals before the\n"
+    "                   standard ones\n"
     "\n"
     "Files:\n"
     "  QVPATH.PTH       the search path file, beside the program\n"

@@ -8,9 +8,14 @@
 //   cursor ROW COL TEXT | cursor none   the link under the hotspot cursor (row from 1)
 //   search ROW COL WORD | search none   the search hit (row from 0)
 //   font FAMILY WIDTH HEIGHT     the font in force, rows ROWS cols COLS
+//   hits N, hit K FILE NODE ROW COL   the document search's last hits (row from 0), when any,
+//   unsearched N                 and the nodes it did not search (password or level)
+//   names N, name K NODE         the go-to dialog's last list in its order, once it has run
+//   forward N, forward K NAME    the way forward, the next node first
 #include "viewer/window/viewerstate.h"
 
 #include "platform/pm/testdriver.h"
+#include "viewer/features/finding.h"
 
 namespace {
 
@@ -66,6 +71,10 @@ void ViewerStateLines(HWND hwndFrame, std::vector<std::string> &Lines) {
   Lines.push_back(std::string("font ") + FamilyName(pWinData->Font) + " " + std::to_string(Width) + " " +
                   std::to_string(Height) + " rows " + std::to_string(pWinData->NumScreenRows) + " cols " +
                   std::to_string(pWinData->NumScreenCols));
+  FindStateLinesOf(pWinData, Lines);
 }
 
-void InstallViewerStateHook(void) { pmtest::TdSetStateHook(ViewerStateLines); }
+void InstallViewerStateHook(void) {
+  pmtest::TdSetStateHook(ViewerStateLines);
+  pmtest::TdSetBusyHook([] { return FindBusy() != FALSE; });
+}

@@ -18,6 +18,7 @@
 #include "viewer/window/globals.h"
 #include "viewer/window/qvpm.h"
 #include "viewer/window/nodemessages.h"
+#include "viewer/features/finding.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ HOTSPOTSTEXT *ClickOnLink(HWND hwnd, WindowData *pWinData, MPARAM mp1) {
 void OnBack(HWND hwnd, WindowData *pWinData) {
   if (ListSize(pWinData->hNodeObjects) == 0)
     return;
-  PopNode(pWinData);
+  PopNodeKeepingForward(pWinData);
   HasBeenResized(pWinData, pWinData->pCurNodeObj, hwnd);
   SetWindowText(FrameOf(hwnd), pWinData->pCurNodeObj ? pWinData->pCurNodeObj->Title : nullptr);
   WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -210,6 +211,10 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       return 0;
     case WM_BUTTON2DBLCLK:
       OnBack(hwnd, pWinData);
+      return 0;
+    case WM_XBUTTONCLICK:  // the mouse's back and forward buttons
+      if (SHORT1FROMMP(mp2) == XBUTTON_FORWARD) ForwardCommand(hwnd, pWinData);
+      else WinPostMsg(hwnd, WM_BUTTON2DBLCLK, 0, 0);
       return 0;
     case WM_COMMAND:
       WindowCommand(hwnd, pWinData, SHORT1FROMMP(mp1));

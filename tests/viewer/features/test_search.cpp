@@ -260,13 +260,15 @@ TEST_F(Search, TheBoxIsAsWideAsTheWordsCharacters) {
   EXPECT_EQ(B[0].rect.xRight - B[0].rect.xLeft, 3 * V.pWinData->Ch.xChar);
 }
 
-TEST_F(Search, AWordBelongsToOneNodeVisit) {
+TEST_F(Search, AWordBelongsToOneNodeVisitAndNextTakesTheWindowsLastWord) {
   Show({"x", "alpha"});
   SearchFor("alpha");
   Show({"x", "alpha"});
   EXPECT_EQ(V.Pos()->SearchWord, nullptr);
-  V.Command(IDM_NEXT);
-  EXPECT_EQ(Hit(), At(0, 0));
+  V.Command(IDM_NEXT);  // no word in this visit: the window's last word is searched for
+  ASSERT_NE(V.Pos()->SearchWord, nullptr);
+  EXPECT_STREQ(V.Pos()->SearchWord, "alpha");
+  EXPECT_EQ(Hit(), At(1, 0));
   EXPECT_TRUE(MessageBoxes().empty());
   V.Send(WM_BUTTON2DBLCLK, 0, 0);  // back: the first visit's word and hit come back
   ASSERT_NE(V.Pos()->SearchWord, nullptr);

@@ -93,10 +93,10 @@ TEST_F(Sections, CopyForwardShowsTheNodeAgainAsANewStep) {
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Three", "Two", "One"}));
   EXPECT_EQ(V.Node()->UseCount, 2);  // shown and stacked: one node, held twice
   EXPECT_EQ(V.Node(), GetElement(V.pWinData->hNodeObjects, 3));
-  for (int k = 0; k < 3; k++)  // back to the oldest; each hold is let go once
+  for (int k = 0; k < 3; k++)  // back to the oldest; each hold of the stack is let go once
     V.Send(WM_BUTTON2DBLCLK, 0, 0);
   EXPECT_EQ(Shown(), "One");
-  EXPECT_EQ(V.Node()->UseCount, 1);
+  EXPECT_EQ(V.Node()->UseCount, 2);  // shown, and kept once more by the way forward
 }
 
 TEST_F(Sections, ChoicesThatChangeNothing) {

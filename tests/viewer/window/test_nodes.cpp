@@ -228,8 +228,8 @@ TEST_F(Nodes, AnIndexTargetLeavesTheListWhenAnotherHolderKeepsTheNode) {
   pA->UseCount++;  // held by another window as well, as a clone holds it
   V.Key("Esc");
   EXPECT_EQ(ListSize(V.pWinData->hIndexes), 0u);  // no pointer left for the other holder to free
-  EXPECT_EQ(pA->UseCount, 1u);
-  ReleaseNodeObject(pA);  // the other holder lets go: the target is freed with the node
+  EXPECT_EQ(pA->UseCount, 2u);                     // the other holder and the way forward
+  ReleaseNodeObject(pA);  // the other holder lets go; the way forward frees the node later
 }
 
 TEST_F(Nodes, ANodeHeldTwiceIsFreedByTheLastHolder) {
@@ -240,7 +240,7 @@ TEST_F(Nodes, ANodeHeldTwiceIsFreedByTheLastHolder) {
   V.Show(pA);
   EXPECT_EQ(pA->UseCount, 2u);
   V.Key("Esc");
-  EXPECT_EQ(pA->UseCount, 1u);
+  EXPECT_EQ(pA->UseCount, 2u);  // the stack and the way forward
   EXPECT_STREQ(V.Node()->FullNodeName, "B");
   V.Key("Esc");
   EXPECT_EQ(V.Node(), pA);  // still alive: freed when the window lets it go

@@ -1,0 +1,157 @@
+// bench_find.cpp - the document search and Go to node, side by side with plain tools:
+//   all hits of "file" across the corpus, from the dialog's start to its last hit listed,
+//   against grep -r -i -F -c over the same files; the first hits on screen;
+//   a repeated search (files held from the first) against the first;
+//   the go-to list filtered by one more letter, against the same test over a plain array.
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/os/chartext.h"
+#include "platform/pm/testdriver.h"
+#include "tests/support/spawn.h"
+#include "viewer/features/featids.h"
+#include "viewer/features/findstate.h"
+#include "viewer/features/namefilter.h"
+#include "viewer/resources/qvres.h"
+#include "viewer/window/globals.h"
+#include "viewer/window/menuids.h"
+#include "viewer/window/qvpm.h"
+#include "viewer/window/startup.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void Report(const char *Name, double Figure, const char *Unit, const std::string &RefName, double Ref,
+            const char *Goal) {
+  printf("BENCH %s|%.4f %s|%s %.4f %s|%.2f|%s\n", Name, Figure, Unit, RefName.c_str(), Ref, Unit,
+         Ref > 0 ? Figure / Ref : 0.0, Goal);
+}
+
+struct Window {
+  HWND hwndFrame = 0, hwndClient = 0;
+  WindowData *pWinData = nullptr;
+};
+
+Window OpenWindow(const std::string &Doc) {
+  Window W;
+  hab = WinInitialize(0);
+  hmq = WinCreateMsgQueue(hab, 0);
+  WinRegisterClass(hab, ViewerClass, WindowQVPMWndProc, CS_SIZEREDRAW, 4);
+  RegisterViewerResources();
+  pmtest::TdActivate();
+  W.pWinData = NewWindowData();
+  W.hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &W.hwndClient, ID_QVPM, W.pWinData);
+  QVPMCount = 2;
+  GetFirstNode(Doc.c_str(), hmq, W.hwndClient);
+  pmtest::TdRunUntilIdle(10000);
+  return W;
+}
+
+struct SearchTimes {
+  double FirstRow = -1;  // the first hit listed
+  double LastRow = -1;   // the status says how many: every hit is listed
+  size_t Hits = 0;
+};
+
+// Runs Search document... typing Word, and times the dialog's list from the command on.
+SearchTimes TimeSearch(Window &W, const std::string &Word) {
+  SearchTimes T;
+  pmtest::TdQueueAnswer({{pmtest::AnswerStep::Type, IDE_FINDTEXT, Word, 0}, {pmtest::AnswerStep::Wait, 0, "", 60}});
+  const Clock::time_point t0 = Clock::now();
+  QTimer Poll;
+  QObject::connect(&Poll, &QTimer::timeout, [&] {
+    HWND hwndDlg = WinQueryActiveWindow(HWND_DESKTOP);
+    if (!hwndDlg || hwndDlg == W.hwndFrame) return;
+    const LONG Rows = SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, IDL_HITS, LM_QUERYITEMCOUNT, 0, 0));
+    if (Rows > 0 && T.FirstRow < 0) T.FirstRow = Seconds(t0, Clock::now());
+    char Status[200] = "";
+    WinQueryDlgItemText(hwndDlg, IDT_FINDSTATUS, sizeof(Status), Status);
+    if (T.LastRow < 0 && strstr(Status, " hit") && !strstr(Status, "...")) {
+      T.LastRow = Seconds(t0, Clock::now());
+      WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+    }
+  });
+  Poll.start(0);
+  WinSendMsg(W.hwndClient, WM_COMMAND, MPFROMSHORT(IDM_FINDDOC), 0);
+  Poll.stop();
+  const WindowFind &F = FindStateOf(W.pWinData);
+  if (F.Hits) T.Hits = F.Hits->Hits.size();
+  return T;
+}
+
+double GrepSeconds(const std::string &Corpus, const std::string &Word) {
+  double Best = 1e9;
+  for (int i = 0; i < 5; i++) {
+    qvtest::SpawnRequest Req;
+    Req.Argv = {"grep", "-r", "-i", "-F", "-c", Word, Corpus};
+    Req.SearchPath = true;
+    Req.StdOut = "/dev/null";
+    const qvtest::SpawnResult R = qvtest::SpawnAndWait(Req);
+    if (R.Started) Best = std::min(Best, R.Seconds);
+  }
+  return Best;
+}
+
+// The go-to filter going from Text to Text plus one letter, against the same words tested
+// over a plain array of folded titles and names; best of Rounds each.
+void FilterFigures(const DocSnapshot &Snap, const std::string &Text, const std::string &Longer) {
+  const std::vector<NameEntry> Entries = NameEntriesOf(Snap);
+  std::vector<std::string> Plain;
+  for (const NameEntry &E : Entries) Plain.push_back(E.Folded);
+  const std::vector<ULONG> Before = FilterNames(Entries, Text, nullptr);
+  double Ours = 1e9, Ref = 1e9;
+  size_t Count = 0, RefCount = 0;
+  for (int i = 0; i < 200; i++) {
+    Clock::time_point t0 = Clock::now();
+    Count = FilterNames(Entries, Longer, &Before).size();
+    Ours = std::min(Ours, Seconds(t0, Clock::now()));
+    t0 = Clock::now();
+    std::vector<size_t> Kept;
+    for (size_t k = 0; k < Plain.size(); k++)
+      if (Plain[k].find(Longer) != std::string::npos) Kept.push_back(k);
+    RefCount = Kept.size();
+    Ref = std::min(Ref, Seconds(t0, Clock::now()));
+  }
+  printf("go-to list: %zu nodes, \"%s\" -> \"%s\": %zu (plain array %zu)\n", Entries.size(), Text.c_str(),
+         Longer.c_str(), Count, RefCount);
+  Report("go-to list filtered by one more letter", Ours * 1e3, "ms", "plain array filter", Ref * 1e3, "<= 2");
+}
+
+}  // namespace
+
+int main() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const char *pCorpus = getenv("QV_BENCH_CORPUS");
+  if (!pCorpus || !*pCorpus) {
+    printf("BENCH document search, all hits of \"file\"|n/a|grep -r -i -F -c|n/a|<= 3\n");
+    return 0;
+  }
+  const std::string Corpus = pCorpus;
+  Window W = OpenWindow(Corpus + "/DIR.TXT");
+  const double Grep = GrepSeconds(Corpus, "file");
+  const SearchTimes First = TimeSearch(W, "file");
+  SearchTimes Again;
+  for (int i = 0; i < 3; i++) {
+    SearchTimes T = TimeSearch(W, "file");
+    if (Again.LastRow < 0 || T.LastRow < Again.LastRow) Again = T;
+  }
+  printf("document search: %zu hits; first search %.4f s (first row %.4f s), repeated %.4f s\n", First.Hits,
+         First.LastRow, First.FirstRow, Again.LastRow);
+  Report("document search, all hits of \"file\", dialog to last row", First.LastRow, "s", "grep -r -i -F -c", Grep,
+         "<= 3");
+  Report("document search, first hits listed", First.FirstRow * 1e3, "ms", "goal 50 ms", 50, "<= 1");
+  Report("document search repeated, files held", Again.LastRow, "s", "first search", First.LastRow, "<= 0.5");
+  const WindowFind &F = FindStateOf(W.pWinData);
+  if (F.Hits && F.Hits->Snap) FilterFigures(*F.Hits->Snap, "fi", "fil");
+  return 0;
+}

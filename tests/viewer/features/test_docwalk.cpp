@@ -1,0 +1,191 @@
+// The document walk behind the document search and Go to node, its matching and the go-to
+// filter, on a small document of three files, a lookup file and protected nodes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch.h"
+#include "viewer/features/docsearch.h"
+#include "viewer/features/docwalk.h"
+#include "viewer/features/namefilter.h"
+
+namespace {
+
+class DocWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = qvtest::NewTempDir("docwalk.");
+    Write("main.txt", {";start(Main)", ";title() The main page", "See ~the other file;;Other~ and ^Inner^.",
+                       ";end(Main)", ";start(Other)", ";file() other.txt Other Start", ";end(Other)",
+                       ";start(Locked)", ";pwreq() secret", "a needle behind a password", ";end(Locked)",
+                       ";start(Level)", ";seclvl() view=2", "a needle for level two", ";end(Level)",
+                       ";start(Unfinished)", "a needle in a node without its end"});
+    Write("other.txt", {";start(Other Start)", "first line", "", "Needle in CAPITALS, needle again",
+                        ";start(Inner)", ";title(Inner) Inside", "inner needle", ";end(Inner)", "outer tail",
+                        ";end(Other Start)", ";start(Shown)", ";show() shown.dat", "not shown", ";end(Shown)"});
+    Write("shown.dat", {"the ~file~ shown as it is, needle"});
+    Write("late.txt", {";start(Late)", "a late needle, \xC3\xA9t\xC3\xA9 needle", ";end(Late)"});
+    Start = DocWalkStart{Dir, "main.txt", {";file(Late) late.txt", "a comment line"}};
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+
+  void Write(const std::string &Name, const std::vector<std::string> &Lines) {
+    qvtest::WriteFileBytes(Dir + Name, qvtest::CrLf(Lines));
+  }
+  std::shared_ptr<const DocSnapshot> Walk(DocWalkProgress *pProgress = nullptr) {
+    return WalkDocument(*Cache, Start, nullptr, pProgress);
+  }
+  const DocNode *NodeNamed(const DocSnapshot &Snap, const std::string &Name) {
+    for (const auto &File : Snap.Files)
+      for (const DocNode &Node : File->Nodes)
+        if (Node.Name == Name) return &Node;
+    return nullptr;
+  }
+  // "file node row col len" for each hit of Text.
+  std::vector<std::string> Hits(const DocSnapshot &Snap, const std::string &Text, bool Case, bool Regex,
+                                BYTE Level = 0, bool PassWordGiven = false, int *pSkipped = nullptr) {
+    std::string Why;
+    auto Pattern = CompileFind(Text, Case, Regex, &Why);
+    EXPECT_TRUE(Pattern) << Why;
+    std::vector<std::string> Out;
+    if (!Pattern) return Out;
+    FindInSnapshot(Snap, *Pattern, Level, PassWordGiven, nullptr, [&](const DocHit *pHit) {
+      if (!pHit) {
+        if (pSkipped) ++*pSkipped;
+        return true;
+      }
+      const DocFile &File = *Snap.Files[pHit->File];
+      const DocNode &Node = File.Nodes[pHit->Node];
+      Out.push_back(File.Name + " " + Node.Name + " " + std::to_string(Node.Lines[pHit->Line].Row) + " " +
+                    std::to_string(pHit->Col) + " " + std::to_string(pHit->Len));
+      return true;
+    });
+    return Out;
+  }
+
+  std::string Dir;
+  std::shared_ptr<DocCache> Cache = NewDocCache();
+  DocWalkStart Start;
+};
+
+TEST_F(DocWalk, VisitsFileTagsThenTheLookupFilesAndReadsNodesAsShown) {
+  auto Snap = Walk();
+  ASSERT_TRUE(Snap);
+  std::vector<std::string> Files;
+  for (const auto &File : Snap->Files) Files.push_back(File->Name);
+  EXPECT_EQ(Files, (std::vector<std::string>{"main.txt", "other.txt", "late.txt"}));
+
+  const DocNode *pMain = NodeNamed(*Snap, "Main");
+  ASSERT_TRUE(pMain);
+  EXPECT_EQ(pMain->Title, "The main page");
+  ASSERT_EQ(pMain->Lines.size(), 1u);
+  EXPECT_EQ(LineText(*pMain, pMain->Lines[0]), "See the other file and  Inner .");  // markers gone
+  EXPECT_EQ(pMain->StartLine, 1u);
+  EXPECT_EQ(pMain->Offset, 0u);
+
+  const DocNode *pOther = NodeNamed(*Snap, "Other");
+  ASSERT_TRUE(pOther);
+  EXPECT_TRUE(pOther->Redirect);
+  EXPECT_TRUE(pOther->Lines.empty());
+  EXPECT_EQ(NodeNamed(*Snap, "Unfinished"), nullptr);  // shows nothing: not in the document
+
+  const DocNode *pStart = NodeNamed(*Snap, "Other Start");
+  ASSERT_TRUE(pStart);
+  EXPECT_EQ(pStart->Offset, 0u);
+  std::vector<ULONG> Rows;
+  for (const DocLine &L : pStart->Lines) Rows.push_back(L.Row);
+  EXPECT_EQ(Rows, (std::vector<ULONG>{0, 2, 3, 4}));  // the inner node's text is its own text too
+  const DocNode *pInner = NodeNamed(*Snap, "Inner");
+  ASSERT_TRUE(pInner);
+  EXPECT_EQ(pInner->Title, "Inside");
+  EXPECT_EQ(pInner->StartLine, 5u);
+  EXPECT_EQ(pInner->Offset, static_cast<ULONG>(qvtest::CrLf({";start(Other Start)", "first line", "",
+                                                              "Needle in CAPITALS, needle again"}).size()));
+  const DocNode *pShown = NodeNamed(*Snap, "Shown");
+  ASSERT_TRUE(pShown);
+  ASSERT_EQ(pShown->Lines.size(), 1u);
+  EXPECT_EQ(LineText(*pShown, pShown->Lines[0]), "the ~file~ shown as it is, needle");  // as the file has it
+}
+
+TEST_F(DocWalk, UnchangedFilesAreNotReadAgainAndAChangedOneIs) {
+  DocWalkProgress First, Second, Third;
+  auto Snap1 = Walk(&First);
+  EXPECT_EQ(First.FilesRead.load(), 3u);
+  auto Snap2 = Walk(&Second);
+  EXPECT_EQ(Second.FilesRead.load(), 0u);
+  EXPECT_EQ(Snap1->Files[1], Snap2->Files[1]);  // the very same record
+  Write("other.txt", {";start(Other Start)", "changed needle", ";end(Other Start)"});
+  struct utimbuf Later{2000000000, 2000000000};
+  utime((Dir + "other.txt").c_str(), &Later);
+  auto Snap3 = Walk(&Third);
+  EXPECT_EQ(Third.FilesRead.load(), 1u);
+  EXPECT_EQ(Hits(*Snap3, "needle", false, false, 0, false).size(), 3u);  // other.txt's one and late.txt's two
+}
+
+TEST_F(DocWalk, MatchingByWordCaseAndExpression) {
+  auto Snap = Walk();
+  struct Case {
+    const char *Text;
+    bool MatchCase, Regex;
+    std::vector<std::string> Want;
+  } Cases[] = {
+      {"needle", false, false,
+       {"other.txt Other Start 2 0 6", "other.txt Other Start 2 20 6", "other.txt Other Start 3 6 6",
+        "other.txt Inner 0 6 6", "other.txt Shown 0 27 6", "late.txt Late 0 7 6", "late.txt Late 0 19 6"}},
+      {"Needle", true, false, {"other.txt Other Start 2 0 6"}},
+      {"n[e]+dle a", false, true, {"other.txt Other Start 2 20 8"}},
+      {"\xC3\x89T\xC3\x89", false, false, {"late.txt Late 0 15 3"}},  // columns count characters
+      {"x*", false, true, {}},                                          // empty matches are no hits
+  };
+  for (const Case &C : Cases) EXPECT_EQ(Hits(*Snap, C.Text, C.MatchCase, C.Regex), C.Want) << C.Text;
+  std::string Why;
+  EXPECT_FALSE(CompileFind("(unclosed", false, true, &Why));
+  EXPECT_FALSE(Why.empty());
+  EXPECT_TRUE(CompileFind("(unclosed", false, false, &Why));  // a plain word takes any text
+}
+
+TEST_F(DocWalk, ProtectedNodesAreNotSearchedAndCounted) {
+  auto Snap = Walk();
+  int Skipped = 0;
+  EXPECT_EQ(Hits(*Snap, "needle", false, false, 0, false, &Skipped).size(), 7u);
+  EXPECT_EQ(Skipped, 2);  // the password node and the level-two node
+  Skipped = 0;
+  std::vector<std::string> AtTwo = Hits(*Snap, "needle for level", false, false, 2, true, &Skipped);
+  EXPECT_EQ(AtTwo, (std::vector<std::string>{"main.txt Level 0 2 16"}));
+  EXPECT_EQ(Skipped, 1);  // a password node is never searched
+}
+
+TEST_F(DocWalk, GoToListTakesWordsInAnyOrderBestFirst) {
+  DocSnapshot Snap;
+  auto File = std::make_shared<DocFile>();
+  File->Name = "f.txt";
+  for (const char *Title : {"Invoking grep", "Output control", "General output control", "Controlling output"})
+  {
+    DocNode Node;
+    Node.Name = Node.Title = Title;
+    File->Nodes.push_back(Node);
+  }
+  Snap.Files.push_back(File);
+  const std::vector<NameEntry> Entries = NameEntriesOf(Snap);
+  auto Titles = [&](const std::vector<ULONG> &Idx) {
+    std::vector<std::string> Out;
+    for (ULONG k : Idx) Out.push_back(Snap.Files[0]->Nodes[Entries[k].Node].Title);
+    return Out;
+  };
+  EXPECT_EQ(Titles(FilterNames(Entries, "output", nullptr)),
+            (std::vector<std::string>{"Output control", "General output control", "Controlling output"}));
+  EXPECT_EQ(Titles(FilterNames(Entries, "CONTROL", nullptr)),
+            (std::vector<std::string>{"Controlling output", "Output control", "General output control"}));
+  EXPECT_EQ(Titles(FilterNames(Entries, "control general", nullptr)),
+            (std::vector<std::string>{"General output control"}));  // words in any order
+  const std::vector<ULONG> Gen = FilterNames(Entries, "gen", nullptr);
+  EXPECT_EQ(Titles(FilterNames(Entries, "gene", &Gen)), (std::vector<std::string>{"General output control"}));
+  EXPECT_EQ(FilterNames(Entries, "", nullptr).size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Finding across a document, the program itself under a script: the document search with its
+// hits in three files (one reached only through the lookup file) and a password node it does not
+// search, Next hit and Previous hit across nodes, Go to node, Alt+N without a word, and the way
+// forward after going back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch.h"
+#include "tests/viewer/window/qvpmrun.h"
+
+namespace {
+
+using qvrun::Dump;
+using qvrun::Has;
+using qvrun::LineStarting;
+using qvrun::ReadLines;
+using qvrun::RunQvpm;
+
+class Finding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = qvtest::NewTempDir("qvfind.");
+    std::vector<std::string> Chapter = {";start(Chapter One)", ";title() The first chapter", "Back to ~Main~."};
+    for (int i = 1; i < 60; i++) Chapter.push_back(i == 40 ? "a needle deep down" : "filler line " + std::to_string(i));
+    Chapter.push_back(";end(Chapter One)");
+    Write("main.txt", {";start(Main)", ";title() Main page", "See the ~needle link~ and ~Chapter~.", "", "Then ~Extra~.",
+                       ";end(Main)", ";start(Chapter)", ";file() chap.txt Chapter One", ";end(Chapter)",
+                       ";start(Locked)", ";pwreq() secret", "a needle behind a password", ";end(Locked)"});
+    Write("chap.txt", Chapter);
+    Write("extra.txt", {";start(Extra)", ";title() Extra things", "an extra needle, Needle", ";end(Extra)"});
+    Write("main.pro", {";lookUpfile() main.lku"});
+    Write("main.lku", {";file(Extra) extra.txt"});
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(Dir);
+  }
+  void Write(const std::string &Name, const std::vector<std::string> &Lines) {
+    qvtest::WriteFileBytes(Dir + Name, qvtest::CrLf(Lines));
+  }
+  std::vector<std::string> Run(const std::string &Script, const std::string &State) {
+    EXPECT_EQ(RunQvpm(Dir, Script, {"main.txt"}), 0);
+    return ReadLines(Dir + State);
+  }
+  // The top row of the window, from its "top ROW COL" line.
+  static long TopRow(const std::vector<std::string> &S) {
+    const std::string Top = LineStarting(S, "top ");
+    return Top.empty() ? -1 : std::stol(Top.substr(4));
+  }
+  std::string Dir;
+};
+
+TEST_F(Finding, SearchListsEveryHitAndShowsItBoxedInViewWithTheCursorOnItsLink) {
+  const std::vector<std::string> S = Run(
+      "answer type 701 needle\n"
+      "answer press 1\n"
+      "key Ctrl+S\n"
+      "idle\n"
+      "state s1.txt\n",
+      "s1.txt");
+  EXPECT_TRUE(Has(S, "hits 4")) << Dump(S);
+  EXPECT_TRUE(Has(S, "hit 1 main.txt Main 0 8")) << Dump(S);
+  EXPECT_TRUE(Has(S, "hit 2 chap.txt Chapter One 40 2")) << Dump(S);  // through the file tag
+  EXPECT_TRUE(Has(S, "hit 3 extra.txt Extra 0 9")) << Dump(S);        // through the lookup file
+  EXPECT_TRUE(Has(S, "hit 4 extra.txt Extra 0 17")) << Dump(S);       // letter case ignored
+  EXPECT_TRUE(Has(S, "unsearched 1")) << Dump(S);                     // the password node
+  EXPECT_TRUE(Has(S, "node Main")) << Dump(S);
+  EXPECT_TRUE(Has(S, "search 0 8 needle")) << Dump(S);
+  EXPECT_TRUE(Has(S, "cursor 1 8 needle link")) << Dump(S);  // the hit lies in a link
+  for (const std::string &Line : S) EXPECT_EQ(Line.find("messagebox"), std::string::npos) << Line;
+}
+
+TEST_F(Finding, NextAndPreviousHitStepAcrossNodesAndWrap) {
+  const std::string Script =
+      "answer type 701 needle\n"
+      "answer press 1\n"
+      "menu 20100\n"
+      "idle\n"
+      "key F3\n"
+      "state f1.txt\n"
+      "key F3\n"
+      "state f2.txt\n"
+      "key F3\n"
+      "state f3.txt\n"
+      "key F3\n"
+      "state f4.txt\n"
+      "key Shift+F3\n"
+      "state f5.txt\n";
+  const std::vector<std::string> F1 = Run(Script, "f1.txt");
+  EXPECT_TRUE(Has(F1, "node Chapter One")) << Dump(F1);
+  EXPECT_TRUE(Has(F1, "search 40 2 needle")) << Dump(F1);
+  const long Top = TopRow(F1);
+  const std::string Font = LineStarting(F1, "font ");
+  const long Rows = std::stol(Font.substr(Font.find(" rows ") + 6));
+  EXPECT_TRUE(Top <= 40 && 40 < Top + Rows) << Dump(F1);  // scrolled so that the hit is in view
+  const std::vector<std::string> F2 = ReadLines(Dir + "f2.txt");
+  EXPECT_TRUE(Has(F2, "node Extra")) << Dump(F2);
+  EXPECT_TRUE(Has(F2, "search 0 9 needle")) << Dump(F2);
+  const std::vector<std::string> F3 = ReadLines(Dir + "f3.txt");
+  EXPECT_TRUE(Has(F3, "node Extra")) << Dump(F3);  // the second hit of the same node, in place
+  EXPECT_TRUE(Has(F3, "search 0 17 Needle")) << Dump(F3);
+  EXPECT_EQ(LineStarting(F3, "back "), LineStarting(F2, "back "));
+  const std::vector<std::string> F4 = ReadLines(Dir + "f4.txt");
+  EXPECT_TRUE(Has(F4, "node Main")) << Dump(F4);  // past the last hit: the first again
+  EXPECT_TRUE(Has(F4, "search 0 8 needle")) << Dump(F4);
+  const std::vector<std::string> F5 = ReadLines(Dir + "f5.txt");
+  EXPECT_TRUE(Has(F5, "node Extra")) << Dump(F5);  // before the first: the last
+  EXPECT_TRUE(Has(F5, "search 0 17 Needle")) << Dump(F5);
+}
+
+TEST_F(Finding, CaseAndExpressionBoxesAndABadExpression) {
+  const std::vector<std::string> S = Run(
+      "answer check 702\n"
+      "answer check 703\n"
+      "answer type 701 N[e]+dle\n"
+      "answer press 1\n"
+      "menu 20100\n"
+      "idle\n"
+      "state c1.txt\n"
+      "answer check 703\n"
+      "answer type 701 (unclosed\n"
+      "answer press 1\n"
+      "menu 20100\n"
+      "state c2.txt\n",
+      "c1.txt");
+  EXPECT_TRUE(Has(S, "hits 1")) << Dump(S);
+  EXPECT_TRUE(Has(S, "hit 1 extra.txt Extra 0 17")) << Dump(S);
+  EXPECT_TRUE(Has(S, "node Extra")) << Dump(S);
+  const std::vector<std::string> C2 = ReadLines(Dir + "c2.txt");
+  EXPECT_TRUE(Has(C2, "hits 0") || LineStarting(C2, "hits ").empty()) << Dump(C2);  // nothing to show
+  EXPECT_TRUE(Has(C2, "node Extra")) << Dump(C2);
+}
+
+TEST_F(Finding, IdleWaitsForTheSearchAfterItsDialogHasClosed) {
+  const std::vector<std::string> S = Run(
+      "answer type 701 needle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state i1.txt\n",
+      "i1.txt");
+  EXPECT_TRUE(Has(S, "hits 4")) << Dump(S);
+  EXPECT_TRUE(Has(S, "node Main")) << Dump(S);
+  EXPECT_TRUE(Has(S, "search none")) << Dump(S);
+}
+
+TEST_F(Finding, GoToNodeFiltersByWordsInAnyOrderAndShowsTheChoice) {
+  const std::vector<std::string> S = Run(
+      "answer type 711 first chapter\n"
+      "answer type 711 chapter\n"
+      "answer choose 712 1\n"
+      "answer press 1\n"
+      "key Ctrl+G\n"
+      "state g1.txt\n",
+      "g1.txt");
+  EXPECT_TRUE(Has(S, "names 2")) << Dump(S);
+  EXPECT_TRUE(Has(S, "name 1 Chapter")) << Dump(S);      // its title begins with the text
+  EXPECT_TRUE(Has(S, "name 2 Chapter One")) << Dump(S);  // "The first chapter": a word begins with it
+  EXPECT_TRUE(Has(S, "node Chapter One")) << Dump(S);
+  EXPECT_TRUE(Has(S, "back 1 Main")) << Dump(S);
+}
+
+TEST_F(Finding, NextWithoutAWordTakesTheWindowsLastWord) {
+  const std::vector<std::string> S = Run(
+      "answer type 701 needle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "key Right\n"
+      "key Enter\n"
+      "state n1.txt\n"
+      "key Alt+N\n"
+      "state n2.txt\n",
+      "n1.txt");
+  EXPECT_TRUE(Has(S, "node Chapter One")) << Dump(S);
+  EXPECT_TRUE(Has(S, "search none")) << Dump(S);
+  const std::vector<std::string> N2 = ReadLines(Dir + "n2.txt");
+  EXPECT_TRUE(Has(N2, "search 40 2 needle")) << Dump(N2);
+}
+
+TEST_F(Finding, ForwardShowsTheNodesLeftInOrderUntilANewLinkIsFollowed) {
+  const std::string Script =
+      "key Right\n"          // the cursor to Chapter
+      "key Enter\n"          // Chapter One
+      "key Alt+Down\n"
+      "key Alt+Down\n"
+      "key Esc\n"            // back to Main
+      "state w1.txt\n"
+      "key Shift+Backspace\n"
+      "state w2.txt\n"
+      "key Esc\n"           // back on Main, its cursor still on Chapter
+      "key Right\n"          // the cursor to Extra
+      "key Enter\n"          // a new link: the way forward is cleared
+      "state w3.txt\n"
+      "key Shift+Backspace\n"
+      "state w4.txt\n";
+  const std::vector<std::string> W1 = Run(Script, "w1.txt");
+  EXPECT_TRUE(Has(W1, "node Main")) << Dump(W1);
+  EXPECT_TRUE(Has(W1, "forward 1")) << Dump(W1);
+  EXPECT_TRUE(Has(W1, "forward 1 Chapter One")) << Dump(W1);
+  const std::vector<std::string> W2 = ReadLines(Dir + "w2.txt");
+  EXPECT_TRUE(Has(W2, "node Chapter One")) << Dump(W2);
+  EXPECT_TRUE(Has(W2, "top 2 0")) << Dump(W2);  // with the position it was left at
+  EXPECT_TRUE(Has(W2, "back 1 Main")) << Dump(W2);
+  EXPECT_TRUE(Has(W2, "forward 0")) << Dump(W2);
+  const std::vector<std::string> W3 = ReadLines(Dir + "w3.txt");
+  EXPECT_TRUE(Has(W3, "node Extra")) << Dump(W3);
+  EXPECT_TRUE(Has(W3, "forward 0")) << Dump(W3);
+  const std::vector<std::string> W4 = ReadLines(Dir + "w4.txt");
+  EXPECT_TRUE(Has(W4, "node Extra")) << Dump(W4);  // nothing forward: nothing changes
+}
+
+}  // namespace

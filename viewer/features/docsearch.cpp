@@ -1,0 +1,114 @@
+// docsearch.cpp - RE2 behind the document search.
+//
+// A plain word becomes a literal pattern, so RE2 looks for it with its fast literal search.
+// Byte offsets of matches are turned into character columns of the UTF-8 line.
+#include "viewer/features/docsearch.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+
+#include "platform/os/chartext.h"
+
+struct FindPattern {
+  std::unique_ptr<RE2> Re;
+};
+
+std::shared_ptr<const FindPattern> CompileFind(const std::string &Text, bool bMatchCase, bool bRegex,
+                                               std::string *pWhy) {
+  RE2::Options Options;
+  Options.set_encoding(RE2::Options::EncodingUTF8);
+  Options.set_case_sensitive(bMatchCase);
+  Options.set_literal(!bRegex);
+  Options.set_log_errors(false);
+  Options.set_max_mem(64 << 20);
+  auto Pattern = std::make_shared<FindPattern>();
+  Pattern->Re = std::make_unique<RE2>(Text, Options);
+  if (!Pattern->Re->ok()) {
+    if (pWhy) *pWhy = Pattern->Re->error();
+    return nullptr;
+  }
+  return Pattern;
+}
+
+void FindInLine(const FindPattern &Pattern, const std::string &Text,
+                const std::function<void(ULONG Col, ULONG Len)> &Found) {
+  const re2::StringPiece Whole(Text.data(), Text.size());
+  size_t Pos = 0;
+  re2::StringPiece Match;
+  while (Pos <= Text.size() &&
+         Pattern.Re->Match(Whole, Pos, Text.size(), RE2::UNANCHORED, &Match, 1)) {
+    const size_t Begin = static_cast<size_t>(Match.data() - Text.data());
+    const size_t End = Begin + Match.size();
+    if (Match.empty()) {
+      Pos = Begin + 1;
+      continue;
+    }
+    const ULONG Col = QvTextCharIndex(Text.data(), Text.size(), static_cast<ULONG>(Begin));
+    const ULONG EndCol = QvTextCharIndex(Text.data(), Text.size(), static_cast<ULONG>(End));
+    Found(Col, EndCol - Col);
+    Pos = End;
+  }
+}
+
+namespace {
+
+// The line of the node that holds byte Pos of its text.
+ULONG LineAt(const DocNode &Node, size_t Pos) {
+  auto It = std::upper_bound(Node.Lines.begin(), Node.Lines.end(), Pos,
+                             [](size_t p, const DocLine &L) { return p < L.Begin; });
+  return static_cast<ULONG>(It - Node.Lines.begin()) - 1;
+}
+
+// Every hit in the node's text, one search over all its lines; a match that runs over a line's
+// end (a class that takes the line end) counts up to that end. FALSE when Found said stop.
+bool FindInNode(const FindPattern &Pattern, const DocNode &Node, ULONG f, ULONG n, const HitFn &Found) {
+  const std::string &Text = Node.Text;
+  const re2::StringPiece Whole(Text.data(), Text.size());
+  re2::StringPiece Match;
+  size_t Pos = 0;
+  while (Pos < Text.size() && Pattern.Re->Match(Whole, Pos, Text.size(), RE2::UNANCHORED, &Match, 1)) {
+    size_t Begin = static_cast<size_t>(Match.data() - Text.data());
+    size_t End = Begin + Match.size();
+    if (Match.empty() || Text[Begin] == '\n') {
+      Pos = Begin + 1;
+      continue;
+    }
+    const ULONG l = LineAt(Node, Begin);
+    const DocLine &Line = Node.Lines[l];
+    End = std::min(End, static_cast<size_t>(Line.Begin) + Line.Len);
+    const char *pLine = Text.data() + Line.Begin;
+    const ULONG Col = QvTextCharIndex(pLine, Line.Len, static_cast<ULONG>(Begin - Line.Begin));
+    const ULONG EndCol = QvTextCharIndex(pLine, Line.Len, static_cast<ULONG>(End - Line.Begin));
+    DocHit Hit{f, n, l, Col, EndCol - Col};
+    if (!Found(&Hit)) return false;
+    Pos = End;
+  }
+  return true;
+}
+
+}  // namespace
+
+void FindInSnapshot(const DocSnapshot &Snap, const FindPattern &Pattern, BYTE UserLevel, bool PassWordGiven,
+                    const std::atomic<bool> *pCancel, const HitFn &Found) {
+  bool Go = true;
+  auto Take = [&](const DocHit *pHit) { return Go = Found(pHit); };
+  for (ULONG f = 0; f < Snap.Files.size() && Go; f++)
+    FindInFile(*Snap.Files[f], f, Pattern, UserLevel, PassWordGiven, pCancel, Take);
+}
+
+void FindInFile(const DocFile &File, ULONG f, const FindPattern &Pattern, BYTE UserLevel, bool PassWordGiven,
+                const std::atomic<bool> *pCancel, const HitFn &Found) {
+  {
+    for (ULONG n = 0; n < File.Nodes.size(); n++) {
+      if (pCancel && pCancel->load(std::memory_order_relaxed)) return;
+      const DocNode &Node = File.Nodes[n];
+      if (Node.Redirect) continue;
+      if (!NodeIsSearchable(Node, UserLevel, PassWordGiven)) {
+        if (!Found(nullptr)) return;
+        continue;
+      }
+      if (!FindInNode(Pattern, Node, f, n, Found)) return;
+    }
+  }
+}

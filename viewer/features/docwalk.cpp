@@ -1,0 +1,321 @@
+// docwalk.cpp - the walk over a document's files and the node reader behind it.
+//
+// The node reader follows the node builder's reading: a node runs from its start line to the
+// line ";end(" name ")"; lines that begin with ';' are tags or comments, the others are text.
+// A tag counts in its plain form (";title()") or qualified with the node's own name
+// (";title(Name)"); for the tags that take effect once, the first counts. Nodes inside nodes
+// are read as the builder reads each: their lines belong to every node open around them.
+#include "viewer/features/docwalk.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "common/filebuff.h"
+#include "common/general.h"
+#include "common/linktarg.h"
+#include "common/locfile.h"
+#include "common/qvpath.h"
+#include "common/tags.h"
+#include "linkwalk/markup.h"
+#include "platform/os/chartext.h"
+#include "platform/os/os.h"
+#include "platform/os/ospath.h"
+#include "viewer/model/colours.h"
+
+struct DocCache {
+  std::mutex Lock;  // one walk at a time
+  std::map<std::string, std::shared_ptr<const DocFile>> Files;  // by directory + name
+};
+
+namespace {
+
+constexpr size_t StartKeyLen = KeywordLength(StartTag) - 1;  // ";start(" without its ')'
+
+// The parameter of tag Keyword (";title()") on pLine for node Name, or null when the line is
+// not that tag in its plain or qualified form. Keyword letter case and the name's are ignored.
+PCSZ TagParam(PCSZ pLine, PCSZ Keyword, const std::string &Name) {
+  const size_t Open = strlen(Keyword) - 1;  // up to and with '('
+  if (QvAsciiNCaseCmp(pLine, Keyword, Open) != 0) return nullptr;
+  PCSZ p = pLine + Open;
+  if (*p == ')') return pSkipBlankCharNStr(p + 1);
+  if (QvAsciiNCaseCmp(p, Name.c_str(), Name.size()) == 0 && p[Name.size()] == ')')
+    return pSkipBlankCharNStr(p + Name.size() + 1);
+  return nullptr;
+}
+
+bool IsEndOf(PCSZ pLine, const std::string &Name) {
+  return QvAsciiNCaseCmp(pLine, ";end(", 5) == 0 && QvAsciiNCaseCmp(pLine + 5, Name.c_str(), Name.size()) == 0 &&
+         pLine[5 + Name.size()] == ')';
+}
+
+// The view level of a ;seclvl() parameter ("view=2 edit=3"), 0 without a view key.
+BYTE ViewLevelOf(PCSZ pParam) {
+  constexpr size_t ViewLen = KeywordLength(ViewStr);
+  BYTE Level = 0;
+  for (PCSZ p = pSkipBlankCharNStr(pParam); *p; p = pSkipBlankCharNStr(pLocateBlankCharNStr(p + 1)))
+    if (QvAsciiNCaseCmp(p, ViewStr, ViewLen) == 0) Level = static_cast<BYTE>(CharToInt(p + ViewLen));
+  return Level;
+}
+
+// Appends a line (n bytes at p, its own UTF-8 or code page 850) to the node's text in UTF-8.
+void AppendLine(DocNode &Node, PCSZ p, size_t n, ULONG Row, ULONG FileLine) {
+  const ULONG Begin = static_cast<ULONG>(Node.Text.size());
+  if (QvTextIsUtf8(p, n)) {
+    Node.Text.append(p, n);
+  } else {
+    size_t Len = 0;
+    PSZ pCopy = QvTextToUtf8(p, n, &Len);
+    if (pCopy) Node.Text.append(pCopy, Len);
+    free(pCopy);
+  }
+  Node.Lines.push_back(DocLine{Begin, static_cast<ULONG>(Node.Text.size() - Begin), Row, FileLine});
+  Node.Text += '\n';
+}
+
+// A node being read.
+struct OpenNode {
+  DocNode Node;
+  ULONG Row = 0;            // next text row
+  bool HasTitle = false;
+  bool HasSeclvl = false;
+  std::string ShowFile;     // the ;show() parameter, the last one counts
+  bool Show = false;
+};
+
+struct FileReader {
+  DocFile &File;
+  std::vector<OpenNode> Open;
+  ULONG LineNo = 0;
+  std::string Shown;  // room for one line's shown form
+  explicit FileReader(DocFile &f) : File(f) {}
+};
+
+void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
+  const ULONG Row = N.Row++;
+  if (N.Show || N.Node.Redirect || !*pLine) return;
+  // The line is rewritten into its shown form in a copy of its own: a node inside another
+  // reads the same line too.
+  const size_t n = strlen(pLine);
+  Shown.assign(pLine, n);
+  ScanLinkMarkupN(Shown.data(), n, [](PCSZ, void *) {}, nullptr);
+  const size_t m = strlen(Shown.c_str());
+  if (m) AppendLine(N.Node, Shown.data(), m, Row, FileLine);
+}
+
+// The lines of a ;show() file, as the node's whole text (no markup is taken from them).
+void ReadShowFile(OpenNode &N, const std::string &NodeDir) {
+  PCSZ pSpec = pSkipBlankCharNStr(N.ShowFile.c_str());
+  size_t DirLen = 0;
+  for (size_t i = 0; pSpec[i]; i++)
+    if (QvIsSeparator(pSpec[i]) || pSpec[i] == ':') DirLen = i + 1;
+  std::string Dir(pSpec, DirLen), File(pSpec + DirLen);
+  if (Dir.empty()) Dir = NodeDir;
+  char Found[QvPathBufferSize] = {};
+  if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found) != 0) return;
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer((std::string(Found) + File).c_str());
+  ULONG Row = 0;
+  while (pFBI && !FBDone(pFBI)) {
+    PSZ pLine = GetNextLine(pFBI, nullptr);
+    if (!pLine) continue;
+    if (*pLine) AppendLine(N.Node, pLine, strlen(pLine), Row, Row + 1);
+    Row++;
+    free(pLine);
+  }
+  FBClose(pFBI);
+}
+
+// A tag line inside node N.
+void ApplyTag(FileReader &R, OpenNode &N, PCSZ pLine) {
+  using namespace ViewerTags;
+  const std::string &Name = N.Node.Name;
+  PCSZ p = nullptr;
+  if (!N.HasTitle && (p = TagParam(pLine, TagStrings[TAG_TITLE], Name))) {
+    N.Node.Title = p;
+    N.HasTitle = true;
+  } else if (!N.Node.Redirect && (p = TagParam(pLine, TagStrings[TAG_FILE], Name))) {
+    N.Node.Redirect = true;
+    R.File.FileTags.emplace_back(p);
+  } else if (TagParam(pLine, TagStrings[TAG_PWREQ], Name)) {
+    N.Node.NeedsPassWord = true;
+  } else if (!N.HasSeclvl && (p = TagParam(pLine, TagStrings[TAG_SECLVL], Name))) {
+    N.Node.ViewLevel = ViewLevelOf(p);
+    N.HasSeclvl = true;
+  } else if ((p = TagParam(pLine, TagStrings[TAG_SHOW], Name))) {
+    N.ShowFile = p;
+    N.Show = true;
+  }
+}
+
+void EndNode(FileReader &R, size_t k) {
+  OpenNode &N = R.Open[k];
+  if (!N.HasTitle) N.Node.Title = N.Node.Name.substr(0, N.Node.Name.find(";;"));
+  if (N.Show && !N.Node.Redirect) {
+    N.Node.Lines.clear();
+    N.Node.Text.clear();
+    ReadShowFile(N, R.File.Dir);
+  }
+  R.File.Nodes.push_back(std::move(N.Node));
+  R.Open.erase(R.Open.begin() + static_cast<long>(k));
+}
+
+void StartNode(FileReader &R, PCSZ pLine, ULONG Offset) {
+  std::string Name(pLine + StartKeyLen);
+  const size_t Close = Name.find(')');
+  if (Close == std::string::npos) return;  // no node can be asked for by this line
+  Name.resize(Close);
+  OpenNode N;
+  N.Node.Name = Name;
+  N.Node.Offset = Offset;
+  N.Node.StartLine = R.LineNo;
+  R.Open.push_back(std::move(N));
+}
+
+void TakeLine(FileReader &R, PCSZ pLine, ULONG Offset) {
+  const bool Tag = pLine[0] == ';';
+  // Every open node takes the line first: a start line inside a node is that node's comment.
+  for (size_t k = 0; k < R.Open.size();) {
+    OpenNode &N = R.Open[k];
+    if (!Tag) {
+      AddTextLine(N, pLine, R.LineNo, R.Shown);
+    } else if (IsEndOf(pLine, N.Node.Name)) {
+      EndNode(R, k);
+      continue;
+    } else {
+      ApplyTag(R, N, pLine);
+    }
+    k++;
+  }
+  if (Tag && QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0) StartNode(R, pLine, Offset);
+}
+
+// Nodes are kept in the order of their start lines.
+void SortByStart(DocFile &File) {
+  std::stable_sort(File.Nodes.begin(), File.Nodes.end(),
+                   [](const DocNode &a, const DocNode &b) { return a.Offset < b.Offset; });
+}
+
+bool ReadFile(DocFile &File, const std::string &Path, const std::atomic<bool> *pCancel) {
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
+  if (!pFBI) return false;
+  std::vector<char> Buffer(MyMaxSize + 1);
+  FileReader R(File);
+  while (!FBDone(pFBI)) {
+    if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
+    const ULONG Offset = FBLineOffset(pFBI);
+    PSZ pLine = GetNextLine(pFBI, Buffer.data());
+    if (!pLine) continue;
+    R.LineNo++;
+    TakeLine(R, pLine, Offset);
+  }
+  FBClose(pFBI);
+  SortByStart(File);
+  return true;
+}
+
+bool StampOf(const std::string &Path, long long *pSize, long long *pTime) {
+  FILESTAMP Stamp{};
+  if (QvQueryPathStamp(Path.c_str(), &Stamp) != 0) return false;
+  *pSize = static_cast<long long>(Stamp.Size);
+  *pTime = static_cast<long long>(Stamp.ModifiedNs);
+  return true;
+}
+
+// A file of the walk: the cached one when its size and time are unchanged, else read again.
+std::shared_ptr<const DocFile> FileFor(DocCache &Cache, const std::string &Dir, const std::string &Name,
+                                       const std::atomic<bool> *pCancel, DocWalkProgress *pProgress) {
+  const std::string Path = Dir + Name;
+  long long Size = 0, Time = 0;
+  if (!StampOf(Path, &Size, &Time)) return nullptr;
+  auto Held = Cache.Files.find(Path);
+  if (Held != Cache.Files.end() && Held->second->Size == Size && Held->second->MTime == Time) return Held->second;
+  auto File = std::make_shared<DocFile>();
+  File->Dir = Dir;
+  File->Name = Name;
+  File->Size = Size;
+  File->MTime = Time;
+  if (!ReadFile(*File, Path, pCancel)) return nullptr;
+  if (pProgress) pProgress->FilesRead++;
+  if (pCancel && pCancel->load()) return nullptr;
+  Cache.Files[Path] = File;
+  return File;
+}
+
+// The queue of files to visit: a file and the directory the link gave.
+struct Walk {
+  std::deque<std::pair<std::string, std::string>> Queue;
+  std::set<std::string> Visited;  // directory where found + name
+  std::set<std::pair<std::string, std::string>> Waiting;
+};
+
+void Enqueue(Walk &W, PCSZ pTarget, const std::string &DefaultDir) {
+  NEWFILE *pNF = CreateNewFile(pTarget, "DUMMY", DefaultDir.c_str(), FALSE);
+  if (!pNF) return;
+  std::pair<std::string, std::string> Item(pNF->pFileName ? pNF->pFileName : "", pNF->pDirName ? pNF->pDirName : "");
+  FreeNewFile(pNF);
+  if (!Item.first.empty() && W.Waiting.insert(Item).second) W.Queue.push_back(Item);
+}
+
+// The file part of a lookup line: what follows the ";file(" entry's closing parenthesis.
+PCSZ AfterFileTag(PCSZ pLine) {
+  if (QvAsciiNCaseCmp(pLine, ";file(", 6) != 0) return nullptr;
+  int Depth = 1;
+  PCSZ p = pLine + 6;
+  for (; *p && Depth > 0; p++) Depth += (*p == '(') - (*p == ')');
+  return Depth == 0 ? p : nullptr;
+}
+
+bool Cancelled(const std::atomic<bool> *pCancel) { return pCancel && pCancel->load(); }
+
+bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<bool> *pCancel,
+              DocWalkProgress *pProgress, const DocFileFn &OnFile) {
+  while (!W.Queue.empty()) {
+    if (Cancelled(pCancel)) return false;
+    auto [Name, Dir] = W.Queue.front();
+    W.Queue.pop_front();
+    W.Waiting.erase({Name, Dir});
+    char Found[QvPathBufferSize] = {};
+    if (LocateFile(Name.c_str(), Dir.c_str(), Found) != 0) continue;
+    if (!W.Visited.insert(std::string(Found) + Name).second) continue;
+    std::shared_ptr<const DocFile> File = FileFor(Cache, Found, Name, pCancel, pProgress);
+    if (pProgress) pProgress->FilesDone++;
+    if (!File) continue;
+    Snap.Files.push_back(File);
+    if (OnFile) OnFile(File);
+    for (const std::string &Tag : File->FileTags) Enqueue(W, Tag.c_str(), File->Dir);
+  }
+  return !Cancelled(pCancel);
+}
+
+}  // namespace
+
+std::shared_ptr<DocCache> NewDocCache() { return std::make_shared<DocCache>(); }
+
+std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkStart &Start,
+                                                const std::atomic<bool> *pCancel,
+                                                DocWalkProgress *pProgress, const DocFileFn &OnFile) {
+  std::lock_guard<std::mutex> Guard(Cache.Lock);
+  auto Snap = std::make_shared<DocSnapshot>();
+  Walk W;
+  W.Queue.emplace_back(Start.File, Start.Dir);
+  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile)) return nullptr;
+  for (const std::string &Line : Start.LookUpLines)
+    if (PCSZ pRest = AfterFileTag(Line.c_str())) Enqueue(W, pRest, Start.Dir);
+  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile)) return nullptr;
+  return Snap;
+}
+
+bool NodeIsSearchable(const DocNode &Node, BYTE UserLevel, bool PassWordGiven) {
+  if (Node.NeedsPassWord) return false;
+  return Node.ViewLevel == 0 || (PassWordGiven && Node.ViewLevel <= UserLevel);
+}
+
+ULONG DocNodeCount(const DocSnapshot &Snap) {
+  ULONG n = 0;
+  for (const auto &File : Snap.Files) n += static_cast<ULONG>(File->Nodes.size());
+  return n;
+}

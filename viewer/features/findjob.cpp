@@ -1,0 +1,134 @@
+// findjob.cpp - the worker thread of the document walk and search.
+//
+// Hits are handed to the list in small batches, the first at once, so that the dialog shows
+// the first ones while the rest of the document is still being read. The reader's level is
+// taken when the job starts: the password dialog never runs off the main thread.
+#include "viewer/features/findjob.h"
+
+#include <chrono>
+#include <map>
+
+#include "viewer/window/globals.h"
+#include "viewer/window/modelapi.h"
+
+namespace {
+
+std::atomic<int> RunningJobs{0};
+
+constexpr auto NewsInterval = std::chrono::milliseconds(30);  // least time between two posts
+constexpr size_t BatchSize = 64;                               // hits handed over at once
+
+std::atomic<HMQ> hmqMain{0};  // the main thread's queue, woken at a job's end when no window listens
+
+void PostNews(FindJob &Job, bool Last) {
+  HWND hwnd = Job.Notify.load();
+  if (!hwnd) {
+    // A script waiting for the end of the work waits in the main loop: wake it.
+    if (Last && hmqMain) WinPostQueueMsg(hmqMain, WM_NULL, 0, 0);
+    return;
+  }
+  if (Last || !Job.NewsWaiting.exchange(true)) WinPostMsg(hwnd, UM_FINDNEWS, 0, 0);
+}
+
+struct Batcher {
+  FindJob &Job;
+  std::vector<DocHit> Pending;
+  ULONG Skipped = 0;
+  std::chrono::steady_clock::time_point LastPost{};
+  bool Posted = false;
+
+  void Flush() {
+    {
+      std::lock_guard<std::mutex> Guard(Job.List->Lock);
+      Job.List->Hits.insert(Job.List->Hits.end(), Pending.begin(), Pending.end());
+      Job.List->Skipped += Skipped;
+    }
+    Pending.clear();
+    Skipped = 0;
+    LastPost = std::chrono::steady_clock::now();
+    Posted = true;
+    PostNews(Job, false);
+  }
+  bool Take(const DocHit *pHit) {
+    if (pHit) Pending.push_back(*pHit);
+    else Skipped++;
+    if (!Posted || Pending.size() >= BatchSize || std::chrono::steady_clock::now() - LastPost >= NewsInterval)
+      Flush();
+    return true;
+  }
+};
+
+struct JobInput {
+  DocWalkStart Start;
+  std::shared_ptr<DocCache> Cache;
+  std::shared_ptr<const FindPattern> Pattern;
+  BYTE UserLevel = 0;
+  bool PassWordGiven = false;
+};
+
+// Each file is searched as soon as the walk has it, so the first hits come before the rest of
+// the document has been read.
+void RunJob(FindJob &Job, const JobInput &In) {
+  Batcher B{Job, {}, 0, {}, false};
+  WalkDocument(*In.Cache, In.Start, &Job.Cancel, &Job.Progress, [&](const std::shared_ptr<const DocFile> &File) {
+    ULONG f = 0;
+    {
+      std::lock_guard<std::mutex> Guard(Job.List->Lock);
+      f = static_cast<ULONG>(Job.List->Snap->Files.size());
+      Job.List->Snap->Files.push_back(File);
+    }
+    if (In.Pattern)
+      FindInFile(*File, f, *In.Pattern, In.UserLevel, In.PassWordGiven, &Job.Cancel,
+                 [&B](const DocHit *pHit) { return B.Take(pHit); });
+  });
+  B.Flush();
+  {
+    std::lock_guard<std::mutex> Guard(Job.List->Lock);
+    Job.List->Done = true;
+  }
+  RunningJobs--;
+  PostNews(Job, true);
+}
+
+}  // namespace
+
+std::shared_ptr<DocCache> DocCacheFor(const std::string &Dir, const std::string &File) {
+  static std::map<std::string, std::shared_ptr<DocCache>> Caches;
+  std::shared_ptr<DocCache> &Cache = Caches[Dir + File];
+  if (!Cache) Cache = NewDocCache();
+  return Cache;
+}
+
+std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr<const FindPattern> Pattern,
+                                      const std::string &Word, HWND hwndNotify) {
+  auto Job = std::make_unique<FindJob>();
+  Job->List = std::make_shared<HitList>();
+  Job->List->Snap = std::make_shared<DocSnapshot>();
+  Job->List->Word = Word;
+  Job->Notify = hwndNotify;
+  hmqMain = hmq;
+  JobInput In{Start, DocCacheFor(Start.Dir, Start.File), std::move(Pattern), UserSecurityLevel,
+              PassWordGiven != FALSE};
+  RunningJobs++;
+  FindJob *pJob = Job.get();
+  Job->Thread = std::thread([pJob, In] { RunJob(*pJob, In); });
+  return Job;
+}
+
+FindJob::~FindJob() {
+  Notify = 0;
+  Cancel = true;
+  if (Thread.joinable()) Thread.join();
+}
+
+void StopFindJob(std::unique_ptr<FindJob> &pJob) { pJob.reset(); }
+
+void SetJobWindow(FindJob *pJob, HWND hwnd) {
+  if (pJob) pJob->Notify = hwnd;
+}
+
+void TakeJobNews(FindJob *pJob) {
+  if (pJob) pJob->NewsWaiting = false;
+}
+
+bool FindWorkRunning() { return RunningJobs.load() > 0; }

@@ -1,0 +1,63 @@
+// findjob.h - the document walk and search, run on a thread of their own.
+//
+// A job walks the document (reading only what its cache lacks or what changed), then, when it
+// was given a pattern, matches it in every searchable node. What it finds goes into a HitList
+// that the main thread reads under its lock; the job tells a window of its progress by posting
+// UM_FINDNEWS to it, at most one such message waiting at a time, and always once at its end.
+// Typing in the dialog never waits for a job: a new search cancels the one before.
+//
+//   DocCacheFor       the run's cache of the document that starts at a file
+//   StartFindJob      starts a walk, with a search when a pattern is given
+//   StopFindJob       cancels a job and waits for its thread to end
+//   SetJobWindow      the window a job reports to (0: none)
+//   TakeJobNews       called by that window on UM_FINDNEWS: lets the job post again
+//   FindWorkRunning   TRUE while any job runs (the script step "idle" waits for it)
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/pm/pm.h"
+#include "viewer/features/docsearch.h"
+
+inline constexpr ULONG UM_FINDNEWS = WM_USER + 40;  // a job has news (no parameters)
+
+// The hits of one search, kept after its dialog has closed (for F3 and the state lines).
+struct HitList {
+  std::mutex Lock;                            // guards everything below while a job runs
+  std::shared_ptr<DocSnapshot> Snap;          // the files walked so far (all of them once Done)
+  std::vector<DocHit> Hits;                   // in walk order
+  ULONG Skipped = 0;                          // nodes not searched: password or level
+  bool Done = false;                          // the job has ended (hits are complete unless cancelled)
+  std::string Word;                           // what was searched for
+};
+
+struct FindJob {
+  std::atomic<bool> Cancel{false};
+  std::atomic<bool> NewsWaiting{false};       // a UM_FINDNEWS is posted and not yet taken
+  std::atomic<HWND> Notify{0};
+  DocWalkProgress Progress;
+  std::shared_ptr<HitList> List;
+  std::thread Thread;
+  ~FindJob();  // cancels and waits, so that no thread outlives its job
+};
+
+// The cache of the document whose starting file is Dir + File, kept for the run. Main thread.
+std::shared_ptr<DocCache> DocCacheFor(const std::string &Dir, const std::string &File);
+
+// Starts a job on Start's document; with Pattern, a search whose hits go to a new HitList for
+// Word. The job reports to hwndNotify. Main thread.
+std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr<const FindPattern> Pattern,
+                                      const std::string &Word, HWND hwndNotify);
+
+// Cancels the job and waits for its thread (which stops within a line); null is accepted.
+void StopFindJob(std::unique_ptr<FindJob> &pJob);
+
+void SetJobWindow(FindJob *pJob, HWND hwnd);
+void TakeJobNews(FindJob *pJob);
+
+bool FindWorkRunning();
