@@ -197,6 +197,10 @@ inline constexpr ULONG EXIT_PROCESS = 1;  // DosExit: end the process with ulRes
 // ---- threads -----------------------------------------------------------------------------------
 inline constexpr ULONG QvMinThreadStack = 256 * 1024;  // smallest stack a thread is given
 
-// Starts pfnStart(pArg) on a new detached thread with a stack of cbStack bytes, raised to at
-// least QvMinThreadStack. Returns a thread id (> 0), or 0 when no thread could be started.
+// Starts pfnStart(pArg) on a new thread with a stack of cbStack bytes, raised to at least
+// QvMinThreadStack. Returns a thread id (> 0), or 0 when no thread could be started.
 TID QvBeginThread(void (*pfnStart)(void *), ULONG cbStack, void *pArg);
+// Waits until thread tid has ended and releases it; returns at once for 0, an unknown id or
+// one waited for already. A thread that touches shared state up to its end is waited for
+// before that state goes (the program ends, a dialog's records are freed).
+void QvWaitThread(TID tid);

@@ -1,11 +1,14 @@
-// osthread.cpp - threads started with a stack of a chosen size.
+// osthread.cpp - threads started with a stack of a chosen size, and waiting for their end.
 //
 // The print thread walks deep link trees recursively, so its stack is never below
-// QvMinThreadStack whatever the caller asks for.
+// QvMinThreadStack whatever the caller asks for. Threads are joinable: a caller that needs
+// the thread gone (before the program ends) waits for it with QvWaitThread.
 #include <pthread.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <new>
 
 #include "platform/os/os.h"
@@ -16,6 +19,10 @@ struct ThreadStart {
   void (*pfnStart)(void *);
   void *pArg;
 };
+
+std::mutex gThreadsLock;
+std::map<TID, pthread_t> gThreads;  // started and not yet waited for; guarded by gThreadsLock
+TID gLastId = 0;
 
 void *RunThread(void *p) {
   ThreadStart start = *static_cast<ThreadStart *>(p);
@@ -32,9 +39,9 @@ TID QvBeginThread(void (*pfnStart)(void *), ULONG cbStack, void *pArg) {
   if (start == nullptr) return 0;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   std::size_t stack = cbStack < QvMinThreadStack ? QvMinThreadStack : cbStack;
   pthread_attr_setstacksize(&attr, stack);
+  std::lock_guard<std::mutex> guard(gThreadsLock);
   pthread_t thread;
   int rc = pthread_create(&thread, &attr, RunThread, start);
   pthread_attr_destroy(&attr);
@@ -42,8 +49,20 @@ TID QvBeginThread(void (*pfnStart)(void *), ULONG cbStack, void *pArg) {
     delete start;
     return 0;
   }
-  // pthread_t is opaque; callers only need a nonzero number that differs per thread.
-  static std::atomic<TID> lastId{0};
-  TID id = ++lastId;
-  return id != 0 ? id : ++lastId;
+  TID id = ++gLastId;
+  if (id == 0) id = ++gLastId;
+  gThreads[id] = thread;
+  return id;
+}
+
+void QvWaitThread(TID tid) {
+  pthread_t thread;
+  {
+    std::lock_guard<std::mutex> guard(gThreadsLock);
+    auto it = gThreads.find(tid);
+    if (it == gThreads.end()) return;
+    thread = it->second;
+    gThreads.erase(it);
+  }
+  pthread_join(thread, nullptr);
 }

@@ -53,6 +53,9 @@ struct Queue {
   bool alive = true;
   std::deque<QMSG> posted;        // posted messages, oldest first
   std::deque<std::uint64_t> postedSeq;  // their places, in step with posted
+  std::deque<QMSG> input;         // the reader's input (keys, mouse, close), oldest first
+  std::deque<std::uint64_t> inputSeq;   // their places, in step with input
+  ULONG passedOver = 0;           // posted messages handed out while input waited
   std::deque<SentMsg *> sent;     // sends from other threads, oldest first
   std::condition_variable wake;   // signalled on every post or send (threads without Qt)
 };
@@ -147,6 +150,9 @@ void BuryWindow(HWND hwnd);
 void FreeGraveyard();
 // Every live window in creation order.
 std::vector<Window *> AllWindows();
+// The handles of q's top-level windows. Safe from any thread: the records are read under
+// the lock, while another thread may free its own windows.
+std::vector<HWND> TopWindowsOf(const Queue *q);
 // The children of hwnd in creation order.
 std::vector<Window *> Children(HWND hwnd);
 

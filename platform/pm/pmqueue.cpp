@@ -5,6 +5,12 @@
 // dispatcher for the Qt thread, a condition variable otherwise). WinGetMsg hands out sends
 // from other threads first, then posted messages in order, then WM_PAINT for an invalid
 // window, and when there is nothing lets Qt run until something arrives.
+//
+// The reader's input (what Qt's event handlers post: keys, mouse, close, menu, buttons) waits
+// in a queue of its own and normally comes in the order it was posted among the rest. However
+// busy the queue is, Qt gets to run every few milliseconds, and input that has waited a while
+// goes ahead of the posted messages, so a window that keeps re-posting to itself (or a thread
+// that floods it) never keeps Close, Esc or Cancel from the reader.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QThread>
@@ -37,6 +43,9 @@ thread_local HAB tHab = 0;
 thread_local Queue *tQueue = nullptr;
 thread_local ERRORID tError = PMERR_OK;
 thread_local int tDepth = 0;
+thread_local int tPumpDepth = -1;           // tDepth while Qt runs its events here, else -1
+thread_local ULONG tLastPumpMs = 0;         // when Qt last ran its events on this thread
+thread_local ULONG tTakenSincePump = 0;     // messages handed out since then
 std::condition_variable gNoQueueWake;       // senders on threads without a queue wait here
 
 const auto gStart = std::chrono::steady_clock::now();
@@ -46,7 +55,28 @@ ULONG NowMs() {
   return static_cast<ULONG>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
+// However busy the queue: Qt runs at least this often, and input that has waited this long
+// (or while this many posted messages went out) goes ahead of the posted messages.
+constexpr ULONG kPumpEveryMs = 4;
+constexpr ULONG kPumpEveryMsgs = 32;
+constexpr ULONG kInputWaitMs = 8;
+constexpr ULONG kInputWaitMsgs = 16;
+
 bool IsProcessMainThread() { return gettid() == getpid(); }
+
+// Runs Qt's events once; what its handlers post directly counts as the reader's input.
+void ProcessQtEvents(QEventLoop::ProcessEventsFlags flags) {
+  int outer = tPumpDepth;
+  tPumpDepth = tDepth;
+  QCoreApplication::processEvents(flags);
+  tPumpDepth = outer;
+  tLastPumpMs = NowMs();
+  tTakenSincePump = 0;
+}
+
+// True when a post made now is input from Qt: made by an event handler of Qt on this thread,
+// not by a window procedure it called.
+bool PostIsInputLocked(const Queue *q) { return q == tQueue && tPumpDepth >= 0 && tPumpDepth == tDepth; }
 
 // Qt needs a display unless a platform is named; without one, starting it would abort.
 bool DisplayAvailable() {
@@ -94,19 +124,40 @@ bool Matches(const QMSG &m, HWND hwndFilter, ULONG first, ULONG last) {
   return m.msg >= first && m.msg <= last;
 }
 
-// Takes the first matching posted message; false when there is none.
+// The first message of one deque that matches the filter; its index, or -1.
+long FirstMatch(const std::deque<QMSG> &msgs, HWND hwndFilter, ULONG first, ULONG last) {
+  for (size_t i = 0; i < msgs.size(); ++i)
+    if (Matches(msgs[i], hwndFilter, first, last)) return static_cast<long>(i);
+  return -1;
+}
+
+bool InputOverdue(const Queue *q, const QMSG &m) {
+  return q->passedOver >= kInputWaitMsgs || NowMs() - m.time >= kInputWaitMs;
+}
+
+// Takes the first matching message, posted or input, in the order they were posted, except
+// that input that has waited too long goes first; false when there is none.
 bool TakePosted(Queue *q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, bool remove) {
   std::lock_guard<std::mutex> guard(Lock());
-  for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
-    if (!Matches(*it, hwndFilter, first, last)) continue;
-    *out = *it;
-    if (remove) {
-      q->postedSeq.erase(q->postedSeq.begin() + (it - q->posted.begin()));
-      q->posted.erase(it);
-    }
-    return true;
-  }
-  return false;
+  long p = FirstMatch(q->posted, hwndFilter, first, last);
+  long i = FirstMatch(q->input, hwndFilter, first, last);
+  if (p < 0 && i < 0) return false;
+  bool takeInput = p < 0 || (i >= 0 && (q->inputSeq[i] < q->postedSeq[p] || InputOverdue(q, q->input[i])));
+  std::deque<QMSG> &msgs = takeInput ? q->input : q->posted;
+  std::deque<std::uint64_t> &seqs = takeInput ? q->inputSeq : q->postedSeq;
+  long at = takeInput ? i : p;
+  *out = msgs[at];
+  if (!remove) return true;
+  msgs.erase(msgs.begin() + at);
+  seqs.erase(seqs.begin() + at);
+  q->passedOver = takeInput || q->input.empty() ? 0 : q->passedOver + 1;
+  ++tTakenSincePump;
+  return true;
+}
+
+// True when Qt has not run for a while on a queue that stays busy.
+bool QtOverdue(const Queue *q) {
+  return q->qtThread && (tTakenSincePump >= kPumpEveryMsgs || NowMs() - tLastPumpMs >= kPumpEveryMs);
 }
 
 bool TakePaint(Queue *q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last) {
@@ -198,14 +249,14 @@ void PumpQtOnce(bool wait) {
     bool idle;
     {
       std::lock_guard<std::mutex> guard(Lock());
-      idle = tQueue->posted.empty() && tQueue->sent.empty();
+      idle = tQueue->posted.empty() && tQueue->input.empty() && tQueue->sent.empty();
     }
     if (idle && !NextWindowToPaint(tQueue)) {
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      ProcessQtEvents(QEventLoop::WaitForMoreEvents);
       return;
     }
   }
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  ProcessQtEvents(QEventLoop::AllEvents);
 }
 
 void RaiseWindow(QWidget *widget) {
@@ -216,7 +267,7 @@ bool QueueIdle(Queue *q) {
   if (!q) return true;
   {
     std::lock_guard<std::mutex> guard(Lock());
-    if (!q->posted.empty() || !q->sent.empty()) return false;
+    if (!q->posted.empty() || !q->input.empty() || !q->sent.empty()) return false;
   }
   return NextWindowToPaint(q) == 0;
 }
@@ -288,13 +339,14 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     SetError(PMERR_INVALID_HMQ);
     return FALSE;
   }
-  for (Window *w : AllWindows())
-    if (w->queue == q && (w->parent == HWND_DESKTOP || w->parent == 0)) WinDestroyWindow(w->hwnd);
+  for (HWND hwnd : TopWindowsOf(q)) WinDestroyWindow(hwnd);
   {
     std::lock_guard<std::mutex> guard(Lock());
     q->alive = false;
     q->posted.clear();
     q->postedSeq.clear();
+    q->input.clear();
+    q->inputSeq.clear();
     for (SentMsg *s : q->sent) {
       s->result = nullptr;
       s->done = true;
@@ -327,6 +379,7 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
   }
   for (;;) {
     RunIncomingSends();
+    if (QtOverdue(q)) ProcessQtEvents(QEventLoop::AllEvents);
     if (TakePosted(q, pqmsg, hwndFilter, first, last, true) ||
         TakePaint(q, pqmsg, hwndFilter, first, last))
       return pqmsg->msg != WM_QUIT;
@@ -358,8 +411,9 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     SetError(hwnd ? PMERR_INVALID_HWND : PMERR_NO_MSG_QUEUE);
     return FALSE;
   }
-  q->posted.push_back(MakeMsg(hwnd, msg, mp1, mp2));
-  q->postedSeq.push_back(gNextSeq++);
+  bool input = PostIsInputLocked(q);
+  (input ? q->input : q->posted).push_back(MakeMsg(hwnd, msg, mp1, mp2));
+  (input ? q->inputSeq : q->postedSeq).push_back(gNextSeq++);
   WakeLocked(q);
   return TRUE;
 }

@@ -80,6 +80,16 @@ std::vector<Window *> AllWindows() {
   return all;
 }
 
+std::vector<HWND> TopWindowsOf(const Queue *q) {
+  std::vector<HWND> own;
+  std::lock_guard<std::mutex> guard(Lock());
+  for (auto &entry : gWindows) {
+    const Window *w = entry.second.get();
+    if (w->queue == q && (w->parent == HWND_DESKTOP || w->parent == 0)) own.push_back(w->hwnd);
+  }
+  return own;
+}
+
 std::vector<Window *> Children(HWND hwnd) {
   std::vector<Window *> kids;
   for (Window *w : AllWindows())

@@ -416,6 +416,18 @@ bool TdCloseFrame(HWND hwndFrame) {
   return true;
 }
 
+bool TdClickButton(HWND hwndDlg, ULONG idButton) {
+  Window *dlg = FindWindow(hwndDlg);
+  Window *item = dlg ? ItemOf(dlg, idButton, std::string()) : nullptr;
+  if (!item || item->kind != Kind::Button || !item->widget || !item->widget->isEnabled()) return false;
+  static_cast<QAbstractButton *>(item->widget.data())->click();
+  return true;
+}
+
+void TdFromQt(std::function<void()> input) {
+  QTimer::singleShot(0, QCoreApplication::instance(), std::move(input));
+}
+
 bool TdResizeClient(HWND hwndFrame, LONG cx, LONG cy) {
   Window *w = FindWindow(hwndFrame);
   if (!w || w->kind != Kind::Frame) return false;

@@ -172,6 +172,12 @@ LONG TdScrollBarPos(HWND hwndScrollBar);
 void TdScrollBarRange(HWND hwndScrollBar, LONG *pFirst, LONG *pLast, LONG *pVisible, LONG *pTotal);
 // The close box of a frame (WM_CLOSE to its client).
 bool TdCloseFrame(HWND hwndFrame);
+// A click on push button idButton of a dialog, as the mouse makes it; false when it is not
+// there or disabled.
+bool TdClickButton(HWND hwndDlg, ULONG idButton);
+// Runs input the next time Qt handles its events, as the window system delivers what the
+// reader does meanwhile: TdFromQt([=] { TdKey(hwnd, "Esc"); }).
+void TdFromQt(std::function<void()> input);
 // Sets the client size of a frame in pels (WM_SIZE follows).
 bool TdResizeClient(HWND hwndFrame, LONG cx, LONG cy);
 

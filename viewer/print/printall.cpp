@@ -1,6 +1,13 @@
 // printall.cpp - the Print All command, its progress dialog and the walk's thread.
+//
+// The walk posts its count only when the dialog has shown the last one (or when a while has
+// passed), so however fast it runs the window thread's queue holds a count or two and the
+// reader's Cancel, and every other window, are answered at once. The command returns only
+// after the walk's thread has ended: its last steps take down its message queue, which must
+// not race with the program's own end.
 #include "viewer/print/printall.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,14 +41,31 @@ NEWFILE *FirstRecord(const NODEOBJECT *pNodeObj) {
                           pNodeObj->FullNodeName ? pNodeObj->FullNodeName : "");
 }
 
+PrintCountPace CountPace;  // the walk's counts on their way to the dialog
+
+ULONG NowMs() {
+  using namespace std::chrono;
+  return static_cast<ULONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 void PostCount(ULONG NodeCount, void *pContext) {
+  if (!PrintCountDue(&CountPace, NowMs()))
+    return;
   auto *pTS = static_cast<ThreadStruct *>(pContext);
   auto *pCount = static_cast<ULONG *>(malloc(sizeof(ULONG)));
   if (!pCount)
     return;
   *pCount = NodeCount;
-  if (!WinPostMsg(pTS->hDlg, UM_PRINTCOUNT, 0, pCount))
+  if (!WinPostMsg(pTS->hDlg, UM_PRINTCOUNT, 0, pCount)) {
     free(pCount);
+    PrintCountShown(&CountPace);
+  }
+}
+
+// The walk's last count always goes, so the dialog ends showing the true total.
+void PostFinalCount(ULONG NodeCount, void *pContext) {
+  PrintCountShown(&CountPace);
+  PostCount(NodeCount, pContext);
 }
 
 void ShowCount(HWND hwndDlg, MPARAM mp2) {
@@ -52,6 +76,7 @@ void ShowCount(HWND hwndDlg, MPARAM mp2) {
   snprintf(Text, sizeof(Text), "%lu", static_cast<unsigned long>(*pCount));
   WinSetDlgItemText(hwndDlg, IDE_PRINTCOUNT, Text);
   free(pCount);
+  PrintCountShown(&CountPace);
 }
 
 // Counts still queued when the walk ends are shown and freed before the dialog goes.
@@ -64,6 +89,7 @@ void TakeQueuedCounts(HWND hwndDlg) {
 void StartWalk(HWND hwndDlg, WindowData *pWin) {
   pWinData = pWin;
   QuitPrint = FALSE;
+  PrintCountShown(&CountPace);
   auto *pTS = static_cast<ThreadStruct *>(calloc(1, sizeof(ThreadStruct)));
   if (pTS) {
     pTS->cb = sizeof(ThreadStruct);
@@ -84,6 +110,16 @@ void StartWalk(HWND hwndDlg, WindowData *pWin) {
 
 }  // namespace
 
+bool PrintCountDue(PrintCountPace *pPace, ULONG NowMs) {
+  if (pPace->Waiting.load() && NowMs - pPace->PostedMs < PrintCountEveryMs)
+    return false;
+  pPace->Waiting = true;
+  pPace->PostedMs = NowMs;
+  return true;
+}
+
+void PrintCountShown(PrintCountPace *pPace) { pPace->Waiting = false; }
+
 HFILE OpenOutPut(PCSZ pPrintTo, BYTE PrintDest, APIRET *pRc) {
   HFILE hFile = QV_INVALID_HFILE;
   APIRET rc = OpenPrintDest(pPrintTo, PrintDest, FileOpen::Replace, &hFile);
@@ -101,7 +137,7 @@ void ProcessLongQueue(void *pVoid) {
   if (hOutPut == QV_INVALID_HFILE)
     PrintDestErrorText(pTS->PrintTo, rc, OpenFailure, sizeof(OpenFailure));
   APIRET WriteRc = NO_ERROR;
-  PrintTree(pTS->pFirst, hOutPut, &QuitPrint, PostCount, pTS, &WriteRc);
+  PostFinalCount(PrintTree(pTS->pFirst, hOutPut, &QuitPrint, PostCount, pTS, &WriteRc), pTS);
   if (WriteRc != NO_ERROR)  // a full disk, a printer gone: the reader is told, as by the tools
     PrintWriteErrorText(pTS->PrintTo, WriteRc, OpenFailure, sizeof(OpenFailure));
   // Closed before the dialog hears of the end, so that the output is complete (and a command
@@ -143,7 +179,13 @@ void PrintAllCommand(HWND hwnd, WindowData *pWin) {
   if (!pWin->pCurNodeObj)
     return;
   OpenFailure[0] = '\0';
+  ThreadId = 0;
   WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), PrintAllDlg, 0, IDD_PRINTALL, pWin);
+  // The dialog ends with the walk, or earlier when the program is ending: the walk then stops
+  // after its node. Either way its thread is waited for, which takes down its queue last.
+  QuitPrint = TRUE;
+  QvWaitThread(ThreadId);
+  ThreadId = 0;
   if (OpenFailure[0])
     DisplayError(OpenFailure, hwnd, PrintAllTitle);
 }

@@ -27,6 +27,18 @@ struct ThreadStruct {
   char PrintTo[PrintToSize];   // the name opened, as it was then
 };
 
+// Pacing of the walk's UM_PRINTCOUNT: a new count is posted only when the dialog has shown
+// the last one, or when PrintCountEveryMs have passed since that one was posted.
+inline constexpr ULONG PrintCountEveryMs = 100;
+struct PrintCountPace {
+  std::atomic<bool> Waiting{false};  // a count is on its way to the dialog
+  ULONG PostedMs = 0;                // when it was posted (walk thread only)
+};
+// The walk: true when a count should be posted now (it is then counted as on its way).
+bool PrintCountDue(PrintCountPace *pPace, ULONG NowMs);
+// The dialog: the count on its way has been shown.
+void PrintCountShown(PrintCountPace *pPace);
+
 // Procedure of dialog 500; its creation parameter is the starting window's WindowData, whose
 // shown node is the walk's first. Starts the walk; Cancel asks it to stop and the dialog stays
 // until the walk reports its end.

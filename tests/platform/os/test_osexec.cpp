@@ -151,6 +151,22 @@ TEST(QvBeginThread, StacksAreNeverSmallerThanTheMinimum) {
   EXPECT_EQ(QvBeginThread(nullptr, 0, nullptr), 0u);
 }
 
+void FinishLate(void *p) {
+  std::this_thread::sleep_for(50ms);
+  static_cast<ThreadProbe *>(p)->ran = true;
+}
+
+// The print thread's last steps touch shared records: the program waits for it to end.
+TEST(QvWaitThread, ReturnsOnlyOnceTheThreadHasEnded) {
+  ThreadProbe probe;
+  TID tid = QvBeginThread(FinishLate, 0, &probe);
+  ASSERT_NE(tid, 0u);
+  QvWaitThread(tid);
+  EXPECT_TRUE(probe.ran.load());
+  QvWaitThread(tid);  // a second wait, or an unknown id, returns at once
+  QvWaitThread(0);
+}
+
 void EndThreadEarly(void *p) {
   auto *probe = static_cast<ThreadProbe *>(p);
   probe->ran = true;

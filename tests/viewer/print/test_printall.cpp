@@ -8,6 +8,7 @@
 
 #include "printfix.h"
 #include "tests/viewer/window/viewertest.h"
+#include "viewer/print/printall.h"
 #include "viewer/print/printdest.h"
 #include "viewer/print/printids.h"
 #include "viewer/window/menuids.h"
@@ -79,6 +80,30 @@ std::vector<pmtest::ShownBox> BoxesShown(bool MessageBoxes, ULONG DialogId = 0) 
 
 void KeepNextDialogOpen() { pmtest::TdQueueAnswer({}); }
 
+// The walk's counts: one on its way at a time, a new one once the dialog has shown it or
+// once PrintCountEveryMs have passed, so that a fast walk cannot flood the window's queue.
+TEST(PrintAllThreads, CountsArePostedOneAtATime) {
+  PrintCountPace Pace;
+  const struct {
+    ULONG Ms;
+    bool Shown;  // the dialog shows the count on its way before this step
+    bool Due;
+  } Steps[] = {
+      {1000, false, true},                          // the first count goes
+      {1001, false, false},                         // the first is still on its way
+      {1099, false, false},
+      {1100, false, true},                          // a while has passed: another goes
+      {1101, true, true},                           // shown: the next goes at once
+      {1102, false, false},
+      {1101 + PrintCountEveryMs - 1, false, false},
+  };
+  for (const auto &Step : Steps) {
+    if (Step.Shown)
+      PrintCountShown(&Pace);
+    EXPECT_EQ(PrintCountDue(&Pace, Step.Ms), Step.Due) << Step.Ms;
+  }
+}
+
 TEST(PrintAllThreads, WholeTreeReplacesTheFileAndTheDialogClosesItself) {
   qvt::Viewer V = qvt::OpenViewer();
   WriteCycleDoc();
@@ -117,6 +142,25 @@ TEST(PrintAllThreads, CancelStopsALongWalkAfterAWholeNode) {
     Prefix += ChainChunk(Whole++);
   EXPECT_EQ(Got, Prefix) << "the output does not end after a whole node";
   EXPECT_LT(Whole, Count) << "the walk was not stopped";
+  EXPECT_FALSE(PrintAll);
+  V.Close();
+}
+
+// Each walk's thread takes down its queue after the dialog has gone: run back to back, no
+// walk may overlap the next one's dialog or the windows closing after it.
+TEST(PrintAllThreads, ManyWalksBackToBack) {
+  constexpr int Runs = 1000;
+  qvt::Viewer V = qvt::OpenViewer();
+  WriteCycleDoc();
+  const std::string Out = qvt::TempDir() + "again.prn";
+  PrintToFile(Out);
+  V.Show(qvt::MakeNode(ShownNode("One")));
+  pmtest::TdResizeClient(V.hwndFrame, 60, 40);  // a small window repaints quickly
+  for (int i = 0; i < Runs && !HasFailure(); i++) {
+    KeepNextDialogOpen();
+    V.Command(IDM_PRINTALL);
+    ASSERT_EQ(qvpt::ReadBytes(Out), CycleExpected()) << "run " << i;
+  }
   EXPECT_FALSE(PrintAll);
   V.Close();
 }
