@@ -58,6 +58,28 @@ NEWFILE *CreateNewFile(PCSZ xLine, PCSZ LinkStr, PCSZ pDir, BOOL DeleteReq) {
     return pNewFile;
 }
 
+NEWFILE *NewFileRecord(PCSZ pDirName, PCSZ pFileName, PCSZ pNodeName, USHORT DeleteReq) {
+    auto *pNF = static_cast<NEWFILE *>(std::calloc(1, sizeof(NEWFILE)));
+    if (!pNF)
+        return nullptr;
+    auto copy = [](PCSZ s, bool *pOk) -> PSZ {
+        PSZ p = s ? strdup(s) : nullptr;
+        if (s && !p)
+            *pOk = false;
+        return p;
+    };
+    bool ok = true;
+    pNF->pDirName = copy(pDirName, &ok);
+    pNF->pFileName = copy(pFileName, &ok);
+    pNF->pNodeName = copy(pNodeName, &ok);
+    pNF->DeleteReq = DeleteReq;
+    if (!ok) {
+        FreeNewFile(pNF);
+        return nullptr;
+    }
+    return pNF;
+}
+
 void FreeNewFile(NEWFILE *pNewFile) {
     if (!pNewFile)
         return;

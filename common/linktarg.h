@@ -25,5 +25,11 @@ using PNEWFILE = NewFile *;
 // only when memory runs out.
 NEWFILE *CreateNewFile(PCSZ xLine, PCSZ LinkStr, PCSZ pDir, BOOL DeleteReq);
 
+// A new record of malloc'd copies of pDirName, pFileName and pNodeName (a null name stays
+// null), with DeleteReq and Level 0; free it with FreeNewFile. Null when memory runs out
+// (nothing is left allocated). A walk's link targets and a window's copies of its records are
+// all made here.
+NEWFILE *NewFileRecord(PCSZ pDirName, PCSZ pFileName, PCSZ pNodeName, USHORT DeleteReq);
+
 // Frees the three strings and the record; null is accepted.
 void FreeNewFile(NEWFILE *pNewFile);

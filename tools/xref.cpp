@@ -136,11 +136,6 @@ void DeleteXref(XREFSTATE *pXref) {
   std::free(pXref);
 }
 
-void ExtractLinks(XREFSTATE *pXref, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT FileHdl) {
-  LinkOwner owner{pXref, pNode, DirHdl, FileHdl};
-  ScanLinkMarkup(pLine, RecordLink, &owner);
-}
-
 void AddToXrefList(XREFSTATE *pXref, PCSZ pLinkName, PCSZ pNode, USHORT DirHdl, USHORT FileHdl) {
   XrefIndex &index = *pXref->pIndex;
   std::string_view name(pLinkName);
@@ -180,12 +175,6 @@ const XREFUSE *XrefUse(const XREFSTATE *pXref, ULONG Use) {
 
 PCSZ XrefUseNode(const XREFSTATE *pXref, const XREFUSE *pUse) {
   return pXref->pIndex->NodeNames.data() + pUse->NodeAt;
-}
-
-LONG SortByNodeName(const void *pSlot1, const void *pSlot2) {
-  const REFBY *a = *static_cast<REFBY *const *>(pSlot1);
-  const REFBY *b = *static_cast<REFBY *const *>(pSlot2);
-  return QvAsciiCaseCmp(a->LinkName, b->LinkName);
 }
 
 void DisplayLists(XREFSTATE *pXref, WALKSTATE *pWalk, OUTPUTFILE *pOut) {

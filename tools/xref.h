@@ -41,10 +41,6 @@ XREFSTATE *CreateXref();
 // Frees the cross-reference with all its records.
 void DeleteXref(XREFSTATE *pXref);
 
-// Records every link of pLine, a text line of node pNode, and rewrites the line in place as it
-// is shown.
-void ExtractLinks(XREFSTATE *pXref, PSZ pLine, PCSZ pNode, USHORT DirHdl, USHORT FileHdl);
-
 // Records that node pNode of file FileHdl (found in DirHdl) uses the link pLinkName.
 void AddToXrefList(XREFSTATE *pXref, PCSZ pLinkName, PCSZ pNode, USHORT DirHdl, USHORT FileHdl);
 
@@ -53,9 +49,6 @@ const XREFUSE *XrefUse(const XREFSTATE *pXref, ULONG Use);
 
 // The name of the node of a use.
 PCSZ XrefUseNode(const XREFSTATE *pXref, const XREFUSE *pUse);
-
-// List sort comparison of two REFBY slots by link name without regard to case.
-LONG SortByNodeName(const void *pSlot1, const void *pSlot2);
 
 // Writes the cross-reference to pOut and echoes it to the console ("**name", "  node").
 void DisplayLists(XREFSTATE *pXref, WALKSTATE *pWalk, OUTPUTFILE *pOut);

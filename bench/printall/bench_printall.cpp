@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "docgen.h"
-#include "linkwalk/linkwalk.h"
+#include "linkwalk/linkrecord.h"
 #include "platform/os/os.h"
 #include "tests/support/spawn.h"
 #include "viewer/print/printall.h"

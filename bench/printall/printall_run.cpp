@@ -8,7 +8,7 @@
 #include "common/filebuff.h"
 #include "common/locfile.h"
 #include "common/qvpath.h"
-#include "linkwalk/linkwalk.h"
+#include "linkwalk/linkrecord.h"
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "viewer/model/profile.h"

@@ -126,7 +126,9 @@ TEST(StressTools, TreeOfAHundredThousandNodeChainKeepsItsLinesShort) {
     ASSERT_EQ(line.compare(mark, shown.size(), shown), 0) << "line " << level << ": " << line;
     EXPECT_LE(line.size() + 2, last ? 499u : 199u) << level;
     at = end + 2;
-    if (last) EXPECT_EQ(at, text.size());
+    if (last) {
+      EXPECT_EQ(at, text.size());
+    }
   }
   EXPECT_EQ(longest, 199u) << "deep lines are cut to the limit";
 }

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "linkwalk/linkwalk.h"
+#include "linkwalk/linkrecord.h"
 #include "platform/os/os.h"
 #include "viewer/print/printids.h"
 #include "viewer/print/printwalk.h"

@@ -42,7 +42,6 @@ void ReleaseNode(WindowData *pWinData, NODEOBJECT *pNodeObj) {
 
 bool SameName(PCSZ a, PCSZ b) { return !a || !b || strcasecmp(a, b) == 0; }
 
-PSZ DupOrNull(PCSZ s) { return s ? strdup(s) : nullptr; }
 
 }  // namespace
 
@@ -67,14 +66,7 @@ USHORT AddIndex(NEWFILE *pNewFile, ULONG hIndex) {
 NEWFILE *CopyNewFile(const NEWFILE *pNewFile) {
   if (!pNewFile)
     return nullptr;
-  auto *pCopy = static_cast<NEWFILE *>(calloc(1, sizeof(NEWFILE)));
-  if (!pCopy)
-    return nullptr;
-  pCopy->pDirName = DupOrNull(pNewFile->pDirName);
-  pCopy->pFileName = DupOrNull(pNewFile->pFileName);
-  pCopy->pNodeName = DupOrNull(pNewFile->pNodeName);
-  pCopy->DeleteReq = pNewFile->DeleteReq;
-  return pCopy;
+  return NewFileRecord(pNewFile->pDirName, pNewFile->pFileName, pNewFile->pNodeName, pNewFile->DeleteReq);
 }
 
 void ReleaseWindowData(WindowData *pWinData) {

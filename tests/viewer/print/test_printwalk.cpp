@@ -7,7 +7,7 @@
 
 #include "common/scanner.h"
 #include "common/secfile.h"
-#include "linkwalk/linkwalk.h"
+#include "linkwalk/linkrecord.h"
 #include "listhndl/listhndl.h"
 #include "platform/os/os.h"
 #include "printfix.h"

@@ -1,4 +1,4 @@
-// Link markup: the shown form of a text line, its link names, and the queued link targets.
+// Link markup: the shown form of a text line and its link names; the records of link targets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/linktarg.h"
-#include "linkwalk/linkwalk.h"
+#include "linkwalk/linkrecord.h"
 #include "linkwalk/markup.h"
 #include "listhndl/listhndl.h"
 
@@ -139,39 +139,28 @@ TEST(ScanLinkMarkup, LongNamesAreCutAtTheirLimit) {
   EXPECT_EQ(names.at(0).size(), LinkNameMax);
 }
 
-TEST(LinkwalkExtractLinks, QueuesOneTargetPerLinkInTheSameFile) {
-  ULONG queue = CreateList();
-  char line[] = "go ~There~ or ^Here;;Hidden^";
-  ExtractLinks(queue, line, "/docs/", "MAIN.TXT");
-  EXPECT_STREQ(line, "go There or  Here ");
-  ASSERT_EQ(ListSize(queue), 2u);
-  std::vector<std::string> names;
-  while (auto *pNF = static_cast<NEWFILE *>(RemoveFirstObj(queue))) {
-    EXPECT_STREQ(pNF->pDirName, "/docs/");
-    EXPECT_STREQ(pNF->pFileName, "MAIN.TXT");
-    EXPECT_EQ(pNF->Level, 0);
-    names.push_back(pNF->pNodeName);
-    FreeNewFile(pNF);
-  }
-  EXPECT_EQ(names, (Names{"There", "Here;;Hidden"}));
-  DeleteCompleteList(queue);
+// The walk's records and a window's copies of them: three copies, or none at all.
+TEST(LinkRecord, CopiesTheThreeNames) {
+  NEWFILE *pLink = CreateLinkRecord("/docs/", "MAIN.TXT", "Here;;Hidden");
+  ASSERT_NE(pLink, nullptr);
+  EXPECT_STREQ(pLink->pDirName, "/docs/");
+  EXPECT_STREQ(pLink->pFileName, "MAIN.TXT");
+  EXPECT_STREQ(pLink->pNodeName, "Here;;Hidden");
+  EXPECT_EQ(pLink->DeleteReq, TRUE);
+  EXPECT_EQ(pLink->Level, 0);
+  FreeNewFile(pLink);
+
+  NEWFILE *pNulls = CreateLinkRecord(nullptr, nullptr, nullptr);  // null counts as ""
+  ASSERT_NE(pNulls, nullptr);
+  EXPECT_STREQ(pNulls->pDirName, "");
+  EXPECT_STREQ(pNulls->pNodeName, "");
+  FreeNewFile(pNulls);
+
+  NEWFILE *pCopy = NewFileRecord("d/", nullptr, "N", FALSE);  // a null name stays null
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_EQ(pCopy->pFileName, nullptr);
+  EXPECT_STREQ(pCopy->pNodeName, "N");
+  EXPECT_EQ(pCopy->DeleteReq, FALSE);
+  FreeNewFile(pCopy);
 }
 
-TEST(LinkwalkProcessTextList, CountsToTheLastNonEmptyLineAndScansThoseLines) {
-  ULONG text = CreateList();
-  for (const char *p : {"~a~", "", "b ~c~", "", ""}) AddToEnd(text, strdup(p));
-  ULONG queue = CreateList();
-  EXPECT_EQ(ProcessTextList(text, queue, "d/", "F"), 3u);
-  EXPECT_STREQ(static_cast<PCSZ>(GetElement(text, 1)), "a");
-  EXPECT_STREQ(static_cast<PCSZ>(GetElement(text, 3)), "b c");
-  ASSERT_EQ(ListSize(queue), 2u);
-  EXPECT_STREQ(static_cast<NEWFILE *>(GetElement(queue, 2))->pNodeName, "c");
-  while (auto *pNF = static_cast<NEWFILE *>(RemoveFirstObj(queue))) FreeNewFile(pNF);
-  DeleteCompleteList(queue);
-  DeleteCompleteList(text);
-
-  ULONG empty = CreateList();
-  AddToEnd(empty, strdup(""));
-  EXPECT_EQ(ProcessTextList(empty, 0, "d/", "F"), 0u);
-  DeleteCompleteList(empty);
-}
