@@ -33,6 +33,17 @@ void AddRedirect(LinkBook &Book, const std::string &Name, const std::string &Fil
 
 }  // namespace
 
+bool SameFolded(const std::string &A, const std::string &B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    char a = A[i], b = B[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
 std::string FoldedName(const std::string &Name) {
   std::string out = Name;
   for (char &c : out)
@@ -84,7 +95,7 @@ std::string LinkMarkup(LinkBook &Book, const std::string &Shown, const std::stri
   std::string name, fileTag;
   if (!Resolve(Book, Target, name, fileTag)) return ShownText(Shown);
   bool external = fileTag.compare(0, Book.File.size() + 1, Book.File + " ") != 0;
-  if (FoldedName(shown) == FoldedName(name)) {
+  if (SameFolded(shown, name)) {
     if (external) AddRedirect(Book, name, fileTag);
     return "~" + shown + "~";
   }

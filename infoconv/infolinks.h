@@ -50,3 +50,6 @@ std::string RedirectNodes(const LinkBook &Book);
 
 // Name folded for comparison without regard to ASCII letter case.
 std::string FoldedName(const std::string &Name);
+
+// TRUE when A and B are equal without regard to ASCII letter case.
+bool SameFolded(const std::string &A, const std::string &B);

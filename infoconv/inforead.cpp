@@ -1,10 +1,12 @@
 // inforead.cpp - reading an Info file: plain text, or gzip through zlib, or xz through liblzma.
 #include "infoconv/inforead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <lzma.h>
@@ -22,6 +24,9 @@ bool ReadRaw(const char *pPath, std::string &Raw, std::size_t Limit, std::string
     Note = std::strerror(errno);
     return false;
   }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0)
+    Raw.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), Limit));
   char buf[65536];
   bool ok = true;
   while (Raw.size() < Limit) {
@@ -58,6 +63,12 @@ InfoReadResult Gunzip(const std::string &Raw, std::string &Text, std::size_t Lim
   if (inflateInit2(&zs, 15 + 16) != Z_OK) {
     Note = "cannot start the gzip decoder";
     return InfoReadResult::Failed;
+  }
+  // The last four bytes of a gzip member give its size: room for the whole text at once.
+  if (Raw.size() >= 18 && Limit == NoLimit) {
+    const auto *pEnd = reinterpret_cast<const unsigned char *>(Raw.data() + Raw.size() - 4);
+    std::size_t size = pEnd[0] | pEnd[1] << 8 | pEnd[2] << 16 | static_cast<std::size_t>(pEnd[3]) << 24;
+    if (size < 64 * Raw.size()) Text.reserve(size);
   }
   zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Raw.data()));
   zs.avail_in = static_cast<uInt>(Raw.size());

@@ -318,8 +318,11 @@ std::string WithoutMarkers(const std::string &Body) {
 }  // namespace
 
 std::string ConvertNodeText(LinkBook &Book, const InfoNode &Node, std::vector<IndexEntry> &Entries) {
-  std::string text = WithoutMarkers(Node.Body);
+  std::string unmarked;   // the text without images and markers, when it has any
+  if (Node.Body.find('\0') != std::string::npos) unmarked = WithoutMarkers(Node.Body);
+  const std::string &text = unmarked.empty() ? Node.Body : unmarked;
   Emitter E;
+  E.Out.reserve(text.size() + text.size() / 8);
   bool inMenu = false;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -421,9 +424,14 @@ std::string EntryLines(LinkBook &Book, const std::vector<IndexEntry> &Entries) {
 
 std::vector<IndexPage> IndexPages(LinkBook &Book, std::vector<IndexEntry> Entries,
                                   const std::string &IndexName) {
-  std::stable_sort(Entries.begin(), Entries.end(), [](const IndexEntry &a, const IndexEntry &b) {
-    return FoldedName(a.Entry) < FoldedName(b.Entry);
-  });
+  std::vector<std::pair<std::string, std::size_t>> keys;   // folded entry, its place
+  keys.reserve(Entries.size());
+  for (std::size_t i = 0; i < Entries.size(); ++i) keys.emplace_back(FoldedName(Entries[i].Entry), i);
+  std::sort(keys.begin(), keys.end());   // ties keep their order: the place is part of the key
+  std::vector<IndexEntry> sorted;
+  sorted.reserve(Entries.size());
+  for (const auto &key : keys) sorted.push_back(std::move(Entries[key.second]));
+  Entries.swap(sorted);
   if (Entries.size() <= EntriesOnOnePage)
     return {{IndexName, IndexName, "\r\n" + EntryLines(Book, Entries)}};
   std::map<std::string, std::vector<IndexEntry>> byInitial;   // "A" ... "Z", "Symbols"
