@@ -118,6 +118,8 @@ TEST(StressQvpm, BadDocumentsEndTheProgramCleanly) {
       {"a binary file", binary},
       {"a node without its end line", ";start(Top)\r\n;title(Top) Top\r\ntext ~link"},
       {"a file without any line end", ";start(Top)"},
+      {"a first node that yields no node, with messages for the window",
+       ";start(Top)\r\n;action() cd,pd\r\n;return(Top)\r\n;file(Top) GONE.TXT Away\r\n;end(Top)\r\n"},
       {"a line of 10 MB", ";start(Top)\r\n" + std::string(10 << 20, 'x') + "\r\n;end(Top)\r\n"},
   };
   for (const auto &c : cases) {

@@ -4,21 +4,28 @@
 // message they stand for, so they act after the node that carried them has been shown.
 #include <cctype>
 
+#include "viewer/window/autochain.h"
 #include "viewer/window/nodemessages.h"
 #include "viewer/window/menuids.h"
 
 namespace {
 
+// Posts one message of the action string; it belongs to the chain the reader's action set off.
+void Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (WinPostMsg(hwnd, msg, mp1, mp2))
+    ChainActionPosted(hwnd);
+}
+
 void PostKey(HWND hwnd, USHORT usVKey) {
-  WinPostMsg(hwnd, WM_CHAR, MPFROMSHORT(KC_VIRTUALKEY), MPFROM2SHORT(0, usVKey));
+  Post(hwnd, WM_CHAR, MPFROMSHORT(KC_VIRTUALKEY), MPFROM2SHORT(0, usVKey));
 }
 
 void PostScroll(HWND hwnd, USHORT usCmd) {
-  WinPostMsg(hwnd, WM_VSCROLL, MPFROMSHORT(0), MPFROM2SHORT(0, usCmd));
+  Post(hwnd, WM_VSCROLL, MPFROMSHORT(0), MPFROM2SHORT(0, usCmd));
 }
 
 void PostCommand(HWND hwnd, USHORT usCmd) {
-  WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(usCmd), MPFROMSHORT(0));
+  Post(hwnd, WM_COMMAND, MPFROMSHORT(usCmd), MPFROMSHORT(0));
 }
 
 void PostCode(char c1, char c2, HWND hwnd) {
@@ -38,11 +45,11 @@ void PostCode(char c1, char c2, HWND hwnd) {
     case 's' << 8 | 'd': PostScroll(hwnd, SB_LINEDOWN); break;
     case 'p' << 8 | 'u': PostScroll(hwnd, SB_PAGEUP); break;
     case 'p' << 8 | 'd': PostScroll(hwnd, SB_PAGEDOWN); break;
-    case 'p' << 8 | 'v': WinPostMsg(hwnd, WM_BUTTON2DBLCLK, MPFROMSHORT(0), MPFROMSHORT(0)); break;
+    case 'p' << 8 | 'v': Post(hwnd, WM_BUTTON2DBLCLK, MPFROMSHORT(0), MPFROMSHORT(0)); break;
     case 't' << 8 | 'p': PostCommand(hwnd, IDM_TOP); break;
     case 'b' << 8 | 't': PostCommand(hwnd, IDM_BOTTOM); break;
     case 'f' << 8 | 'i': PostCommand(hwnd, IDM_FIRST); break;
-    case 'q' << 8 | 'u': WinPostMsg(hwnd, WM_CLOSE, MPFROMSHORT(0), MPFROMSHORT(0)); break;
+    case 'q' << 8 | 'u': Post(hwnd, WM_CLOSE, MPFROMSHORT(0), MPFROMSHORT(0)); break;
     default: break;
   }
 }

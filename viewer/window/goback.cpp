@@ -45,10 +45,15 @@ bool SameName(PCSZ a, PCSZ b) { return !a || !b || strcasecmp(a, b) == 0; }
 
 }  // namespace
 
-void PopNode(WindowData *pWinData) {
+void ReleaseShownNode(WindowData *pWinData) {
   ReleasePosition(pWinData->pPWN);
   pWinData->pPWN = nullptr;
   ReleaseNode(pWinData, pWinData->pCurNodeObj);
+  pWinData->pCurNodeObj = nullptr;
+}
+
+void PopNode(WindowData *pWinData) {
+  ReleaseShownNode(pWinData);
   pWinData->pPWN = static_cast<PositionWithinNode *>(RemoveFirstObj(pWinData->hPosInObject));
   pWinData->pCurNodeObj = static_cast<NODEOBJECT *>(RemoveFirstObj(pWinData->hNodeObjects));
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "viewer/window/autochain.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/keyboard.h"
 #include "viewer/window/menuids.h"
@@ -53,13 +54,23 @@ PositionWithinNode *NewPosition(const NODEOBJECT *pNodeObj) {
   return pPWN;
 }
 
+// TRUE when pNew is the node shown: the same node, or one built again from the same place.
+bool IsShownNode(const NODEOBJECT *pShown, const NODEOBJECT *pNew) {
+  if (pShown == pNew)
+    return true;
+  return pShown->DirObj == pNew->DirObj && pShown->FileObj == pNew->FileObj && pShown->FullNodeName &&
+         pNew->FullNodeName && strcasecmp(pShown->FullNodeName, pNew->FullNodeName) == 0;
+}
+
 void ShowNewNode(HWND hwnd, NODEOBJECT *pNodeObj, WindowData *pWinData) {
   if (!pNodeObj)
     return;
   PositionWithinNode *pPWN = NewPosition(pNodeObj);
   if (!pPWN)
     return;
-  if (pWinData->pCurNodeObj) {
+  if (pWinData->pCurNodeObj && IsShownNode(pWinData->pCurNodeObj, pNodeObj)) {
+    ReleaseShownNode(pWinData);  // the node shown again is not stacked on itself
+  } else if (pWinData->pCurNodeObj) {
     AddToFront(pWinData->hNodeObjects, pWinData->pCurNodeObj);
     AddToFront(pWinData->hPosInObject, pWinData->pPWN);
   }
@@ -94,11 +105,42 @@ void FollowLink(HWND hwnd, PSZ pLink, WindowData *pWinData) {
     return;
   PSZ pFile = pNodeObj->FileObj ? pNodeObj->FileObj->FileName : nullptr;
   PSZ pDir = pNodeObj->DirObj ? pNodeObj->DirObj->DirName : nullptr;
-  if (!pFile || !GetNode(pFile, pDir, pLink, hmq, hwnd))
+  if (!pFile || !ChainFetch(hwnd, pDir, pFile, pLink) || !GetNode(pFile, pDir, pLink, hmq, hwnd))
     Cursor(hwnd, pWinData, nullptr, pWinData->pPWN ? pWinData->pPWN->pHS : nullptr);
 }
 
+// A file-tag hop (or an index target): a step of the running chain, stopped at a circle.
+void FollowFileTag(HWND hwnd, NEWFILE *pNF, WindowData *pWinData) {
+  if (ChainFetch(hwnd, pNF->pDirName, pNF->pFileName, pNF->pNodeName))
+    FileFunc(pNF, pWinData->pCurNodeObj, hmq, hwnd);
+  else if (pNF->DeleteReq)
+    FreeNewFile(pNF);
+}
+
 }  // namespace
+
+void DropNodeMessages(HWND hwnd) {
+  QMSG qmsg;
+  while (WinPeekMsg(0, &qmsg, hwnd, 0, 0, PM_REMOVE)) {
+    switch (qmsg.msg) {
+      case UM_ACTION:
+      case UM_PMSHELL:
+      case UM_RETURN:
+      case UM_SHELL:
+        free(PVOIDFROMMP(qmsg.mp1));
+        break;
+      case UM_FILE:
+        if (auto *pNF = static_cast<NEWFILE *>(PVOIDFROMMP(qmsg.mp2)); pNF && pNF->DeleteReq)
+          FreeNewFile(pNF);
+        break;
+      case UM_NEWNODE:
+        ReleaseNodeObject(static_cast<NODEOBJECT *>(PVOIDFROMMP(qmsg.mp2)));
+        break;
+      default:
+        break;
+    }
+  }
+}
 
 void EnableMenuItem(HWND hwndClient, USHORT usId, BOOL fEnable) {
   HWND hwndMenu = WinWindowFromID(FrameOf(hwndClient), FID_MENU);
@@ -114,7 +156,7 @@ MRESULT QvWinMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, WindowData *pWinD
       break;
     case UM_FILE:
       if (PVOIDFROMMP(mp2))
-        FileFunc(static_cast<NEWFILE *>(PVOIDFROMMP(mp2)), pWinData->pCurNodeObj, hmq, hwnd);
+        FollowFileTag(hwnd, static_cast<NEWFILE *>(PVOIDFROMMP(mp2)), pWinData);
       break;
     case UM_PMSHELL:
       if (PVOIDFROMMP(mp1))

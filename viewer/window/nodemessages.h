@@ -11,5 +11,9 @@ MRESULT QvWinMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, WindowData *pWinD
 // each known code. Unknown codes are ignored. Neither keeps nor frees pActionStr.
 void Action(PCSZ pActionStr, HWND hwndClient);
 
+// Takes every message still queued for hwnd and frees what the node messages carry (a window
+// that goes before it handles them: the first node of a run that yields no node).
+void DropNodeMessages(HWND hwnd);
+
 // Enables (TRUE) or disables the menu item usId of the frame of hwndClient, searching submenus.
 void EnableMenuItem(HWND hwndClient, USHORT usId, BOOL fEnable);

@@ -10,6 +10,8 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 // Releases the shown node (or one hold on it) and its position, and makes the top of the back
 // stack the shown node; null when the stack was empty.
 void PopNode(WindowData *pWinData);
+// Releases the shown node (or one hold on it) and its position; the window then shows none.
+void ReleaseShownNode(WindowData *pWinData);
 
 // Selects the window's font, recomputes the rows and columns shown, and when pNodeObj is not
 // null sizes the scroll bars for it and keeps the scroll position inside it.

@@ -16,6 +16,7 @@
 #include "common/strtable.h"
 #include "viewer/model/startfail.h"
 #include "viewer/resources/qvres.h"
+#include "viewer/window/nodemessages.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/infodoc.h"
@@ -155,6 +156,7 @@ int QvpmMain(int argc, char **pArgv) {
   if (!pDocument && argc < 2)   // an Info manual that cannot be had was reported already
     ReportStartFailure(FileNotFound, GuideFileName, "the bundled guide is not on the search path", HWND_DESKTOP);
   if (!pDocument || !GetFirstNode(pDocument, hmq, hwndClient)) {
+    DropNodeMessages(hwndClient);  // what a first node without a node posted is never handled
     WinDestroyWindow(hwndFrame);  // its client lets go of its record
     return 1;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/os/os.h"
 
+#include "viewer/window/autochain.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/paint.h"
 #include "viewer/window/hitbox.h"
@@ -157,6 +158,7 @@ void OnClose(HWND hwnd, WindowData *pWinData) {
     hSelectFontDlg = 0;
   HWND hwndFrame = FrameOf(hwnd);
   WinSetWindowPtr(hwnd, 0, nullptr);
+  ChainForget(hwnd);
   GpiDestroyPS(pWinData->hps);
   ReleaseWindowData(pWinData);
   if (QVPMCount > 1)
@@ -170,6 +172,7 @@ void OnClose(HWND hwnd, WindowData *pWinData) {
 // still lets go of everything it holds.
 void OnDestroy(HWND hwnd, WindowData *pWinData) {
   WinSetWindowPtr(hwnd, 0, nullptr);
+  ChainForget(hwnd);
   GpiDestroyPS(pWinData->hps);
   ReleaseWindowData(pWinData);
 }
@@ -182,6 +185,7 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   auto *pWinData = static_cast<WindowData *>(WinQueryWindowPtr(hwnd, 0));
   if (!pWinData)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  ChainSeeMessage(hwnd, msg);
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
   switch (msg) {
     case WM_SIZE:

@@ -29,9 +29,11 @@ class Search : public ::testing::Test {
     V.Close();
     pmtest::TdClearAnswers();
   }
-  void Show(const std::vector<std::string> &Lines) {
+  void Show(const std::vector<std::string> &Lines, const std::string &Name = "") {
     qvt::NodeParts Parts;
     Parts.Lines = Lines;
+    if (!Name.empty())
+      Parts.Name = Name;
     V.Show(qvt::MakeNode(Parts));
   }
   // A node of Count lines "x" with Word on each of the given lines.
@@ -277,7 +279,7 @@ TEST_F(Search, AWordBelongsToOneNodeVisitAndNextTakesTheWindowsLastWord) {
 
 TEST_F(Search, TheWindowGoingBackWhileTheDialogIsOpen) {
   Show({"x", "alpha"});
-  Show({"x", "beta"});
+  Show({"x", "beta"}, "Second");  // another node: the node shown again is not stacked
   pmtest::TdAnswerTypeAndPress(IDE_SEARCHWORD, "alpha", DID_OK);
   WinPostMsg(V.hwndClient, WM_COMMAND, MPFROMSHORT(IDM_SEARCH), MPFROMSHORT(CMDSRC_OTHER));
   WinPostMsg(V.hwndClient, WM_BUTTON2DBLCLK, 0, 0);  // handled by the dialog's loop

@@ -66,7 +66,7 @@ TEST_F(Layout, AutoSizePicksTheLargestSizeThatStillFills) {
   V.pWinData->Font = AUTO;
   V.Show(qvt::MakeLongNode(2));  // fits at every size: the largest
   EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[0]);
-  V.Show(qvt::MakeLongNode(5000));  // fits at none: the smallest
+  V.Show(qvt::MakeLongNode(5000, "Longer"));  // fits at none: the smallest
   EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[NumofMonospaced - 1]);
   EXPECT_EQ(V.pWinData->Font, AUTO);
   V.Key("Esc");  // showing another node sizes again

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "viewer/window/globals.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/qvpm.h"
 #include "viewertest.h"
@@ -297,6 +302,68 @@ TEST_F(Nodes, CloseAllPostsQuitWithoutAWindow) {
     }
   }
   EXPECT_TRUE(Quit);
+}
+
+}  // namespace
+
+// Documents that lead on by themselves: a node that follows its own link on arrival, file tags
+// that lead round in a circle, and a chain of file tags longer than one action may set off.
+// Each is stopped with one message and the queue comes to rest (before, it never did).
+namespace {
+
+struct Circle {
+  const char *what;
+  std::vector<std::pair<std::string, std::string>> files;  // name, text
+  std::string first;                                       // file and node fetched first
+  std::string shown;                                       // in the message
+};
+
+std::string FileTagChain(int Count) {
+  std::string Text;
+  for (int i = 0; i < Count; i++) {
+    const std::string Name = "C" + std::to_string(i);
+    Text += ";start(" + Name + ")\r\n;file(" + Name + ") chain.txt C" + std::to_string(i + 1) + "\r\n;end(" + Name + ")\r\n";
+  }
+  return Text + ";start(C" + std::to_string(Count) + ")\r\nthe end\r\n;end(C" + std::to_string(Count) + ")\r\n";
+}
+
+class Circles : public qvt::ViewerTest<> {};
+
+TEST_F(Circles, ADocumentThatLeadsOnByItselfIsStoppedWithAMessage) {
+  const Circle Cases[] = {
+      {"a node that follows its own link",
+       {{"self.txt", ";start(Self)\r\n;action() e,\r\nSee ~Self~\r\n;end(Self)\r\n"}},
+       "self.txt Self",
+       "circle:\r\nSelf (self.txt) -> Self (self.txt)"},
+      {"file tags from A to B and back",
+       {{"a.txt", ";start(A)\r\n;file(A) b.txt B\r\n;end(A)\r\n"},
+        {"b.txt", ";start(B)\r\n;file(B) a.txt A\r\n;end(B)\r\n"}},
+       "a.txt A",
+       "circle:\r\nB (b.txt) -> A (a.txt) -> B (b.txt)"},
+      {"a hundred file tags in a row",
+       {{"chain.txt", FileTagChain(100)}},
+       "chain.txt C0",
+       "past 64 nodes; it stopped before C65 (chain.txt)"},
+  };
+  for (const Circle &C : Cases) {
+    SCOPED_TRACE(C.what);
+    for (const auto &[Name, Text] : C.files)
+      qvt::WriteFile(Name, Text);
+    pmtest::TdClearShown();
+    const std::string File = C.first.substr(0, C.first.find(' '));
+    const std::string NodeName = C.first.substr(C.first.find(' ') + 1);
+    GetNode(File.c_str(), qvt::TempDir().c_str(), NodeName.c_str(), hmq, V.hwndClient);
+    EXPECT_TRUE(pmtest::TdRunUntilIdle(20000)) << "the document kept the viewer busy";
+    std::vector<std::string> Texts;
+    for (const auto &B : pmtest::TdShown())
+      if (B.isMessageBox)
+        Texts.push_back(B.text);
+    ASSERT_EQ(Texts.size(), 1u);
+    EXPECT_NE(Texts[0].find(C.shown), std::string::npos) << Texts[0];
+    EXPECT_EQ(ListSize(V.pWinData->hNodeObjects), 0u) << "the node shown again was stacked on itself";
+    while (V.pWinData->pCurNodeObj)
+      PopNode(V.pWinData);
+  }
 }
 
 }  // namespace
