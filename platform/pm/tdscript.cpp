@@ -89,7 +89,8 @@ void RunAnswer(std::istringstream &in, const std::string &line) {
   Script &s = S();
   if (kind == "type") {
     LONG id = 0;
-    if (!ParseLong(in, &id)) return Complain(line, "no field id");
+    // The text may be a password for a hidden field: it is never shown, not even here.
+    if (!ParseLong(in, &id)) return Complain("answer type ...", "no field id");
     std::string text;
     std::getline(in, text);
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);

@@ -35,6 +35,9 @@ void TakeTypedText(HWND hwndDlg) {
   explicit_bzero(Typed, sizeof(Typed));
 }
 
+// The field forgets the password before the dialog goes, so no copy stays in its widget.
+void ClearTypedText(HWND hwndDlg) { WinSetDlgItemText(hwndDlg, PassWordFieldId, ""); }
+
 }  // namespace
 
 void RegisterPassWordDialog(void) { PmRegisterDialog(&PassWordTemplate); }
@@ -49,9 +52,11 @@ MRESULT EXPENTRY PassWrdDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
       switch (SHORT1FROMMP(mp1)) {
         case DID_OK:
           TakeTypedText(hwndDlg);
+          ClearTypedText(hwndDlg);
           WinDismissDlg(hwndDlg, DID_OK);
           return nullptr;
         case DID_CANCEL:
+          ClearTypedText(hwndDlg);
           WinDismissDlg(hwndDlg, DID_CANCEL);
           return nullptr;
       }

@@ -2,9 +2,9 @@
 // builder makes, and the password dialog (template 100).
 //
 // Passwords are compared without regard to letter case and in constant time, never logged or
-// shown. A password-file line or ;pwreq() password may also be a crypt(3) hash ("$y$..."
-// yescrypt or "$6$..." SHA-512, as mkpasswd writes it); it matches when the typed password,
-// folded to lower case, hashes to it.
+// shown. A password-file line or ;pwreq() password may also be a crypt(3) hash of any method
+// the system's libcrypt knows, as mkpasswd writes it; it matches when the typed password,
+// folded to lower case, hashes to it. The dialog's field is emptied before the dialog goes.
 #pragma once
 
 #include "platform/pm/pm.h"

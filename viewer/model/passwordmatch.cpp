@@ -30,8 +30,11 @@ bool ConstantTimeEqual(PCSZ a, PCSZ b, bool bFoldCase) {
   return Diff == 0;
 }
 
+// A line in a hash method's own form ('$' and a method name, or '_' for extended DES) that
+// crypt(3) knows. Traditional DES hashes have no mark and stay plain passwords.
 bool LooksLikeHash(PCSZ pStored) {
-  return strncmp(pStored, "$y$", 3) == 0 || strncmp(pStored, "$6$", 3) == 0;
+  if (pStored[0] != '$' && pStored[0] != '_') return false;
+  return crypt_checksalt(pStored) != CRYPT_SALT_INVALID;
 }
 
 enum class HashResult { NotAHash, Match, NoMatch };
@@ -50,9 +53,14 @@ HashResult CheckHash(PCSZ pStored, PCSZ pTyped) {
   auto pData = std::make_unique<crypt_data>();
   memset(pData.get(), 0, sizeof(crypt_data));
   PCSZ pHash = crypt_r(Lower.c_str(), pStored, pData.get());
-  HashResult Result = HashResult::NotAHash;
-  if (pHash && pHash[0] != '*' && SameShape(pStored, pHash))
-    Result = ConstantTimeEqual(pHash, pStored, false) ? HashResult::Match : HashResult::NoMatch;
+  // A method that crypt(3) names but cannot run here matches nothing, not even its own text;
+  // a line that only begins like a hash (no complete digest) is a plain password.
+  HashResult Result = crypt_checksalt(pStored) == CRYPT_SALT_METHOD_DISABLED ? HashResult::NoMatch
+                                                                             : HashResult::NotAHash;
+  if (pHash && pHash[0] != '*')
+    Result = !SameShape(pStored, pHash)                   ? HashResult::NotAHash
+             : ConstantTimeEqual(pHash, pStored, false) ? HashResult::Match
+                                                          : HashResult::NoMatch;
   explicit_bzero(Lower.data(), Lower.size());
   explicit_bzero(pData.get(), sizeof(crypt_data));
   return Result;

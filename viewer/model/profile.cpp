@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/general.h"
 #include "common/linelist.h"
@@ -16,6 +18,7 @@
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "viewer/model/colours.h"
+#include "viewer/model/msgbox.h"
 #include "viewer/model/options.h"
 #include "viewer/model/passwordmatch.h"
 
@@ -27,6 +30,29 @@ namespace {
 
 constexpr ULONG MaxPassWordPath = 255;   // longest password-file path, in characters
 constexpr ULONG MaxPassWordLines = 255;  // levels are counted in 8 bits
+constexpr PCSZ PassWordFileTitle = "Password File";  // title word of its error box
+
+uid_t DocumentOwner = 0;        // owner of the starting file, set by GetProfile
+bool DocumentOwnerKnown = false;
+
+// Why a password file may not be trusted, or null when it may: anyone who can change it can
+// give themselves any level, so it must be the reader's or the document's owner's, and only
+// theirs to write.
+PCSZ LoosePassWordFile(PCSZ pPath) {
+  struct stat St {};
+  if (stat(pPath, &St) != 0) return nullptr;  // a missing file is no password file at all
+  if (St.st_mode & (S_IWGRP | S_IWOTH)) return "others may write it";
+  if (St.st_uid != getuid() && !(DocumentOwnerKnown && St.st_uid == DocumentOwner))
+    return "it belongs to someone other than the reader or the document's owner";
+  return nullptr;
+}
+
+void NoteDocumentOwner(PCSZ pDirName, PCSZ pFileName) {
+  struct stat St {};
+  std::string Path = std::string(pDirName ? pDirName : "") + (pFileName ? pFileName : "");
+  DocumentOwnerKnown = stat(Path.c_str(), &St) == 0;
+  DocumentOwner = St.st_uid;
+}
 
 PCSZ TypeTag() { return ViewerTags::TagStrings[ViewerTags::TAG_TYPE]; }
 PCSZ TextTag() { return ViewerTags::TagStrings[ViewerTags::TAG_TEXT]; }
@@ -91,6 +117,7 @@ PSZ ProcessTopLine(PSZ pLine, PFILEBUFFERINFO pFBI, PCSZ pDirName, HWND hwnd) {
 
 void GetProfile(PCSZ pDirName, PCSZ pFileName, HWND hwnd) {
   ResetProfile();
+  NoteDocumentOwner(pDirName, pFileName);
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(ProfilePath(pDirName, pFileName).c_str());
   if (!pFBI) return;
   PSZ pPending = nullptr;
@@ -155,10 +182,16 @@ void SetTypeDefintions(NODEOBJECTATTR *pNOA, PCSZ pLine) {
     }
 }
 
-PSZ ProcessPassWordFile(PSZ pLine, PCSZ pDirName, HWND) {
+PSZ ProcessPassWordFile(PSZ pLine, PCSZ pDirName, HWND hwnd) {
   std::string Path = std::string(pDirName ? pDirName : "") + ParameterOf(pLine, PWFileTag);
   free(pLine);
   if (QvTextCharCount(Path.data(), Path.size()) > MaxPassWordPath) return nullptr;
+  if (PCSZ pWhy = LoosePassWordFile(Path.c_str())) {
+    DeletePassWords();  // every reader stays at level 0
+    std::string Text = "The password file is not used, since " + std::string(pWhy) + ":\r\n" + Path;
+    DisplayError(Text.c_str(), hwnd, PassWordFileTitle);
+    return nullptr;
+  }
   ULONG hNew = LoadLinesToList(Path.c_str(), FALSE);
   if (!hNew) return nullptr;
   while (ListSize(hNew) > MaxPassWordLines) {  // a level past 255 cannot be told

@@ -241,6 +241,18 @@ TEST_F(ScriptedAnswers, ADialogThatIgnoresEscStillLetsTheScriptEnd) {
   EXPECT_EQ(Dialog(IDD_STUBBORN)->result, ULONG(DID_ERROR));
 }
 
+// What a type step would put into a field may be a password: a bad line is reported without it.
+TEST_F(ScriptedAnswers, ABadTypeLineIsReportedWithoutItsText) {
+  for (const char *bad : {"answer type hunter2\n", "answer type x hunter2\n"}) {
+    gEvents.clear();
+    ::testing::internal::CaptureStderr();
+    Play(std::string(bad) + "menu 702\n");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("QV_SCRIPT:"), std::string::npos) << bad;
+    EXPECT_EQ(err.find("hunter2"), std::string::npos) << err;
+  }
+}
+
 TEST_F(ScriptedAnswers, AWaitWithABadBoundIsReportedAndSkipped) {
   for (const char *bad : {"answer wait soon\n", "answer wait 0\n", "answer wait -4\n", "answer wait 2 3\n"}) {
     gEvents.clear();

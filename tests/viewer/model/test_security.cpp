@@ -5,6 +5,8 @@
 #include <crypt.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "modeltest.h"
 #include "viewer/model/passwordmatch.h"
@@ -79,8 +81,11 @@ TEST(PassWordMatches, PlainPasswordsIgnoreLetterCaseOnly) {
   EXPECT_TRUE(PassWordMatches("$y$", "$Y$"));
 }
 
+// Every method the system's crypt(3) offers: the password it was made from gets in, the hash
+// text itself never does.
 TEST(PassWordMatches, HashesOfTheLowerCasePassword) {
-  for (const char *Prefix : {"$y$", "$6$"}) {
+  for (const char *Prefix : {"$y$", "$gy$", "$7$", "$2b$", "$6$", "$5$", "$1$"}) {
+    if (crypt_checksalt(Prefix) == CRYPT_SALT_METHOD_DISABLED) continue;
     std::string H = Hash(Prefix, "open sesame");
     ASSERT_FALSE(H.empty()) << Prefix;
     EXPECT_TRUE(PassWordMatches(H.c_str(), "Open Sesame")) << Prefix;
@@ -91,6 +96,12 @@ TEST(PassWordMatches, HashesOfTheLowerCasePassword) {
   }
   std::string Upper = Hash("$6$", "SECRET");  // hashed without folding: never typed back
   EXPECT_FALSE(PassWordMatches(Upper.c_str(), "SECRET"));
+}
+
+// A traditional DES hash cannot be told from a password: such a line is a plain password.
+TEST(PassWordMatches, ThirteenCharacterDesLinesArePlainText) {
+  EXPECT_TRUE(PassWordMatches("abJnggxhB/yWI", "ABJNGGXHB/YWI"));
+  EXPECT_FALSE(PassWordMatches("abJnggxhB/yWI", "secret"));
 }
 
 TEST_F(Security, LevelIsTheLineNumberOfTheTypedPassword) {
@@ -108,6 +119,40 @@ TEST_F(Security, LevelIsTheLineNumberOfTheTypedPassword) {
   auto Boxes = qvm::MessageBoxes();
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].caption, "Quorvane/PM - Error ");
+}
+
+// Whoever may change the password file may give themselves any level: such a file is not
+// used, every reader stays at level 0, and one message says why.
+TEST_F(Security, APassWordFileOthersMayChangeIsNotUsed) {
+  const struct {
+    const char *What;
+    mode_t Mode;
+    uid_t Owner;
+    const char *Why;
+  } Cases[] = {
+      {"group may write", 0664, getuid(), "others may write it"},
+      {"anyone may write", 0606, getuid(), "others may write it"},
+      {"another user's", 0644, getuid() + 4242, "someone other than the reader"},
+  };
+  for (const auto &c : Cases) {
+    qvm::ResetModel();
+    PassWordFile({"first", "second"});
+    const std::string Path = qvm::TempDir() + "sec_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/PW.TXT";
+    ASSERT_EQ(chmod(Path.c_str(), c.Mode), 0);
+    if (c.Owner != getuid() && chown(Path.c_str(), c.Owner, static_cast<gid_t>(-1)) != 0)
+      continue;  // only the superuser can give a file away
+    pmtest::TdClearShown();
+    GetProfile(Path.substr(0, Path.size() - 6).c_str(), "DOC.TXT", hwnd);
+    AnswerPassWord("second");
+    EXPECT_FALSE(CheckSecLevel(2, hwnd)) << c.What;
+    EXPECT_EQ(UserSecurityLevel, 0) << c.What;
+    size_t Said = 0;
+    for (const auto &B : qvm::MessageBoxes())
+      Said += B.text.find("The password file is not used") != std::string::npos && B.text.find(c.Why) != std::string::npos;
+    EXPECT_EQ(Said, 1u) << c.What;
+    ASSERT_EQ(chmod(Path.c_str(), 0600), 0);
+    if (chown(Path.c_str(), getuid(), static_cast<gid_t>(-1)) != 0) ADD_FAILURE() << "could not take the file back";
+  }
 }
 
 TEST_F(Security, EmptyFirstLineTakesLevelOne) {
@@ -192,6 +237,24 @@ TEST_F(Security, DialogTemplate) {
   EXPECT_TRUE(bPrompt);
   EXPECT_TRUE(bOk);
   EXPECT_TRUE(bCancel);
+}
+
+// The hidden field is emptied before the dialog goes, whichever way it ends.
+TEST_F(Security, PassWordFieldIsEmptiedBeforeTheDialogGoes) {
+  RegisterPassWordDialog();
+  for (ULONG Button : {ULONG{DID_OK}, ULONG{DID_CANCEL}}) {
+    PSZ pResult = nullptr;
+    HWND hwndDlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, PassWrdDlg, 0, PassWordDlgId, &pResult);
+    ASSERT_NE(hwndDlg, 0u);
+    WinSetDlgItemText(hwndDlg, PassWordFieldId, "open sesame");
+    WinSendMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(Button), 0);
+    char Left[64] = "x";
+    WinQueryDlgItemText(hwndDlg, PassWordFieldId, sizeof(Left), Left);
+    EXPECT_STREQ(Left, "") << Button;
+    EXPECT_STREQ(pResult ? pResult : "", Button == DID_OK ? "open sesame" : "") << Button;
+    WinDestroyWindow(hwndDlg);
+    WipeAndFree(pResult);
+  }
 }
 
 }  // namespace
