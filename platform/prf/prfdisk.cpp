@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kOpenAttempts = 8;     // renames racing with an open before we give up
 constexpr mode_t kNewFileMode = 0600; // a new profile is the user's own
+constexpr time_t kStaleAfterSeconds = 2; // a temporary file untouched this long, and unlocked
+constexpr std::size_t kTempSuffix = 7;   // ".XXXXXX" as mkostemp fills it
 
 bool SameFile(const struct stat &a, const struct stat &b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -62,8 +66,9 @@ int WriteTemporary(const std::string &path, const Bytes &image, mode_t mode, std
   temp = path + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return -1;
-  const bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, image) && fsync(fd) == 0 &&
-                  LockNow(fd) == DiskResult::Ok;
+  // Locked first, so that an opener sweeping up a killed writer's leftovers passes it by.
+  const bool ok = LockNow(fd) == DiskResult::Ok && fchmod(fd, mode) == 0 && WriteAll(fd, image) &&
+                  fsync(fd) == 0;
   if (!ok) {
     close(fd);
     unlink(temp.c_str());
@@ -105,7 +110,41 @@ DiskResult OpenOnce(const std::string &path, LockedFile &file) {
   return DiskResult::Ok;
 }
 
+std::string BaseName(const std::string &path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// name is path's name, a dot and six characters, as WriteTemporary names its files.
+bool IsTemporaryName(const std::string &name, const std::string &base) {
+  return name.size() == base.size() + kTempSuffix && name.compare(0, base.size(), base) == 0 &&
+         name[base.size()] == '.';
+}
+
+// Removes one leftover when it is ours, a plain file, unlocked and untouched for a while.
+void RemoveIfStale(int dirFd, const char *name) {
+  const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  const bool stale = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+                     time(nullptr) - st.st_mtime >= kStaleAfterSeconds &&
+                     flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct stat byName {};
+  if (stale && fstatat(dirFd, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, byName))
+    unlinkat(dirFd, name, 0);
+  close(fd);
+}
+
 } // namespace
+
+void RemoveStaleTemporaries(const std::string &path) {
+  const std::string base = BaseName(path);
+  DIR *dir = opendir(DirectoryOf(path).c_str());
+  if (!dir) return;
+  while (const dirent *entry = readdir(dir))
+    if (IsTemporaryName(entry->d_name, base)) RemoveIfStale(dirfd(dir), entry->d_name);
+  closedir(dir);
+}
 
 DiskResult OpenLocked(const std::string &path, LockedFile &file) {
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {

@@ -42,6 +42,10 @@ bool ReadAll(int fd, std::size_t limit, Bytes &out);
 // is closed and file holds the new, locked one; on failure path and file are unchanged.
 bool ReplaceLocked(const std::string &path, const Bytes &image, LockedFile &file);
 
+// Removes the temporary files that writers of path were killed before renaming: files beside
+// it named as the writers name them, the user's own, unlocked and untouched for a moment.
+void RemoveStaleTemporaries(const std::string &path);
+
 // Closes the descriptor and so releases the lock.
 void CloseLocked(LockedFile &file);
 

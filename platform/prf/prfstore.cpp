@@ -52,6 +52,7 @@ std::string ResolvedPath(PCSZ name) {
 
 // Opens the file, or makes a new empty profile when there is none, and reads it.
 ULONG LoadProfile(OpenProfile &profile) {
+  prf::RemoveStaleTemporaries(profile.path);
   prf::DiskResult result = prf::OpenLocked(profile.path, profile.file);
   if (result == prf::DiskResult::Missing) {
     result = prf::CreateLocked(profile.path, prf::SerializeProfile({}), profile.file);

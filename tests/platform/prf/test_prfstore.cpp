@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -387,16 +389,27 @@ TEST(PrfStore, FailedWriteLeavesProfileAndFileUnchanged) {
   EXPECT_TRUE(PrfCloseProfile(hini));
 }
 
-TEST(PrfStore, LeftoverTemporaryFileDoesNotDisturbTheProfile) {
+// A writer killed before its rename leaves its temporary file: the next open removes it, but
+// not one that a live writer holds, nor files of other names.
+TEST(PrfStore, LeftoverTemporaryFileIsRemovedAtTheNextOpen) {
   ScratchDir dir;
   const std::string path = (dir / "q.ini");
   MakeProfile(path, "A", "k", {1});
-  prftest::WriteBytes(path + ".Ab3dEf", {'h', 'a', 'l', 'f'}); // as a crash would leave it
+  const struct timespec aWhileAgo[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+  for (const char *name : {"q.ini.Ab3dEf", "q.ini.Held00", "q.ini.bak", "q.ini.Ab3dE", "r.ini.Ab3dEf"}) {
+    prftest::WriteBytes(dir / name, {'h', 'a', 'l', 'f'}); // as a crash would leave it
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / name).c_str(), aWhileAgo, 0), 0);
+  }
+  const int held = open((dir / "q.ini.Held00").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0); // a writer still at work
   const HINI hini = PrfOpenProfile(path.c_str());
   ASSERT_NE(hini, NULLHINI);
   EXPECT_EQ(Read(hini, "A", "k"), Bytes{1});
   EXPECT_TRUE(Write(hini, "A", "k", {2}));
   PrfCloseProfile(hini);
+  close(held);
+  EXPECT_EQ(prftest::Listing(dir.path()),
+            (std::vector<std::string>{"q.ini", "q.ini.Ab3dE", "q.ini.Held00", "q.ini.bak", "r.ini.Ab3dEf"}));
 }
 
 TEST(PrfStore, OpenProfileIsBusyForASecondOpener) {
