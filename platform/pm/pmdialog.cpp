@@ -4,6 +4,8 @@
 // frame and runs a nested message loop until WinDismissDlg; other windows keep working.
 // Keyboard: Tab moves between items in template order, Enter presses the default button,
 // Esc and the close box give WM_COMMAND DID_CANCEL.
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -122,8 +124,13 @@ void FocusFirstItem(Window *dlg) {
 void PlaceOverOwner(Window *dlg) {
   QWidget *owner = TopWidget(dlg->owner);
   QWidget *widget = dlg->widget;
-  QRect area = owner ? owner->geometry() : QGuiApplication::primaryScreen()->geometry();
-  widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
+  QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QRect area = owner ? owner->geometry() : screen;
+  QPoint at = area.center() - QPoint(widget->width() / 2, widget->height() / 2);
+  // A dialog wider or taller than its owner stays on the screen.
+  at.setX(std::max(screen.left(), std::min(at.x(), screen.right() - widget->width())));
+  at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() - widget->height())));
+  widget->move(at);
 }
 
 // The frame that a modal box keeps disabled: the owner's top-level window.

@@ -48,7 +48,8 @@ std::vector<NameEntry> NameEntriesOf(const DocSnapshot &Snap) {
   for (ULONG f = 0; f < Snap.Files.size(); f++)
     for (ULONG n = 0; n < Snap.Files[f]->Nodes.size(); n++) {
       const DocNode &Node = Snap.Files[f]->Nodes[n];
-      Entries.push_back(NameEntry{f, n, Folded(Node.Title + " " + Node.Name), Node.Title.size()});
+      Entries.push_back(NameEntry{f, n, Folded(Node.Title + " " + Node.Name + " " + Snap.Files[f]->Name),
+                                  Node.Title.size()});
     }
   return Entries;
 }

@@ -1,7 +1,7 @@
 // namefilter.h - the list of Go to node: every node by title and name, filtered as typed.
 //
-// An entry matches when every word of the typed text (split on blanks) occurs in its title or
-// its name, letter case ignored, in any order. The best matches come first: a title that
+// An entry matches when every word of the typed text (split on blanks) occurs in its title, its
+// name or its file's name, letter case ignored, in any order ("sed regexp"). The best matches come first: a title that
 // begins with the whole text, then one with a word that begins with it, then the rest; each
 // group in document order. Typing one more letter only narrows the list before, so the filter
 // then looks at the entries that matched last time only.
@@ -18,7 +18,7 @@
 struct NameEntry {
   ULONG File;             // index of the file in the snapshot
   ULONG Node;             // index of the node in the file
-  std::string Folded;     // title, a blank and name, ASCII letters in lower case
+  std::string Folded;     // title, name and file name, blank between, ASCII letters in lower case
   size_t TitleLen;        // bytes of the title in Folded
 };
 
