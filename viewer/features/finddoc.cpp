@@ -2,6 +2,7 @@
 // the showing of a hit: its node fetched, scrolled so that the hit is in view, the hit boxed,
 // the hotspot cursor on it when it lies in a link. Next hit and Previous hit step through the
 // list from wherever the reader is, across nodes, and wrap at its ends.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,11 +47,15 @@ std::string TypedText(HWND hwndDlg) {
 
 // The line's characters around the hit, the hit between guillemets.
 std::string MarkedText(const std::string &Line, ULONG Col, ULONG Len) {
-  const ULONG Chars = QvTextCharCount(Line.data(), Line.size());
+  // Most lines are ASCII: a character is a byte, and the columns need no decoding.
+  const bool Ascii = std::all_of(Line.begin(), Line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const ULONG Chars = Ascii ? static_cast<ULONG>(Line.size()) : QvTextCharCount(Line.data(), Line.size());
   ULONG From = Col > RowTextChars / 3 ? Col - RowTextChars / 3 : 0;
   ULONG To = From + RowTextChars < Chars ? From + RowTextChars : Chars;
   if (Col + Len > To) To = Col + Len;
-  auto Byte = [&](ULONG c) { return QvTextByteOffset(Line.data(), Line.size(), c); };
+  auto Byte = [&](ULONG c) {
+    return Ascii ? std::min<ULONG>(c, static_cast<ULONG>(Line.size())) : QvTextByteOffset(Line.data(), Line.size(), c);
+  };
   std::string Out = From > 0 ? "..." : "";
   Out += Line.substr(Byte(From), Byte(Col) - Byte(From)) + "\xC2\xBB" + Line.substr(Byte(Col), Byte(Col + Len) - Byte(Col)) +
          "\xC2\xAB" + Line.substr(Byte(Col + Len), Byte(To) - Byte(Col + Len));
