@@ -175,8 +175,9 @@ void StartNode(FileReader &R, PCSZ pLine, ULONG Offset) {
   R.Open.push_back(std::move(N));
 }
 
-void TakeLine(FileReader &R, PCSZ pLine, ULONG Offset) {
-  const bool Tag = pLine[0] == ';';
+// bPiece: a later piece of a line cut for its length, text whatever it begins with.
+void TakeLine(FileReader &R, PCSZ pLine, ULONG Offset, bool bPiece) {
+  const bool Tag = !bPiece && pLine[0] == ';';
   // Every open node takes the line first: a start line inside a node is that node's comment.
   for (size_t k = 0; k < R.Open.size();) {
     OpenNode &N = R.Open[k];
@@ -210,7 +211,7 @@ bool ReadFile(DocFile &File, const std::string &Path, const std::atomic<bool> *p
     PSZ pLine = GetNextLine(pFBI, Buffer.data());
     if (!pLine) continue;
     R.LineNo++;
-    TakeLine(R, pLine, Offset);
+    TakeLine(R, pLine, Offset, FBContinuedPiece(pFBI) != FALSE);
   }
   FBClose(pFBI);
   SortByStart(File);
