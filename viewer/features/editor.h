@@ -1,16 +1,18 @@
 // editor.h - the Edit command: the editor on the shown node's source file.
 //
-// QVEdit itself is declared with the window commands (viewer/window/commands.h).
+//   EditArgv  - the argument words that start an editor on a file, at a line when one is given
+//   QVEdit    - starts the editor on a node's file (declared in viewer/window/commands.h)
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/os/ostypes.h"
 
-inline constexpr const char *LocateCmdPart1 = " 'L ~;start(";  // locate command, before the node
-inline constexpr const char *LocateCmdPart2 = ")~c";           // locate command, after the node
-inline constexpr ULONG EditCommandBuffer = 500;  // bytes of an edit command with its NUL
-
-// The editor's command line into pBuf (EditCommandBuffer bytes): Editor, a blank, Dir and File
-// (in double quotes when the path holds a blank, so that it stays one parameter), and with
-// Locate the locate command around NodeName. FALSE, pBuf empty, when no editor is set or the
-// command does not fit.
-BOOL BuildEditCommand(PCSZ File, PCSZ Dir, PCSZ NodeName, BOOL Locate, char *pBuf);
+// The words pEditor is started with to edit the file Path: the words of pEditor (blanks
+// separate, double quotes group), then the file as one word whatever it holds. With Line (from
+// 1; 0 for none) the file is opened there in the form the editor takes: "+LINE" before the file
+// for the editors that read it (vi, vim, nano, emacs, ...), "--goto FILE:LINE" for code and
+// codium; other editors, xdg-open among them, get the file alone. Empty when pEditor holds no
+// word.
+std::vector<std::string> EditArgv(PCSZ pEditor, const std::string &Path, ULONG Line);

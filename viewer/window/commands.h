@@ -25,8 +25,9 @@ void PrintListCommand(HWND hwnd, WindowData *pWinData);
 void PrintAllCommand(HWND hwnd, WindowData *pWinData);
 // Clone (20051): a further window on the shown node.
 void CloneWindow(WindowData *pWinData);
-// Edit (20012): opens the node's source in the editor; the caller has checked the levels.
-void QVEdit(PSZ File, PSZ Dir, PSZ NodeName);
+// Edit (20012): opens the node's source in the editor, with /e at its start line; the caller
+// has checked the levels. TRUE when the editor was started.
+BOOL QVEdit(PSZ File, PSZ Dir, PSZ NodeName);
 // Starts a program line of a node (";pmshell()") without waiting. Does not free pLine.
 void PmShellFunc(PSZ pLine);
 // Runs a command line of a node (";shell()") and waits for it. Does not free the line.

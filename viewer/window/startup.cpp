@@ -25,9 +25,6 @@
 #include "viewer/window/usage.h"
 #include "viewer/window/viewerstate.h"
 
-#ifndef QV_DEFAULT_EDITOR
-#define QV_DEFAULT_EDITOR "xdg-open"  // the desktop's own editor for a text file
-#endif
 
 namespace {
 
@@ -57,10 +54,15 @@ void ChooseEditor() {
   Editor[0] = '\0';
   if (!(GlobalParms & (EditWithLocate | Eedit)))
     return;
-  snprintf(Editor, sizeof(Editor), "%s", QV_DEFAULT_EDITOR);
-  PCSZ pValue = nullptr;
-  if (DosScanEnv("QVE", &pValue) == 0 && pValue)
-    snprintf(Editor, sizeof(Editor), "%s", pValue);
+  // The user's editor ($VISUAL, else $EDITOR; an empty one is unset), else the desktop's own.
+  // QVE replaces it, and an empty QVE means no editor.
+  snprintf(Editor, sizeof(Editor), "%s", "xdg-open");
+  for (PCSZ pName : {"EDITOR", "VISUAL", "QVE"}) {
+    PCSZ pValue = nullptr;
+    const bool EmptyCounts = strcmp(pName, "QVE") == 0;
+    if (DosScanEnv(pName, &pValue) == 0 && pValue && (pValue[0] != '\0' || EmptyCounts))
+      snprintf(Editor, sizeof(Editor), "%s", pValue);
+  }
 }
 
 // The program's directory, ending in a separator; the current directory when it cannot be found.

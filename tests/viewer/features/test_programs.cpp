@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -149,48 +150,34 @@ TEST_F(Programs, LinesThatStartNothing) {
   EXPECT_EQ(ShellPm(Missing.c_str(), Missing.c_str(), nullptr), 0);
 }
 
-TEST(EditCommand, CommandLines) {
-  char Saved[sizeof(Editor)];
-  memcpy(Saved, Editor, sizeof(Editor));
-  snprintf(Editor, sizeof(Editor), "%s", "myedit");
+TEST(EditCommand, EachEditorGetsTheFileAsOneWordInItsOwnForm) {
+  const std::string File = "/my docs/say \"hi\".txt";  // a blank and quotes stay in the one word
   struct Case {
-    const char *File, *Dir, *Node;
-    BOOL Locate;
-    const char *Expected;
+    const char *Editor;
+    ULONG Line;
+    Lines Argv;
   };
   const Case Cases[] = {
-      {"GUIDE.TXT", "/docs/", "Setup", TRUE, "myedit /docs/GUIDE.TXT 'L ~;start(Setup)~c"},
-      {"GUIDE.TXT", "/docs/", "Setup", FALSE, "myedit /docs/GUIDE.TXT"},
-      {"guide.txt", "/my docs/", "Getting Started", TRUE, "myedit \"/my docs/guide.txt\" 'L ~;start(Getting Started)~c"},
-      {"guide.txt", nullptr, nullptr, TRUE, "myedit guide.txt 'L ~;start()~c"},
+      {"vim", 12, {"vim", "+12", File}},
+      {"/usr/bin/nvim", 3, {"/usr/bin/nvim", "+3", File}},
+      {"emacsclient -nw", 7, {"emacsclient", "-nw", "+7", File}},
+      {"nano", 1, {"nano", "+1", File}},
+      {"micro", 5, {"micro", "+5", File}},
+      {"kak", 5, {"kak", "+5", File}},
+      {"gedit", 40, {"gedit", "+40", File}},
+      {"kate", 40, {"kate", "+40", File}},
+      {"code --wait", 9, {"code", "--wait", "--goto", File + ":9"}},
+      {"codium", 9, {"codium", "--goto", File + ":9"}},
+      {"xdg-open", 9, {"xdg-open", File}},
+      {"myedit", 9, {"myedit", File}},
+      {"\"/opt/my tools/vi\"", 2, {"/opt/my tools/vi", "+2", File}},
+      {"vim", 0, {"vim", File}},    // no line: the file alone
+      {"code", 0, {"code", File}},
+      {"", 4, {}},                  // an empty QVE: nothing to start
+      {"   ", 4, {}},
   };
-  char Buf[EditCommandBuffer];
-  for (const Case &C : Cases) {
-    EXPECT_TRUE(BuildEditCommand(C.File, C.Dir, C.Node, C.Locate, Buf));
-    EXPECT_STREQ(Buf, C.Expected);
-  }
-  Editor[0] = '\0';  // QVE defined but empty: nothing to start
-  EXPECT_FALSE(BuildEditCommand("guide.txt", "/docs/", "Setup", TRUE, Buf));
-  EXPECT_STREQ(Buf, "");
-  memcpy(Editor, Saved, sizeof(Editor));
-}
-
-TEST(EditCommand, ACommandOver499CharactersIsRefused) {
-  char Saved[sizeof(Editor)];
-  memcpy(Saved, Editor, sizeof(Editor));
-  snprintf(Editor, sizeof(Editor), "%s", "ed");
-  // "ed " + dir + "f" + " 'L ~;start(" + node + ")~c": 3 + 1 + 12 + 3 = 19 characters beside them.
-  const std::string Dir = "/" + std::string(200, 'd') + "/";
-  char Buf[EditCommandBuffer + 16];
-  memset(Buf, '#', sizeof(Buf));
-  const std::string Fits(499 - 19 - Dir.size(), 'n');
-  EXPECT_TRUE(BuildEditCommand("f", Dir.c_str(), Fits.c_str(), TRUE, Buf));
-  EXPECT_EQ(strlen(Buf), 499u);
-  memset(Buf, '#', sizeof(Buf));
-  EXPECT_FALSE(BuildEditCommand("f", Dir.c_str(), (Fits + "n").c_str(), TRUE, Buf));
-  EXPECT_STREQ(Buf, "");
-  EXPECT_EQ(Buf[EditCommandBuffer], '#');
-  memcpy(Editor, Saved, sizeof(Editor));
+  for (const Case &C : Cases)
+    EXPECT_EQ(EditArgv(C.Editor, File, C.Line), C.Argv) << C.Editor << " " << C.Line;
 }
 
 class Edit : public Programs {
@@ -210,14 +197,18 @@ class Edit : public Programs {
   }
 };
 
-TEST_F(Edit, WithLocateTheEditorFindsTheNode) {
+TEST_F(Edit, WithLocateTheEditorOpensTheFileAtTheNodesStartLine) {
+  qvt::WriteFile("test.txt", ";start(Intro)\nintro\n;end(Intro)\n;start(Setup)\nhow to set up\n;end(Setup)\n");
+  const std::string Vim = qvt::TempDir() + "bin/vim";  // the tool under a name that takes +LINE
+  mkdir((qvt::TempDir() + "bin").c_str(), 0755);
+  ASSERT_EQ(symlink(Tool.c_str(), Vim.c_str()) == 0 || errno == EEXIST, true);
   Options("/e");
-  snprintf(Editor, sizeof(Editor), "%s", Tool.c_str());
+  snprintf(Editor, sizeof(Editor), "%s", Vim.c_str());
   qvt::Viewer W = qvt::OpenViewer();  // made with editing on: it has the Edit item
   ShowSetup(W);
   EXPECT_TRUE(W.MenuExists(IDM_EDIT));
   W.Key("Alt+E");
-  EXPECT_EQ(WaitForMarker(), (Lines{"3", qvt::TempDir() + "test.txt", "'L", "~;start(Setup)~c"}));
+  EXPECT_EQ(WaitForMarker(), (Lines{"2", "+4", qvt::TempDir() + "test.txt"}));
   W.Close();
 }
 

@@ -62,8 +62,30 @@ TEST(Startup, TheEditorComesFromQveOnlyWhenEditingIsAllowed) {
   ChooseEditor();
   EXPECT_EQ(strlen(Editor), 49u);  // cut to its buffer
   unsetenv("QVE");
+  // Without QVE: $VISUAL, else $EDITOR (an empty one counts as unset), else xdg-open.
+  struct Case {
+    const char *Visual, *EditorVar, *Want;
+  };
+  const Case Cases[] = {
+      {"vis-ed", "env-ed", "vis-ed"},
+      {nullptr, "env-ed", "env-ed"},
+      {"", "env-ed", "env-ed"},
+      {nullptr, nullptr, "xdg-open"},
+      {"", "", "xdg-open"},
+  };
+  for (const Case &C : Cases) {
+    C.Visual ? setenv("VISUAL", C.Visual, 1) : unsetenv("VISUAL");
+    C.EditorVar ? setenv("EDITOR", C.EditorVar, 1) : unsetenv("EDITOR");
+    ChooseEditor();
+    EXPECT_STREQ(Editor, C.Want) << (C.Visual ? C.Visual : "-") << " " << (C.EditorVar ? C.EditorVar : "-");
+  }
+  setenv("VISUAL", "vis-ed", 1);
+  setenv("QVE", "qve-ed", 1);
   ChooseEditor();
-  EXPECT_STRNE(Editor, "");  // the default editor
+  EXPECT_STREQ(Editor, "qve-ed");  // QVE replaces the user's editor
+  unsetenv("QVE");
+  unsetenv("VISUAL");
+  unsetenv("EDITOR");
   GlobalParms = 0;
   setenv("QVE", "myeditor", 1);
   ChooseEditor();
