@@ -134,16 +134,18 @@ void ProcessLongQueue(void *pVoid) {
   HMQ hmqPrint = WinCreateMsgQueue(habPrint, 0);
   APIRET rc = NO_ERROR;
   HFILE hOutPut = OpenOutPut(pTS->PrintTo, pTS->PrintDest, &rc);
-  if (hOutPut == QV_INVALID_HFILE)
+  if (hOutPut == QV_INVALID_HFILE) {  // nothing could be written: the tree is not walked at all
     PrintDestErrorText(pTS->PrintTo, rc, OpenFailure, sizeof(OpenFailure));
-  APIRET WriteRc = NO_ERROR;
-  PostFinalCount(PrintTree(pTS->pFirst, hOutPut, &QuitPrint, PostCount, pTS, &WriteRc), pTS);
-  if (WriteRc != NO_ERROR)  // a full disk, a printer gone: the reader is told, as by the tools
-    PrintWriteErrorText(pTS->PrintTo, WriteRc, OpenFailure, sizeof(OpenFailure));
-  // Closed before the dialog hears of the end, so that the output is complete (and a command
-  // behind a port has ended) once the dialog is gone.
-  if (hOutPut != QV_INVALID_HFILE)
+    FreeNewFile(pTS->pFirst);
+  } else {
+    APIRET WriteRc = NO_ERROR;
+    PostFinalCount(PrintTree(pTS->pFirst, hOutPut, &QuitPrint, PostCount, pTS, &WriteRc), pTS);
+    if (WriteRc != NO_ERROR)  // a full disk, a printer gone: the reader is told, as by the tools
+      PrintWriteErrorText(pTS->PrintTo, WriteRc, OpenFailure, sizeof(OpenFailure));
+    // Closed before the dialog hears of the end, so that the output is complete (and a command
+    // behind a port has ended) once the dialog is gone.
     DosClose(hOutPut);
+  }
   WinSendMsg(pTS->hDlg, UM_PRINTDONE, 0, 0);
   free(pTS);
   WinDestroyMsgQueue(hmqPrint);

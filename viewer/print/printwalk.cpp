@@ -100,7 +100,7 @@ ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
                 PrintCountFn pfnCount, void *pContext, APIRET *pWriteRc) {
   ULONG NodeCount = 0;
   APIRET WriteRc = NO_ERROR;
-  if (pFirst) {
+  if (pFirst && hFile != QV_INVALID_HFILE) {
     PrintOutput Out(hFile);
     PrintActions Actions(Out, pQuit, pfnCount, pContext);
     WalkRules Rules;

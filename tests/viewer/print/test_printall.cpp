@@ -193,7 +193,7 @@ TEST(PrintAllThreads, SecondPrintAllWhileOneRunsIsIgnored) {
   V2.Close();
 }
 
-TEST(PrintAllThreads, OutputThatCannotOpenIsReportedAfterTheWalk) {
+TEST(PrintAllThreads, OutputThatCannotOpenIsReportedWithoutAWalk) {
   qvt::Viewer V = qvt::OpenViewer();
   WriteCycleDoc();
   setenv("LPT4", "/nonexistent-qv-dir/all.prn", 1);

@@ -281,12 +281,14 @@ TEST(PrintTree, OutputReplacesAnExistingFile) {
   EXPECT_EQ(Walk("order.txt", "One"), OrderExpected());
 }
 
-TEST(PrintTree, UnwritableOutputStillWalksAndCounts) {
+TEST(PrintTree, WithoutAnOpenOutputNothingIsWalked) {
   WriteOrderDoc();
   Stop S;
-  PrintTree(CreateLinkRecord(Dir().c_str(), "order.txt", "One"), QV_INVALID_HFILE, &S.Quit,
-            CountAndMaybeStop, &S);
-  EXPECT_EQ(S.LastCount, 5u);
+  S.LastCount = 12345;  // stays as it is unless the walk counts a node
+  EXPECT_EQ(PrintTree(CreateLinkRecord(Dir().c_str(), "order.txt", "One"), QV_INVALID_HFILE,
+                      &S.Quit, CountAndMaybeStop, &S),
+            0u);
+  EXPECT_EQ(S.LastCount, 12345u);
 }
 
 // A write that fails (here a full device) is reported at the end; the walk still goes through.
