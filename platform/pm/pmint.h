@@ -172,6 +172,8 @@ MRESULT CallProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
 // arrive in the order it made them; all = true runs every waiting send (while this thread
 // itself waits for a send, so that two threads never block each other).
 bool RunIncomingSends(bool all = false);
+// Ends every send from another thread still waiting for hwnd, which is gone: each returns 0.
+void DropSendsTo(HWND hwnd);
 // One round of the Qt thread's loop without waiting: sends, Qt events.
 void PumpQtOnce(bool wait);
 // True when the queue has nothing to hand out (no message, no paint).

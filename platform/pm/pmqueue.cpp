@@ -237,6 +237,23 @@ bool RunIncomingSends(bool all) {
   return ran;
 }
 
+void DropSendsTo(HWND hwnd) {
+  std::lock_guard<std::mutex> guard(Lock());
+  for (auto &q : gQueues) {
+    for (auto it = q->sent.begin(); it != q->sent.end();) {
+      if ((*it)->hwnd != hwnd) {
+        ++it;
+        continue;
+      }
+      (*it)->result = nullptr;
+      (*it)->done = true;
+      it = q->sent.erase(it);
+    }
+  }
+  for (auto &other : gQueues) other->wake.notify_all();
+  gNoQueueWake.notify_all();
+}
+
 void PumpQtOnce(bool wait) {
   if (!OnQtThread()) return;
   // A send that ran may have ended a loop (a dialog dismissed): the caller looks again first.

@@ -71,6 +71,7 @@ void DestroyTree(Window *w) {
     w->widget->deleteLater();
   }
   BuryWindow(hwnd);
+  DropSendsTo(hwnd);  // a thread waiting to send to it would wait for good
 }
 
 // The Qt widget that a new child goes into: the parent's widget, or none for the desktop.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "pmtestenv.h"
@@ -115,6 +116,26 @@ TEST_F(Queue, SendFromAnotherThreadWaitsUntilTheOwnerHasRunIt) {
   EXPECT_EQ(answer, 42u);
   EXPECT_TRUE(handledBeforeReturn);
   EXPECT_EQ(probe.askedOn, std::this_thread::get_id());
+}
+
+// A thread that sends to a window destroyed before its owner ran the send gets 0 back, and
+// does not wait for good (the owner may be waiting for that thread to end).
+TEST_F(Queue, SendToAWindowDestroyedBeforeItRanReturnsZero) {
+  HWND target = WinCreateWindow(HWND_DESKTOP, "QueueProbe", nullptr, 0, 0, 0, 10, 10, 0, HWND_TOP, 2, nullptr, nullptr);
+  ASSERT_NE(target, 0u);
+  MRESULT answer = MRFROMLONG(1);
+  std::thread sender([&] {
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    answer = WinSendMsg(target, kAsk, MPFROMLONG(21), nullptr);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the send is most likely queued
+  WinDestroyWindow(target);
+  sender.join();
+  EXPECT_EQ(answer, nullptr);
+  EXPECT_FALSE(probe.asked.load());
 }
 
 TEST_F(Queue, QuitEndsTheLoopAfterWhatWasPostedBeforeIt) {
