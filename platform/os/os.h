@@ -21,6 +21,7 @@ inline constexpr APIRET ERROR_ACCESS_DENIED = 5;           // no permission, or 
 inline constexpr APIRET ERROR_INVALID_HANDLE = 6;          // not an open handle
 inline constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 8;       // allocation failed
 inline constexpr APIRET ERROR_GEN_FAILURE = 31;            // any other system failure
+inline constexpr APIRET ERROR_SHARING_VIOLATION = 32;      // another writer holds the file
 inline constexpr APIRET ERROR_INVALID_PARAMETER = 87;      // a null or malformed argument
 inline constexpr APIRET ERROR_OPEN_FAILED = 110;           // the open action does not allow it
 inline constexpr APIRET ERROR_BUFFER_OVERFLOW = 111;       // the result does not fit the buffer
@@ -76,6 +77,16 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
 // Writes cbWrite bytes of pBuffer; *pcbActual is the count written. A command behind a port
 // that has ended gives an error code, never a signal.
 APIRET DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite, PULONG pcbActual);
+
+// Makes the open file hFile the only writer among those that ask the same way: an advisory
+// lock (flock), held until the handle is closed. A second ask on the file, from this process or
+// another, gives ERROR_SHARING_VIOLATION while the first holds it. Ports, pipes and devices are
+// not locked (NO_ERROR).
+APIRET QvLockForWriting(HFILE hFile);
+
+// Cuts the open file hFile to 0 bytes (after QvLockForWriting, so that a held file is never
+// emptied under its writer). Ports, pipes and devices are left as they are.
+APIRET QvEmptyFile(HFILE hFile);
 
 inline constexpr ULONG FILE_BEGIN = 0;    // DosSetFilePtr: from the start
 inline constexpr ULONG FILE_CURRENT = 1;  // DosSetFilePtr: from the current position

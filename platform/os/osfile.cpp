@@ -10,6 +10,7 @@
 // letter-case fallback of ospath.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,6 +239,27 @@ APIRET DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite, PULONG pcbActua
   }
   if (pcbActual != nullptr) *pcbActual = done;
   return NO_ERROR;
+}
+
+APIRET QvLockForWriting(HFILE hFile) {
+  const int fd = static_cast<int>(hFile);
+  struct stat st = {};
+  if (fstat(fd, &st) != 0) return ERROR_INVALID_HANDLE;
+  if (!S_ISREG(st.st_mode)) return NO_ERROR;
+  int rc;
+  do {
+    rc = flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) return NO_ERROR;
+  return errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : QvErrnoToApiret(errno);
+}
+
+APIRET QvEmptyFile(HFILE hFile) {
+  const int fd = static_cast<int>(hFile);
+  struct stat st = {};
+  if (fstat(fd, &st) != 0) return ERROR_INVALID_HANDLE;
+  if (!S_ISREG(st.st_mode)) return NO_ERROR;
+  return ftruncate(fd, 0) == 0 ? NO_ERROR : QvErrnoToApiret(errno);
 }
 
 APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG ulMethod, PULONG pibActual) {

@@ -28,6 +28,7 @@ const char *ReasonText(APIRET rc) {
     case ERROR_INVALID_PARAMETER: return "its name is not valid";
     case ERROR_OPEN_FAILED: return "it cannot be opened that way";
     case ERROR_NOT_ENOUGH_MEMORY: return "memory ran out";
+    case ERROR_SHARING_VIOLATION: return "the file is in use by another print";
     default: return "the system refused to open it";
   }
 }
@@ -54,13 +55,20 @@ void SetPrintDestStr(BYTE Dest, PCSZ pFileName) {
 }
 
 APIRET OpenPrintDest(PCSZ pName, BYTE Dest, FileOpen Mode, HFILE *phf) {
+  // A file is never replaced at its opening: only once this print holds it alone, so that a
+  // print into a file another print is writing is refused and leaves that file whole.
   ULONG Flags = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
   if (Dest == FILEDEST)
-    Flags = OPEN_ACTION_CREATE_IF_NEW |
-            (Mode == FileOpen::Replace ? OPEN_ACTION_REPLACE_IF_EXISTS : OPEN_ACTION_OPEN_IF_EXISTS);
+    Flags = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
   ULONG Action = 0;
   APIRET rc = DosOpen(pName, phf, &Action, 0, FILE_NORMAL, Flags, FileOpenMode, nullptr);
+  if (rc == NO_ERROR)
+    rc = QvLockForWriting(*phf);
+  if (rc == NO_ERROR && Dest == FILEDEST && Mode == FileOpen::Replace)
+    rc = QvEmptyFile(*phf);
   if (rc != NO_ERROR) {
+    if (*phf != QV_INVALID_HFILE)  // opened, but held by another print or not emptied
+      DosClose(*phf);
     *phf = QV_INVALID_HFILE;
     return rc;
   }

@@ -125,6 +125,35 @@ TEST(PrintTop, DestinationThatCannotOpenIsReported) {
   V.Close();
 }
 
+// A file that Print All holds (it opens its output this way) is not printed into by Print Top
+// or Print List: each is refused with a message and the file keeps only Print All's output.
+TEST(PrintTop, AFileAnotherPrintHoldsIsRefusedAndKeptWhole) {
+  qvt::Viewer V = qvt::OpenViewer();
+  const std::string Out = qvt::TempDir() + "held.prn";
+  qvpt::WriteBytes(Out, "old");
+  HFILE Held = QV_INVALID_HFILE;
+  ASSERT_EQ(OpenPrintDest(Out.c_str(), FILEDEST, FileOpen::Replace, &Held), NO_ERROR);
+  ULONG Written = 0;
+  DosWrite(Held, "whole tree\r\n", 12, &Written);
+  HFILE Second = QV_INVALID_HFILE;
+  EXPECT_EQ(OpenPrintDest(Out.c_str(), FILEDEST, FileOpen::Replace, &Second), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(Second, QV_INVALID_HFILE);
+  PrintToFile(Out);
+  V.Show(qvt::MakeNode(NodeWith("Node", {"text"})));
+  pmtest::TdClearShown();
+  V.Command(IDM_PRINTTOP);
+  V.Command(IDM_PRINTLIST);
+  const auto Boxes = MessageBoxes();
+  ASSERT_EQ(Boxes.size(), 2u);
+  for (const auto &B : Boxes)
+    EXPECT_NE(B.text.find("in use"), std::string::npos) << B.text;
+  EXPECT_EQ(qvpt::ReadBytes(Out), "whole tree\r\n");
+  DosClose(Held);
+  V.Command(IDM_PRINTTOP);  // once the file is free it is printed into again
+  EXPECT_EQ(qvpt::ReadBytes(Out), "whole tree\r\n" + CrLf({"text"}));
+  V.Close();
+}
+
 TEST(PrintTop, RedirectedPortAddsToItsFile) {
   qvt::Viewer V = qvt::OpenViewer();
   const std::string Out = qvt::TempDir() + "lpt2.prn";
