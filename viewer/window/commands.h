@@ -28,6 +28,9 @@ void CloneWindow(WindowData *pWinData);
 // Edit (20012): opens the node's source in the editor, with /e at its start line; the caller
 // has checked the levels. TRUE when the editor was started.
 BOOL QVEdit(PSZ File, PSZ Dir, PSZ NodeName);
+// The Edit command on the window's node: the editor, when editing is on and the node's edit
+// level allows it. TRUE when the editor was started.
+BOOL EditNode(WindowData *pWinData);
 // Starts a program line of a node (";pmshell()") without waiting. Does not free pLine.
 void PmShellFunc(PSZ pLine);
 // Runs a command line of a node (";shell()") and waits for it. Does not free the line.

@@ -45,14 +45,6 @@ void GoTopOrBottom(HWND hwnd, WindowData *pWinData, bool Bottom) {
   WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void EditNode(WindowData *pWinData) {
-  NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
-  if (!pNodeObj || !EditingAllowed() || !EditLevelMatches(pNodeObj))
-    return;
-  QVEdit(pNodeObj->FileObj ? pNodeObj->FileObj->FileName : nullptr,
-         pNodeObj->DirObj ? pNodeObj->DirObj->DirName : nullptr, pNodeObj->FullNodeName);
-}
-
 void ShowLastUpdate(HWND hwnd, WindowData *pWinData) {
   if (pWinData->pCurNodeObj && pWinData->pCurNodeObj->pLastUpDate)
     DisplayError(pWinData->pCurNodeObj->pLastUpDate, hwnd, (LastUpdateTitle));
@@ -80,6 +72,14 @@ void OpenPrintAll(HWND hwnd, WindowData *pWinData) {
 }
 
 }  // namespace
+
+BOOL EditNode(WindowData *pWinData) {
+  NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
+  if (!pNodeObj || !EditingAllowed() || !EditLevelMatches(pNodeObj))
+    return FALSE;
+  return QVEdit(pNodeObj->FileObj ? pNodeObj->FileObj->FileName : nullptr,
+                pNodeObj->DirObj ? pNodeObj->DirObj->DirName : nullptr, pNodeObj->FullNodeName);
+}
 
 void HelpCommand(HWND hwnd, WindowData *pWinData) {
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;

@@ -224,8 +224,10 @@ TEST_F(Edit, NoEditorWithoutTheEditOptions) {
   GlobalParms = 0;
   snprintf(Editor, sizeof(Editor), "%s", Tool.c_str());
   ShowSetup(V);
-  V.Command(IDM_EDIT);
-  EXPECT_TRUE(WaitForMarker(300).empty());
+  EXPECT_FALSE(EditNode(V.pWinData));  // the command's own answer: no editor was started
+  Options("/ex");
+  EXPECT_TRUE(EditNode(V.pWinData));   // the same node with the option: it is
+  EXPECT_EQ(WaitForMarker(), (Lines{"1", qvt::TempDir() + "test.txt"}));
 }
 
 }  // namespace

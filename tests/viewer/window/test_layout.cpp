@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "viewer/window/commands.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/productinfo.h"
 #include "viewer/window/fonts.h"
@@ -157,12 +158,12 @@ TEST_F(Layout, AltEStartsTheEditorOnlyWithTheEditOptionAndTheNodesLevel) {
   V.Show(p);
   GlobalParms = 0;  // no /e, no /ex
   V.Key("Alt+E");
-  EXPECT_FALSE(EditorRan(Source, 300));
+  EXPECT_FALSE(EditNode(V.pWinData));  // what the key runs, answering whether it started one
   GlobalParms = Eedit;
   p->EditSecLvl = 7;
   UserSecurityLevel = 3;
   V.Key("Alt+E");
-  EXPECT_FALSE(EditorRan(Source, 300));
+  EXPECT_FALSE(EditNode(V.pWinData));
   p->EditSecLvl = 0;
   V.Key("Alt+E");
   EXPECT_TRUE(EditorRan(Source, 3000));
