@@ -2,14 +2,16 @@
 //
 // "System Monospaced" is DejaVu Sans Mono, "System Vio" is Terminus when installed (else
 // Liberation Mono), "Courier" is Liberation Mono or Nimbus Mono PS. Each is offered at a fixed
-// list of pixel sizes, largest first, so that index 2 is a comfortable default; the metrics are
-// the integers Qt measures from the real font. A family fontconfig does not know has no sizes.
+// list of pixel sizes, largest first, from sizes for large screens down to the smallest with a
+// 12-pel line; the default is the size with a line nearest 18 pels. The metrics are the
+// integers Qt measures from the real font. A family fontconfig does not know has no sizes.
 // Two sizes that measure alike are listed once: a size is identified by its cell.
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <strings.h>
@@ -32,11 +34,15 @@ struct Face {
   std::vector<Source> sources;    // the first installed one is used
 };
 
-const std::vector<int> kScalableSizes = {20, 17, 14, 13, 12, 11, 10, 9, 8};
+// From sizes for large screens down to the smallest that still gives a 12-pel line.
+const std::vector<int> kScalableSizes = {48, 40, 34, 30, 27, 24, 22, 20, 18, 17, 16, 15, 14, 13, 12, 11, 10};
+
+constexpr LONG kMinLine = 12;          // no size with a shorter line is offered (scale 1)
+constexpr LONG kComfortableLine = 18;  // the default size is the one nearest this line
 
 const Face kFaces[] = {
     {"System Monospaced", {{"DejaVu Sans Mono", kScalableSizes, false}}},
-    {"System Vio", {{"Terminus", {20, 18, 16, 14, 12}, true}, {"Liberation Mono", kScalableSizes, false}}},
+    {"System Vio", {{"Terminus", {32, 28, 24, 22, 20, 18, 16, 14, 12}, true}, {"Liberation Mono", kScalableSizes, false}}},
     {"Courier", {{"Liberation Mono", kScalableSizes, false}, {"Nimbus Mono PS", kScalableSizes, false}}},
 };
 constexpr int kFaceCount = 3;
@@ -160,7 +166,7 @@ void BuildFace(int faceIndex) {
       raw.setPixelSize(px);
       LONG match = (faceIndex + 1) * 100 + static_cast<LONG>(list.size()) + 1;
       Entry e = MeasureRaw(raw, MakeFont(source.family, px, source.bitmap), face.name, match);
-      if (!e.raw.isValid() || e.metrics.lMaxBaselineExt <= 0) continue;
+      if (!e.raw.isValid() || e.metrics.lMaxBaselineExt < kMinLine) continue;
       bool seen = std::any_of(list.begin(), list.end(), [&](const Entry &x) {
         return x.metrics.lAveCharWidth == e.metrics.lAveCharWidth &&
                x.metrics.lMaxBaselineExt == e.metrics.lMaxBaselineExt;
@@ -192,6 +198,16 @@ const Entry &Fallback() {
   return gLists.fallback;
 }
 
+// The size of a list whose line is nearest a comfortable one (the larger of two as near).
+size_t DefaultSize(const std::vector<Entry> &list) {
+  size_t best = 0;
+  for (size_t i = 1; i < list.size(); ++i)
+    if (std::abs(list[i].metrics.lMaxBaselineExt - kComfortableLine) <
+        std::abs(list[best].metrics.lMaxBaselineExt - kComfortableLine))
+      best = i;
+  return best;
+}
+
 const Entry &EntryOf(const FontChoice &c) {
   EnsureLists();
   if (c.valid && c.family >= 0 && c.family < kFaceCount) {
@@ -214,7 +230,7 @@ FontChoice DefaultFontChoice() {
   for (int f = 0; f < kFaceCount; ++f) {
     const std::vector<Entry> &list = gLists.faces[f];
     if (list.empty()) continue;
-    return FontChoice{f, static_cast<int>(std::min<size_t>(2, list.size() - 1)), true};
+    return FontChoice{f, static_cast<int>(DefaultSize(list)), true};
   }
   return FontChoice{};
 }
@@ -235,7 +251,7 @@ FontChoice MatchFont(const FATTRS &fat, bool *pExact) {
         hit = strcasecmp(face, m.szFacename) == 0 &&
               (fat.lMaxBaselineExt == 0 || fat.lMaxBaselineExt == m.lMaxBaselineExt) &&
               (fat.lAveCharWidth == 0 || fat.lAveCharWidth == m.lAveCharWidth);
-        if (hit && fat.lMaxBaselineExt == 0) i = std::min<size_t>(2, list.size() - 1);
+        if (hit && fat.lMaxBaselineExt == 0) i = DefaultSize(list);
       }
       if (hit) {
         *pExact = true;

@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
+#include "platform/pm/pmdesktop.h"
 #include "platform/pm/pmint.h"
 #include "platform/pm/pmwidgets.h"
 
@@ -112,6 +114,13 @@ USHORT AcceleratorFor(HWND hwndClient, const QKeyEvent *e, bool *pDisabled) {
     if (!hit) continue;
     if (Window *menu = FindWindow(frame->menu)) {
       MenuEntry *item = FindMenuEntry(menu, a.cmd, true);
+      // The program sets its items' states when their submenu opens: let it do so now, so
+      // the key sees the state of the moment, not the one the menu last showed.
+      if (item && item->idParent) {
+        WinSendMsg(hwndClient, WM_INITMENU, MPFROM2SHORT(item->idParent, 0), MPFROMHWND(menu->hwnd));
+        if (!(menu = FindWindow(frame->menu))) return 0;
+        item = FindMenuEntry(menu, a.cmd, true);
+      }
       if (item && item->action && !item->action->isEnabled()) {
         if (pDisabled) *pDisabled = true;
         return 0;
@@ -125,10 +134,18 @@ USHORT AcceleratorFor(HWND hwndClient, const QKeyEvent *e, bool *pDisabled) {
 ClientWidget::ClientWidget(HWND hwnd, QWidget *parent) : QWidget(parent), hwnd_(hwnd) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(false);
+  setMouseTracking(true);  // WM_MOUSEMOVE while no button is held too: the pointer shape follows
 }
 
 bool ClientWidget::event(QEvent *e) {
+  // Tab and Shift+Tab are the window's own keys, not a move of the focus to another widget.
+  if (e->type() == QEvent::KeyPress) {
+    auto *ke = static_cast<QKeyEvent *>(e);
+    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+      keyPressEvent(ke);
+      return true;
+    }
+  }
   if (e->type() == QEvent::ShortcutOverride) {
     auto *ke = static_cast<QKeyEvent *>(e);
     bool disabled = false;
@@ -209,15 +226,45 @@ void ClientWidget::mousePressEvent(QMouseEvent *e) {
   if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return;
   setFocus(Qt::MouseFocusReason);
   afterDoubleClick_ = false;
+  pressedAt_ = e->position().toPoint();
   PostMouse(e, WM_BUTTON1DOWN, WM_BUTTON2DOWN);
 }
 
 void ClientWidget::mouseReleaseEvent(QMouseEvent *e) {
   if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return;
   PostMouse(e, WM_BUTTON1UP, WM_BUTTON2UP);
-  if (!afterDoubleClick_ && rect().contains(e->position().toPoint()))
+  // A drag (the end of a selection) is no click.
+  const bool dragged = (e->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance();
+  if (!afterDoubleClick_ && !dragged && rect().contains(e->position().toPoint()))
     PostMouse(e, WM_BUTTON1CLICK, WM_BUTTON2CLICK);
   afterDoubleClick_ = false;
+}
+
+void ClientWidget::wheelEvent(QWheelEvent *e) {
+  e->accept();
+  const QPoint angle = e->angleDelta();
+  const bool sideways = angle.y() == 0 && angle.x() != 0;  // a tilted wheel or a sideways swipe
+  const int turned = -(sideways ? angle.x() : angle.y());   // positive: toward the reader
+  USHORT mods = 0;
+  if (e->modifiers() & Qt::ShiftModifier || sideways) mods |= KC_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) mods |= KC_CTRL;
+  if (e->modifiers() & Qt::AltModifier) mods |= KC_ALT;
+  constexpr int kNotch = 120;  // eighths of a degree in one notch
+  int steps = 0;
+  if (mods & KC_CTRL) {
+    wheelNotches_ += turned;
+    steps = wheelNotches_ / kNotch;
+    wheelNotches_ -= steps * kNotch;
+  } else {
+    wheelLines_ += turned * std::max(1, QApplication::wheelScrollLines());
+    steps = wheelLines_ / kNotch;
+    wheelLines_ -= steps * kNotch;
+  }
+  if (steps == 0) return;
+  QPoint pos = e->position().toPoint();
+  WinPostMsg(hwnd_, WM_MOUSEWHEEL,
+             MPFROM2SHORT(static_cast<USHORT>(pos.x()), static_cast<USHORT>(height() - 1 - pos.y())),
+             MPFROM2SHORT(static_cast<USHORT>(static_cast<SHORT>(steps)), mods));
 }
 
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent *e) {

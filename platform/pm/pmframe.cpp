@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
+#include "platform/pm/pmdesktop.h"
 #include "platform/pm/pmint.h"
 #include "platform/pm/pmwidgets.h"
 
@@ -20,11 +23,43 @@ namespace {
 
 int ScrollExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
+// The wheel over a frame's scroll bar scrolls the client, as over the text: the bar itself
+// would only move its handle.
+class WheelToClient : public QObject {
+ public:
+  WheelToClient(HWND hwndFrame, QObject *parent) : QObject(parent), hwndFrame_(hwndFrame) {}
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *e) override {
+    if (e->type() != QEvent::Wheel) return QObject::eventFilter(watched, e);
+    Window *frame = FindWindow(hwndFrame_);
+    Window *client = frame ? FindWindow(frame->client) : nullptr;
+    if (client && client->widget) {
+      auto *we = static_cast<QWheelEvent *>(e);
+      QWheelEvent copy(QPointF(0, 0), we->globalPosition(), we->pixelDelta(), we->angleDelta(), we->buttons(),
+                       we->modifiers(), we->phase(), we->inverted());
+      QCoreApplication::sendEvent(client->widget, &copy);
+    }
+    return true;
+  }
+
+ private:
+  HWND hwndFrame_;
+};
+
 HWND AddFrameScrollBar(Window *frame, ULONG id, Qt::Orientation orientation) {
   Window *bar = AddFramePart(frame, Kind::ScrollBar, WC_SCROLLBAR, id);
   bar->style = orientation == Qt::Vertical ? 1 : 0;
   CreateControlWidget(bar, frame->widget, 0, 0, 0, 0);
+  if (bar->widget) bar->widget->installEventFilter(new WheelToClient(frame->hwnd, bar->widget));
   return bar->hwnd;
+}
+
+// The height of the frame's status line (a static child FID_STATUSLINE), 0 when it has none.
+int StatusLineHeight(Window *frame, Window **pLine) {
+  Window *line = FindWindow(WinWindowFromID(frame->hwnd, FID_STATUSLINE));
+  if (pLine) *pLine = line;
+  return line && line->widget ? line->widget->sizeHint().height() : 0;
 }
 
 void SetIcon(Window *frame, ULONG idResources) {
@@ -84,6 +119,16 @@ void AttachClient(Window *frame, Window *client) {
   LayoutFrame(frame);
 }
 
+void AttachStatusLine(Window *frame, Window *line) {
+  if (auto *label = qobject_cast<QLabel *>(line->widget.data())) {
+    label->setTextFormat(Qt::PlainText);
+    label->setContentsMargins(4, 1, 4, 1);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->show();
+  }
+  LayoutFrame(frame);
+}
+
 void LayoutFrame(Window *frame) {
   if (!frame || !frame->widget) return;
   int width = frame->widget->width(), height = frame->widget->height();
@@ -98,11 +143,14 @@ void LayoutFrame(Window *frame) {
   int extent = ScrollExtent();
   int right = frame->vscroll ? extent : 0;
   int bottom = frame->hscroll ? extent : 0;
-  int cw = std::max(0, width - right), ch = std::max(0, height - top - bottom);
+  Window *status = nullptr;
+  int statusHeight = StatusLineHeight(frame, &status);
+  int cw = std::max(0, width - right), ch = std::max(0, height - top - bottom - statusHeight);
   if (Window *v = FindWindow(frame->vscroll))
     if (v->widget) v->widget->setGeometry(cw, top, right, ch);
   if (Window *h = FindWindow(frame->hscroll))
     if (h->widget) h->widget->setGeometry(0, top + ch, cw, bottom);
+  if (status && status->widget) status->widget->setGeometry(0, top + ch + bottom, width, statusHeight);
   if (Window *client = FindWindow(frame->client)) {
     if (client->widget) client->widget->setGeometry(0, top, cw, ch);
     ClientResized(client, cw, ch);
@@ -123,7 +171,7 @@ BOOL WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient) {
   if (Window *menu = FindWindow(frame->menu))
     if (menu->menuBar) top = menu->menuBar->sizeHint().height();
   LONG extent = ScrollExtent();
-  LONG right = frame->vscroll ? extent : 0, bottom = frame->hscroll ? extent : 0;
+  LONG right = frame->vscroll ? extent : 0, bottom = (frame->hscroll ? extent : 0) + StatusLineHeight(frame, nullptr);
   LONG sign = fClient ? 1 : -1;
   prcl->xRight -= sign * right;
   prcl->yBottom += sign * bottom;

@@ -203,6 +203,14 @@ HWND NextWindowToPaint(Queue *q);
 QRegion TakeInvalid(Window *w);
 void SetPendingPaint(Window *w, const QRegion &r);
 
+// ---- the desktop (pmdesktop.cpp) -----------------------------------------------------
+
+// The screen's rectangle (Qt coordinates): the primary screen, or the size a scripted run set.
+QRect ScreenRect();
+void SetScreenSize(int cx, int cy);
+// Stops the timers of a window that is destroyed.
+void StopWindowTimers(HWND hwnd);
+
 // ---- drawing log (testdriver.cpp) -------------------------------------------------------
 
 bool DrawLogOn();
@@ -245,6 +253,8 @@ FONTMETRICS CellMetricsOf(HWND hwnd);
 bool BuildFrame(Window *frame, const FRAMECDATA *pfcd, HWND hwndParent);
 void AttachClient(Window *frame, Window *client);
 void LayoutFrame(Window *frame);
+// A static text made as the frame's FID_STATUSLINE: plain text, laid out under the client.
+void AttachStatusLine(Window *frame, Window *line);
 bool BuildMenu(Window *frame, ULONG idResources);
 MenuEntry *FindMenuEntry(Window *menu, USHORT id, bool searchSubmenus);
 QWidget *TopWidget(HWND hwnd);

@@ -27,12 +27,16 @@ class ClientWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent *e) override;
   void mouseDoubleClickEvent(QMouseEvent *e) override;
   void mouseMoveEvent(QMouseEvent *e) override;
+  void wheelEvent(QWheelEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
 
  private:
   void PostMouse(QMouseEvent *e, ULONG msg1, ULONG msg2);
   HWND hwnd_;
   bool afterDoubleClick_ = false;  // the release after a double click makes no click
+  QPoint pressedAt_;               // where the button went down: a release far from it is a drag
+  int wheelLines_ = 0;             // wheel turns not yet a whole line (eighths of a degree x lines)
+  int wheelNotches_ = 0;           // with Ctrl: turns not yet a whole notch
 };
 
 // A frame: menu bar, client, scroll bars, laid out by LayoutFrame.

@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "platform/pm/pmdesktop.h"
 #include "platform/pm/pmint.h"
 #include "platform/pm/pmwidgets.h"
 
@@ -49,11 +50,6 @@ Window *Live(HWND hwnd) {
   return w;
 }
 
-QRect ScreenRect() {
-  QScreen *screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
 void DestroyTree(Window *w) {
   HWND hwnd = w->hwnd;
   CallProc(w, WM_DESTROY, nullptr, nullptr);
@@ -65,6 +61,7 @@ void DestroyTree(Window *w) {
     if (parent->client == hwnd) parent->client = 0;
   }
   DestroyWindowPss(hwnd);
+  StopWindowTimers(hwnd);
   ClosePainter(w);
   if (w->widget) {
     w->widget->hide();
@@ -210,6 +207,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     }
   } else {
     CreateControlWidget(w, ParentWidget(hwndParent), x, y, cx, cy);
+    if (Window *frame = FindWindow(hwndParent); frame && frame->kind == Kind::Frame && id == FID_STATUSLINE)
+      AttachStatusLine(frame, w);
   }
   Window *made = FindWindow(hwnd);
   if (!made) return 0;
@@ -264,8 +263,8 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
     case Kind::Button:
       static_cast<QAbstractButton *>(w->widget.data())->setText(MnemonicText(w->text.c_str()));
       break;
-    case Kind::Static:
-      static_cast<QLabel *>(w->widget.data())->setText(MnemonicText(w->text.c_str()));
+    case Kind::Static:  // a status line shows its text as it is, tildes included
+      static_cast<QLabel *>(w->widget.data())->setText(w->id == FID_STATUSLINE ? text : MnemonicText(w->text.c_str()));
       break;
     case Kind::Entry:
       static_cast<QLineEdit *>(w->widget.data())->setText(text);

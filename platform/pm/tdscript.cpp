@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/pm/pmdesktop.h"
 #include "platform/pm/pmint.h"
 #include "platform/pm/testdriver.h"
 
@@ -125,6 +126,38 @@ void RunAnswer(std::istringstream &in, const std::string &line) {
   }
 }
 
+// The steps of today's desktop: the wheel, a drag. "screen" was taken when the script was read.
+void RunDesktopStep(const std::string &verb, std::istringstream &in, const std::string &line) {
+  if (verb == "wheel") {
+    LONG row = 0, col = 0, notches = 0;
+    if (!ParseLong(in, &row) || !ParseLong(in, &col) || !ParseLong(in, &notches))
+      return Complain(line, "needs ROW COL NOTCHES");
+    std::string mod;
+    in >> mod;
+    if (!mod.empty() && mod != "Shift" && mod != "Ctrl") return Complain(line, "the modifier is Shift or Ctrl");
+    if (!TdWheelCell(ActiveClient(), row, col, notches * 120, mod == "Shift", mod == "Ctrl"))
+      Complain(line, "no window");
+  } else if (verb == "drag") {
+    LONG r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (!ParseLong(in, &r1) || !ParseLong(in, &c1) || !ParseLong(in, &r2) || !ParseLong(in, &c2))
+      return Complain(line, "needs ROW1 COL1 ROW2 COL2");
+    if (!TdDragCells(ActiveClient(), r1, c1, r2, c2)) Complain(line, "no window");
+  }
+}
+
+// A "screen CX CY" line sets the screen's size at once; false when the line is no such step.
+bool TakeScreenStep(const std::string &line) {
+  std::istringstream in(line);
+  std::string verb;
+  LONG cx = 0, cy = 0;
+  if (!(in >> verb) || verb != "screen") return false;
+  if (!ParseLong(in, &cx) || !ParseLong(in, &cy) || cx < 64 || cy < 64 || cx > 32767 || cy > 32767)
+    Complain(line, "needs CX CY from 64 to 32767");
+  else
+    TdSetScreenSize(cx, cy);
+  return true;
+}
+
 void RunStep(const std::string &line) {
   std::istringstream in(line);
   std::string verb;
@@ -147,6 +180,8 @@ void RunStep(const std::string &line) {
     LONG cx = 0, cy = 0;
     if (!ParseLong(in, &cx) || !ParseLong(in, &cy)) return Complain(line, "needs CX CY");
     if (!TdResizeClient(ActiveFrame(), cx, cy)) Complain(line, "no frame");
+  } else if (verb == "wheel" || verb == "drag" || verb == "screen") {
+    RunDesktopStep(verb, in, line);
   } else if (verb == "idle") {
     // Every step already waits for an idle queue.
   } else if (verb == "snapshot") {
@@ -170,6 +205,7 @@ void Load(std::istream &in, bool quitAtEnd) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
+    if (TakeScreenStep(line.substr(start))) continue;
     s.steps.push_back(line.substr(start));
   }
   s.running = true;
@@ -186,8 +222,11 @@ std::vector<std::string> TdStateLines() {
     char title[256] = {0};
     WinQueryWindowText(frame, sizeof(title), title);
     lines.push_back("window " + std::to_string(n) + " title " + Escaped(title));
+    std::string geometry = TdGeometryLine(frame);
+    if (!geometry.empty()) lines.push_back(geometry);
     for (const std::string &extra : pm::StateHookLines(frame)) lines.push_back(extra);
   }
+  lines.push_back("clipboard " + Escaped(QvQueryClipboardText()));
   int boxes = 0, dialogs = 0;
   for (const ShownBox &box : TdShown()) {
     if (box.isMessageBox) {

@@ -31,6 +31,11 @@
 //                           closed as Esc would close it and the script goes on. Ends this
 //                           answer, like press
 //   resize CX CY            sets the active frame's client size in pels
+//   wheel ROW COL NOTCHES [Shift|Ctrl]  turns the wheel over a text cell of the active client;
+//                           positive NOTCHES turn it toward the reader (the text moves up)
+//   drag ROW1 COL1 ROW2 COL2  drags with the left button from one text cell to another
+//   screen CX CY            the screen's size for the run; taken when the script is read, so
+//                           before the first window
 //   idle                    waits until the queue is idle (every step does so anyway) and
 //                           the program's work in other threads has ended (TdSetBusyHook)
 //   snapshot FILE.png       saves the active frame as shown on the screen
@@ -39,8 +44,9 @@
 // queue has become idle again. The script ends the program (WM_QUIT) when it runs out. Errors
 // in a line are written to standard error and the line is skipped.
 //
-// State lines: for each frame, in creation order, "window N title TEXT", then the lines the
-// state hook adds for it; then "messagebox N caption TEXT" and "messagebox N text TEXT" (line
+// State lines: for each frame, in creation order, "window N title TEXT", "geometry X Y CX CY"
+// (the frame's place and size, origin at the bottom left of the screen), then the lines the
+// state hook adds for it; then "clipboard TEXT" (line ends shown as \n); then "messagebox N caption TEXT" and "messagebox N text TEXT" (line
 // ends shown as \n) for every message box shown so far, and "dialog N id ID title TEXT" for
 // every dialog.
 #pragma once
@@ -180,6 +186,18 @@ bool TdClickButton(HWND hwndDlg, ULONG idButton);
 void TdFromQt(std::function<void()> input);
 // Sets the client size of a frame in pels (WM_SIZE follows).
 bool TdResizeClient(HWND hwndFrame, LONG cx, LONG cy);
+
+// ---- today's desktop (tddesktop.cpp) ----------------------------------------------------
+
+// The wheel turned over a text cell of a client by eighths of a degree (120 a notch), positive
+// toward the reader, with Shift or Ctrl held.
+bool TdWheelCell(HWND hwndClient, LONG row, LONG col, LONG eighths, bool shift = false, bool ctrl = false);
+// A drag with the left button from one text cell to another, through a few moves between.
+bool TdDragCells(HWND hwndClient, LONG row1, LONG col1, LONG row2, LONG col2);
+// The screen's size for the rest of the run (before the first window is made).
+void TdSetScreenSize(LONG cx, LONG cy);
+// "geometry X Y CX CY" of a frame (screen pels, origin at the bottom left); "" when unknown.
+std::string TdGeometryLine(HWND hwndFrame);
 
 // ---- running ----------------------------------------------------------------------------
 

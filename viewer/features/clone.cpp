@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "viewer/window/commands.h"
+#include "viewer/window/geometry.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/qvpm.h"
@@ -84,6 +85,7 @@ void CloneWindow(WindowData *pWinData) {
     ReleaseWindowData(pNew);
     return;
   }
+  PlaceClone(hwndFrame, WinQueryWindow(pWinData->hwndOwningClient, QW_PARENT));
   EnableMenuItem(hwndClient, IDM_LASTUPDATE, pNew->pCurNodeObj->pLastUpDate != nullptr);
   EnableMenuItem(hwndClient, IDM_INDEX, pNew->hIndexes != 0);
   EnableMenuItem(hwndClient, IDM_TOC, pNew->pTOC != nullptr);

@@ -2,6 +2,7 @@
 #include "viewer/features/fontdialog.h"
 
 #include <cstdio>
+#include <string>
 
 #include "viewer/features/featids.h"
 #include "viewer/features/lboxitem.h"
@@ -95,13 +96,24 @@ void OnCommand(HWND hwndDlg, USHORT id) {
 
 }  // namespace
 
+std::string SizeName(const FONTMETRICS &fm) {
+  // Points at the desktop's 96 pels to the inch, to a tenth where a size falls between.
+  const long Tenths = (fm.lEmHeight * 720L + 48) / 96;
+  char Points[16];
+  if (Tenths % 10 == 0)
+    snprintf(Points, sizeof(Points), "%ld", Tenths / 10);
+  else
+    snprintf(Points, sizeof(Points), "%ld.%ld", Tenths / 10, Tenths % 10);
+  char Name[48];
+  snprintf(Name, sizeof(Name), "%s pt  (%ldx%ld)", Points, static_cast<long>(fm.lMaxBaselineExt),
+           static_cast<long>(fm.lAveCharWidth));
+  return Name;
+}
+
 void FillSizeList(HWND hwndDlg, const FONTMETRICS *pfm, USHORT NumOfElem) {
   WinSendDlgItemMsg(hwndDlg, IDL_SIZES, LM_DELETEALL, 0, 0);
   for (USHORT i = 0; pfm && i < NumOfElem; i++) {
-    char Size[32];
-    snprintf(Size, sizeof(Size), "%ldx%ld", static_cast<long>(pfm[i].lMaxBaselineExt),
-             static_cast<long>(pfm[i].lAveCharWidth));
-    ListAppend(hwndDlg, IDL_SIZES, Size);
+    ListAppend(hwndDlg, IDL_SIZES, SizeName(pfm[i]).c_str());
   }
   WinSendDlgItemMsg(hwndDlg, IDL_SIZES, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
 }

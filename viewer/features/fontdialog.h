@@ -4,6 +4,8 @@
 // window while it runs). FontsCommand is declared with the window commands.
 #pragma once
 
+#include <string>
+
 #include "viewer/window/windata.h"
 
 // Procedure of dialog 600; its creation parameter is the window's WindowData. Ok and Apply set
@@ -12,6 +14,9 @@
 // 2 (Cancel, which keeps a font already applied).
 MRESULT EXPENTRY FontSelectDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Fills list box 610 of hwndDlg with the NumOfElem sizes of the family table pfm as
-// "HEIGHTxWIDTH" in table order and selects the first; empties it for a null table.
+// A size as a reader knows it, points with the cell in pels beside: "11.3 pt  (18x9)".
+std::string SizeName(const FONTMETRICS &fm);
+
+// Fills list box 610 of hwndDlg with the NumOfElem sizes of the family table pfm, named by
+// SizeName, in table order and selects the first; empties it for a null table.
 void FillSizeList(HWND hwndDlg, const FONTMETRICS *pfm, USHORT NumOfElem);

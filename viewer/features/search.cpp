@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "common/strtable.h"
 #include "platform/os/chartext.h"
@@ -18,6 +19,7 @@
 #include "viewer/window/commands.h"
 #include "viewer/window/hitbox.h"
 #include "viewer/window/scrolling.h"
+#include "viewer/window/statusline.h"
 #include "viewer/window/keyboard.h"
 
 namespace {
@@ -97,6 +99,11 @@ void ScrollToHit(HWND hwnd, WindowData *pWinData, ULONG Row) {
 void ShowNotFound(HWND hwnd, PCSZ pWord) {
   char Msg[NotFoundBuffer];
   NotFoundMessage(pWord, Msg);
+  std::string Status = Msg;  // one line: the message's line end becomes ": "
+  const size_t End = Status.find('\n');
+  if (End != std::string::npos)
+    Status.replace(End, 1, ": ");
+  ShowStatusMessage(hwnd, Status.c_str());
   DisplayError(Msg, hwnd, NotFound);
 }
 

@@ -1,6 +1,8 @@
 // colours.cpp - colour names and the colour settings of node text and of the hotspot cursor.
 #include "viewer/model/colours.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/general.h"
@@ -103,6 +105,29 @@ LONG Color2Long(PCSZ ptr2char) {
     case 'y': return TryOne(ptr2char, "yellow");
     default: return CLR_BLACK;
   }
+}
+
+namespace {
+
+double Linear(ULONG Channel) {
+  const double c = Channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(ULONG Rgb) {
+  return 0.2126 * Linear((Rgb >> 16) & 0xFF) + 0.7152 * Linear((Rgb >> 8) & 0xFF) + 0.0722 * Linear(Rgb & 0xFF);
+}
+
+}  // namespace
+
+double ContrastRatio(ULONG Rgb1, ULONG Rgb2) {
+  const double a = Luminance(Rgb1), b = Luminance(Rgb2);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+LONG ContrastingColour(LONG Background) {
+  const ULONG Rgb = GpiQueryRGBColorOfIndex(Background);
+  return ContrastRatio(Rgb, 0x000000) >= ContrastRatio(Rgb, 0xFFFFFF) ? CLR_BLACK : CLR_WHITE;
 }
 
 void SetTextDef(NODEOBJECTATTR *pNOA, PCSZ Sptr) { ApplyKeys(pNOA, Sptr, false); }

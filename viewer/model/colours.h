@@ -13,10 +13,17 @@ inline constexpr NodeObjectAttributes DefaultColours = {
     -1,  // RegBgClr: black
     6,   // LinkFgClr: yellow
     -1,  // LinkBgClr: black
-    6,   // CursorFgClr: yellow
-    5,   // CursorBgClr: light cyan
+    -1,  // CursorFgClr: black (on yellow, 19.6:1: every default pair reads at 4.5:1 or more)
+    6,   // CursorBgClr: yellow
     -2,  // HighFgClr: white
 };
+
+// The contrast of two colours (0xRRGGBB) as the ratio of their relative luminances, 1 to 21.
+double ContrastRatio(ULONG Rgb1, ULONG Rgb2);
+
+// Black or white, whichever contrasts more with the colour index Background: an outline drawn
+// on it is always seen.
+LONG ContrastingColour(LONG Background);
 
 // The colour index named at ptr2char ("lblue", "Red" ...), chosen by its first letters and
 // compared over the name's own length only ("bluegreen" is blue). Unknown names and null give

@@ -18,6 +18,7 @@
 #include "viewer/print/printwalk.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/globals.h"
+#include "viewer/window/statusline.h"
 
 std::atomic<USHORT> QuitPrint{FALSE};
 
@@ -31,6 +32,8 @@ WindowData *pWinData = nullptr;  // the window whose node the walk started from
 // Why the output could not be opened; written by the walk before it sends UM_PRINTDONE, read
 // on the window thread after the dialog has ended. Empty when it opened.
 char OpenFailure[768] = "";
+
+ULONG LastCount = 0;  // nodes printed, as the dialog last showed them
 
 // The walk's first record: copies of the shown node's directory, file and full name.
 NEWFILE *FirstRecord(const NODEOBJECT *pNodeObj) {
@@ -72,6 +75,7 @@ void ShowCount(HWND hwndDlg, MPARAM mp2) {
   auto *pCount = static_cast<ULONG *>(mp2);
   if (!pCount)
     return;
+  LastCount = *pCount;
   char Text[16];
   snprintf(Text, sizeof(Text), "%lu", static_cast<unsigned long>(*pCount));
   WinSetDlgItemText(hwndDlg, IDE_PRINTCOUNT, Text);
@@ -182,12 +186,18 @@ void PrintAllCommand(HWND hwnd, WindowData *pWin) {
     return;
   OpenFailure[0] = '\0';
   ThreadId = 0;
+  LastCount = 0;
   WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), PrintAllDlg, 0, IDD_PRINTALL, pWin);
   // The dialog ends with the walk, or earlier when the program is ending: the walk then stops
   // after its node. Either way its thread is waited for, which takes down its queue last.
   QuitPrint = TRUE;
   QvWaitThread(ThreadId);
   ThreadId = 0;
-  if (OpenFailure[0])
+  if (OpenFailure[0]) {
     DisplayError(OpenFailure, hwnd, PrintAllTitle);
+  } else {
+    char Done[PrintToSize + 48];
+    snprintf(Done, sizeof(Done), "Printed %lu nodes to %s", static_cast<unsigned long>(LastCount), PrintTo);
+    ShowStatusMessage(hwnd, Done);
+  }
 }

@@ -2,12 +2,14 @@
 #include "viewer/print/printnodes.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "viewer/print/printdest.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/globals.h"
+#include "viewer/window/statusline.h"
 
 namespace {
 
@@ -97,6 +99,8 @@ void PrintTopCommand(HWND hwnd, WindowData *pWinData) {
   APIRET rc = PrintTop(pNodeObj->pLinePtrs, pNodeObj->MaxLines);
   if (rc != NO_ERROR)
     ShowOpenError(hwnd, rc, PrintTopTitle);
+  else
+    ShowStatusMessage(hwnd, (std::string("Printed 1 node to ") + PrintTo).c_str());
 }
 
 void PrintListCommand(HWND hwnd, WindowData *pWinData) {
@@ -105,4 +109,6 @@ void PrintListCommand(HWND hwnd, WindowData *pWinData) {
   APIRET rc = PrintList(pWinData);
   if (rc != NO_ERROR)
     ShowOpenError(hwnd, rc, PrintListTitle);
+  else
+    ShowStatusMessage(hwnd, (std::string("Printed the node list to ") + PrintTo).c_str());
 }

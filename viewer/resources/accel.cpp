@@ -20,6 +20,11 @@ const ACCELDEF Accels[] = {
     {AF_VIRTUALKEY | AF_SHIFT, VK_BACKSPACE, IDM_FORWARD},
     {AF_VIRTUALKEY, VK_F1 + 2, IDM_NEXTHIT},
     {AF_VIRTUALKEY | AF_SHIFT, VK_F1 + 2, IDM_PREVHIT},
+    // Zoom: Ctrl with plus (or the = key it shares), minus, 0.
+    {AF_CHAR | AF_CONTROL, '+', IDM_ZOOMIN},
+    {AF_CHAR | AF_CONTROL, '=', IDM_ZOOMIN},
+    {AF_CHAR | AF_CONTROL, '-', IDM_ZOOMOUT},
+    {AF_CHAR | AF_CONTROL, '0', IDM_ZOOMAUTO},
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 // fonts.cpp - font tables, the font of a window and AutoSize.
 //
-// A window's text font is always logical font 1 of its presentation space. AutoSize walks the
-// System Monospaced sizes from the smallest toward the largest and keeps the largest with which
-// the node still fills the window height.
+// A window's text font is always logical font 1 of its presentation space. AutoSize takes the
+// largest System Monospaced size at which the whole node fits the window, never one below the
+// default size: on today's screens a long node scrolls rather than shrinking to tiny glyphs.
 #include "viewer/window/fonts.h"
 
 #include <cstdio>
@@ -98,28 +98,34 @@ USHORT ScreenCols(SHORT cxClient, USHORT xChar) {
 void AutoSizeFonts(HPS hps, WindowData *pWinData, const NODEOBJECT *pNodeObj, HWND hwnd) {
   if (NumofMonospaced == 0 || !pfmMonospaced)
     return;
-  // The sizes are walked on their listed metrics, which are the measured ones; only the size
-  // chosen is made and selected.
-  int FontIndex = NumofMonospaced - 1;
-  bool switched = false;
-  while (FontIndex >= 0 && !switched) {
-    const USHORT yChar = static_cast<USHORT>(pfmMonospaced[FontIndex].lMaxBaselineExt);
-    const ULONG rows = ScreenRows(pWinData->cyClient, yChar);
-    if (rows > pNodeObj->MaxLines) {
-      FontIndex--;
-    } else if (rows == pNodeObj->MaxLines) {
-      switched = true;
-    } else {
-      switched = true;
-      FontIndex = FontIndex + 1 < NumofMonospaced ? FontIndex + 1 : NumofMonospaced - 1;
+  // The sizes are walked on their listed metrics, which are the measured ones, largest first;
+  // only the size chosen is made and selected. Whole rows count: the node's last line shows.
+  const FONTMETRICS *pDefault = DefaultMonospacedSize();
+  int FontIndex = static_cast<int>(pDefault - pfmMonospaced);
+  for (int i = 0; i < FontIndex; i++) {
+    const LONG yChar = pfmMonospaced[i].lMaxBaselineExt, xChar = pfmMonospaced[i].lAveCharWidth;
+    const bool FitsHeight = yChar > 0 && pWinData->cyClient / yChar >= static_cast<LONG>(pNodeObj->MaxLines);
+    const bool FitsWidth = xChar > 0 && pWinData->cxClient / xChar >= static_cast<LONG>(pNodeObj->LongestLine);
+    if (FitsHeight && FitsWidth) {
+      FontIndex = i;
+      break;
     }
   }
-  if (FontIndex < 0)
-    FontIndex = 0;
   pWinData->pfm = &pfmMonospaced[FontIndex];
   SelectWindowFont(hps, pWinData->pfm, &pWinData->Ch);
   pWinData->NumScreenRows = ScreenRows(pWinData->cyClient, pWinData->Ch.yChar);
   pWinData->NumScreenCols = ScreenCols(pWinData->cxClient, pWinData->Ch.xChar);
+}
+
+FONTMETRICS *DefaultMonospacedSize(void) {
+  if (!pfmMonospaced || NumofMonospaced == 0)
+    return nullptr;
+  USHORT Best = 0;
+  for (USHORT i = 1; i < NumofMonospaced; i++)
+    if (labs(pfmMonospaced[i].lMaxBaselineExt - ComfortableLine) <
+        labs(pfmMonospaced[Best].lMaxBaselineExt - ComfortableLine))
+      Best = i;
+  return &pfmMonospaced[Best];
 }
 
 BOOL BuildFontTables(HPS hps) {
@@ -147,8 +153,5 @@ FONTMETRICS *ChooseStartFont(BYTE SavedFont, LONG lAveCharWidth, LONG lMaxBaseli
     }
   }
   *pFont = AUTO;
-  if (!pfmMonospaced || NumofMonospaced == 0)
-    return nullptr;
-  // The third size is a comfortable default; a smaller table gives its last (smallest) entry.
-  return &pfmMonospaced[NumofMonospaced > 2 ? 2 : NumofMonospaced - 1];
+  return DefaultMonospacedSize();
 }

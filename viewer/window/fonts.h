@@ -35,14 +35,20 @@ void SelectWindowFont(HPS hps, const FONTMETRICS *pfm, CharDim *pCh);
 USHORT ScreenRows(SHORT cyClient, USHORT yChar);
 USHORT ScreenCols(SHORT cxClient, USHORT xChar);
 
-// Chooses the System Monospaced size with which pNodeObj's lines fill the window height,
-// selects it and stores pfm, Ch, NumScreenRows and NumScreenCols in pWinData.
+// Chooses the largest System Monospaced size at which all of pNodeObj's lines fit the window's
+// height and its longest line the width, never one below the default size (a longer node
+// scrolls); selects it and stores pfm, Ch, NumScreenRows and NumScreenCols in pWinData.
 void AutoSizeFonts(HPS hps, WindowData *pWinData, const NODEOBJECT *pNodeObj, HWND hwnd);
 
 // Fills the three tables (first window only). FALSE when System Monospaced has no size.
 BOOL BuildFontTables(HPS hps);
 
+// The default size: the System Monospaced size whose line is nearest ComfortableLine pels (the
+// larger of two as near). Null when the family has no size.
+inline constexpr LONG ComfortableLine = 18;
+FONTMETRICS *DefaultMonospacedSize(void);
+
 // The start-up choice: the saved family's first size whose metrics equal the saved pair; else
-// AutoSize on the third System Monospaced size (or its last when it has fewer). *pFont gets the
-// family in force. Null only when System Monospaced has no size.
+// AutoSize on the default size. *pFont gets the family in force. Null only when System
+// Monospaced has no size.
 FONTMETRICS *ChooseStartFont(BYTE SavedFont, LONG lAveCharWidth, LONG lMaxBaselineExt, BYTE *pFont);

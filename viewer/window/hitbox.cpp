@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/os/chartext.h"
+#include "viewer/model/colours.h"
 #include "viewer/window/paint.h"
 
 void FixPrevHit(HWND hwnd, WindowData *pWinData, ULONG Row, USHORT Col, USHORT Len) {
@@ -32,7 +33,8 @@ void ShowSearchHit(HWND hwnd, WindowData *pWinData, USHORT Col, ULONG Row, USHOR
   POINTL From = {x, y - pWinData->Ch.lMaxDesc};
   POINTL To = {x + pWinData->Ch.xChar * Len, y - 2 * pWinData->Ch.lMaxDesc + pWinData->Ch.yChar};
   GpiMove(pWinData->hps, &From);
-  GpiSetColor(pWinData->hps, CLR_WHITE);
+  // The outline is black or white, whichever the text's background shows better.
+  GpiSetColor(pWinData->hps, ContrastingColour(pWinData->pCurNodeObj->NOA.RegBgClr));
   GpiBox(pWinData->hps, DRO_OUTLINE, &To, 10, 10);
 }
 

@@ -2,6 +2,7 @@
 // Enter follows the link under it, Esc goes back, Page Up and Page Down scroll a page.
 #include "viewer/window/keyboard.h"
 
+#include "viewer/window/menuids.h"
 #include "viewer/window/scrolling.h"
 
 namespace {
@@ -20,12 +21,45 @@ void StepLink(HWND hwnd, WindowData *pWinData, HOTSPOTSTEXT *pOld, bool Forward)
   Cursor(hwnd, pWinData, pOld, pHS);
 }
 
+// Keys the Parts leave free, as readers expect them: Tab and Shift+Tab step through the links
+// as Right and Left do, Space and Shift+Space page, Home and End go to the top and bottom,
+// Backspace goes back as Esc does. TRUE when the key was one of them.
+bool ReaderKey(HWND hwnd, USHORT fsFlags, USHORT usVKey, WindowData *pWinData) {
+  if (fsFlags & (KC_ALT | KC_CTRL))
+    return false;
+  switch (usVKey) {
+    case VK_BACKSPACE:
+      WinPostMsg(hwnd, WM_BUTTON2DBLCLK, 0, 0);
+      return true;
+    case VK_SPACE:
+      WinSendMsg(hwnd, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL),
+                 ScrollCmd((fsFlags & KC_SHIFT) ? SB_PAGEUP : SB_PAGEDOWN));
+      return true;
+    case VK_HOME:
+    case VK_END:
+      WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(usVKey == VK_HOME ? IDM_TOP : IDM_BOTTOM),
+                 MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      return true;
+    case VK_TAB:
+    case VK_BACKTAB: {
+      PositionWithinNode *pPWN = pWinData ? pWinData->pPWN : nullptr;
+      if (pPWN && pWinData->pCurNodeObj && pWinData->pCurNodeObj->hHotSpots && pPWN->hHotSpotsShadow)
+        StepLink(hwnd, pWinData, pPWN->pHS, usVKey == VK_TAB && !(fsFlags & KC_SHIFT));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void KeyBoardProcess(HWND hwnd, MPARAM mp1, MPARAM mp2, WindowData *pWinData) {
   const USHORT fsFlags = SHORT1FROMMP(mp1);
   const USHORT usVKey = SHORT2FROMMP(mp2);
   if (fsFlags & KC_KEYUP)
+    return;
+  if (ReaderKey(hwnd, fsFlags, usVKey, pWinData))
     return;
   if ((fsFlags & KC_CHAR) && usVKey != VK_NEWLINE && usVKey != VK_ENTER)
     return;

@@ -13,6 +13,11 @@
 #include "viewer/window/qvpm.h"
 #include "viewer/window/settings.h"
 #include "viewer/features/finding.h"
+#include "viewer/window/geometry.h"
+#include "viewer/window/statusline.h"
+#include "viewer/window/zoom.h"
+
+#include <string>
 
 namespace {
 
@@ -71,6 +76,17 @@ void OpenPrintAll(HWND hwnd, WindowData *pWinData) {
   PrintAll = FALSE;
 }
 
+// The record and the window's place; the status line says where they went.
+void SaveSettings(HWND hwnd, WindowData *pWinData) {
+  if (!SaveIniProfile(hab, pWinData, hwnd))
+    return;
+  SaveWindowGeometry(WinQueryWindow(hwnd, QW_PARENT));
+  char Path[272] = "";
+  if (HINI hini = LocateOpenIniProfile(hab, IniFileName, Path, sizeof(Path)))
+    PrfCloseProfile(hini);
+  ShowStatusMessage(hwnd, (std::string("Settings saved to ") + Path).c_str());
+}
+
 }  // namespace
 
 BOOL EditNode(WindowData *pWinData) {
@@ -105,7 +121,7 @@ void WindowCommand(HWND hwnd, WindowData *pWinData, USHORT usCmd) {
     case IDM_TOC: OpenTableOfContents(hwnd, pWinData); break;
     case IDM_FONTS: OpenFontsDialog(hwnd, pWinData); break;
     case IDM_PRINTSET: PrintSettingsCommand(hwnd, pWinData); break;
-    case IDM_SAVESET: SaveIniProfile(hab, pWinData, hwnd); break;
+    case IDM_SAVESET: SaveSettings(hwnd, pWinData); break;
     case IDM_PRINTTOP: PrintTopCommand(hwnd, pWinData); break;
     case IDM_PRINTLIST: PrintListCommand(hwnd, pWinData); break;
     case IDM_PRINTALL: OpenPrintAll(hwnd, pWinData); break;
@@ -124,6 +140,9 @@ void WindowCommand(HWND hwnd, WindowData *pWinData, USHORT usCmd) {
     case IDM_FORWARD: ForwardCommand(hwnd, pWinData); break;
     case IDM_NEXTHIT: StepHitCommand(hwnd, pWinData, true); break;
     case IDM_PREVHIT: StepHitCommand(hwnd, pWinData, false); break;
+    case IDM_ZOOMIN: ZoomFont(hwnd, pWinData, ZoomLarger); break;
+    case IDM_ZOOMOUT: ZoomFont(hwnd, pWinData, ZoomSmaller); break;
+    case IDM_ZOOMAUTO: ZoomFont(hwnd, pWinData, ZoomAuto); break;
     default: return;
   }
   switch (usCmd) {

@@ -43,6 +43,11 @@ inline constexpr USHORT IDM_FORWARD = 20102;       // Options menu: Forward (Shi
 inline constexpr USHORT IDM_NEXTHIT = 20103;       // Search menu: Next hit (F3)
 inline constexpr USHORT IDM_PREVHIT = 20104;       // Search menu: Previous hit (Shift+F3)
 
+// Zoom: the window's font a size larger or smaller in its family, or AutoSize again (Settings).
+inline constexpr USHORT IDM_ZOOMIN = 20110;        // Larger Text
+inline constexpr USHORT IDM_ZOOMOUT = 20111;       // Smaller Text
+inline constexpr USHORT IDM_ZOOMAUTO = 20112;      // AutoSize Text
+
 // Controls of the product-information dialog.
 inline constexpr USHORT IDT_PRODNAME = 102;   // "Quorvane/PM"
 inline constexpr USHORT IDT_VERSION = 103;    // "Version 1.0"

@@ -22,6 +22,7 @@
 #include "viewer/window/infodoc.h"
 #include "viewer/window/qvpm.h"
 #include "viewer/window/settings.h"
+#include "viewer/window/statusline.h"
 #include "viewer/window/usage.h"
 #include "viewer/window/viewerstate.h"
 
@@ -155,6 +156,7 @@ int QvpmMain(int argc, char **pArgv) {
   HWND hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &hwndClient, ID_QVPM, pWinData);
   char Guide[272];
   PCSZ pDocument = StartDocument(argc, pArgv, Guide, sizeof(Guide));
+  SetStatusDocument(pDocument);
   if (!pDocument && argc < 2)   // an Info manual that cannot be had was reported already
     ReportStartFailure(FileNotFound, GuideFileName, "the bundled guide is not on the search path", HWND_DESKTOP);
   if (!pDocument || !GetFirstNode(pDocument, hmq, hwndClient)) {

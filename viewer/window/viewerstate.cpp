@@ -7,15 +7,23 @@
 //   top ROW COL                  line and column in the window's top left corner
 //   cursor ROW COL TEXT | cursor none   the link under the hotspot cursor (row from 1)
 //   search ROW COL WORD | search none   the search hit (row from 0)
-//   font FAMILY WIDTH HEIGHT     the font in force, rows ROWS cols COLS
+//   font FAMILY WIDTH HEIGHT     the font in force, rows ROWS cols COLS line H (pels of a line)
 //   hits N, hit K FILE NODE ROW COL   the document search's last hits (row from 0), when any,
 //   unsearched N                 and the nodes it did not search (password or level)
 //   names N, name K NODE         the go-to dialog's last list in its order, once it has run
 //   forward N, forward K NAME    the way forward, the next node first
+//   status TEXT                  the status line under the text
+//   selection TEXT               the text selected with a drag (line ends shown as \n)
+//   colors TEXT BACKGROUND       of the cell under the hotspot cursor, as RRGGBB; colors none
 #include "viewer/window/viewerstate.h"
 
+#include <cstdio>
+
+#include "platform/pm/gpi.h"
 #include "platform/pm/testdriver.h"
 #include "viewer/features/finding.h"
+#include "viewer/window/selection.h"
+#include "viewer/window/statusline.h"
 
 namespace {
 
@@ -49,6 +57,30 @@ void PositionLines(const WindowData *pWinData, std::vector<std::string> &Lines) 
     Lines.push_back("search none");
 }
 
+std::string Escaped(const std::string &Text) {
+  std::string Out;
+  for (char c : Text)
+    Out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return Out;
+}
+
+std::string Rgb(LONG Index) {
+  char Text[8];
+  snprintf(Text, sizeof(Text), "%06lX", static_cast<unsigned long>(GpiQueryRGBColorOfIndex(Index)));
+  return Text;
+}
+
+// The lines of today's desktop: the status line, the selection, the cursor's colours.
+void DesktopLines(HWND hwndClient, const WindowData *pWinData, std::vector<std::string> &Lines) {
+  Lines.push_back("status " + StatusLineText(hwndClient));
+  Lines.push_back("selection " + Escaped(SelectionText(hwndClient, pWinData)));
+  const NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
+  if (pNodeObj && pWinData->pPWN && pWinData->pPWN->pHS)
+    Lines.push_back("colors " + Rgb(pNodeObj->NOA.CursorFgClr) + " " + Rgb(pNodeObj->NOA.CursorBgClr));
+  else
+    Lines.push_back("colors none");
+}
+
 }  // namespace
 
 void ViewerStateLines(HWND hwndFrame, std::vector<std::string> &Lines) {
@@ -70,8 +102,9 @@ void ViewerStateLines(HWND hwndFrame, std::vector<std::string> &Lines) {
   const LONG Height = pWinData->pfm ? pWinData->pfm->lMaxBaselineExt : 0;
   Lines.push_back(std::string("font ") + FamilyName(pWinData->Font) + " " + std::to_string(Width) + " " +
                   std::to_string(Height) + " rows " + std::to_string(pWinData->NumScreenRows) + " cols " +
-                  std::to_string(pWinData->NumScreenCols));
+                  std::to_string(pWinData->NumScreenCols) + " line " + std::to_string(pWinData->Ch.yChar));
   FindStateLinesOf(pWinData, Lines);
+  DesktopLines(hwndClient, pWinData, Lines);
 }
 
 void InstallViewerStateHook(void) {

@@ -20,12 +20,13 @@
 #include "viewer/window/qvpm.h"
 #include "viewer/window/nodemessages.h"
 #include "viewer/features/finding.h"
+#include "platform/pm/pmdesktop.h"
+#include "viewer/window/geometry.h"
+#include "viewer/window/selection.h"
+#include "viewer/window/statusline.h"
+#include "viewer/window/wheel.h"
 
 namespace {
-
-constexpr LONG FrameX = 0;             // every window starts at the left edge of the screen
-constexpr LONG FrameWidth = 632;       // pels
-constexpr LONG ClientHeight = 294;     // pels of client area at start
 
 HWND FrameOf(HWND hwnd) { return WinQueryWindow(hwnd, QW_PARENT); }
 
@@ -53,15 +54,6 @@ void PruneMenu(HWND hwndMenu) {
   }
 }
 
-void PlaceFrame(HWND hwndFrame) {
-  LONG cyFrame = ClientHeight + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) +
-                 WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) + WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL) +
-                 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER);
-  LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-  WinSetWindowPos(hwndFrame, HWND_TOP, FrameX, cyScreen - cyFrame, FrameWidth, cyFrame,
-                  SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
-}
-
 MRESULT OnCreate(HWND hwnd, WindowData *pWinData) {
   if (!pWinData)
     return MRFROMLONG(1);
@@ -75,7 +67,8 @@ MRESULT OnCreate(HWND hwnd, WindowData *pWinData) {
   PruneMenu(WinWindowFromID(hwndFrame, FID_MENU));
   pWinData->hwndVScroll = WinWindowFromID(hwndFrame, FID_VERTSCROLL);
   pWinData->hwndHScroll = WinWindowFromID(hwndFrame, FID_HORZSCROLL);
-  PlaceFrame(hwndFrame);
+  CreateStatusLine(hwndFrame);
+  PlaceFrame(hwndFrame, pWinData);
   return 0;
 }
 
@@ -90,8 +83,10 @@ void OnPaint(HWND hwnd, WindowData *pWinData) {
       ShowSearchHit(hwnd, pWinData, pPWN->SearchWordCol, pPWN->SearchWordRow + 1,
                     SearchWordChars(pPWN->SearchWord));
     CheckCursor(hwnd, pWinData);
+    DrawSelection(hwnd, pWinData);
   }
   WinEndPaint(hps);
+  UpdateStatusLine(hwnd, pWinData);
 }
 
 // Row and column (both from 1) of the cell under a mouse position, as the link lookup wants them.
@@ -110,15 +105,28 @@ BOOL CellAt(const WindowData *pWinData, MPARAM mp1, USHORT *pRow, USHORT *pCol) 
   return TRUE;
 }
 
+// The link under a mouse position, or null.
+HOTSPOTSTEXT *LinkUnderMouse(WindowData *pWinData, MPARAM mp1) {
+  NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
+  USHORT Row = 0, Col = 0;
+  if (!pNodeObj || !pNodeObj->hHotSpots || !pWinData->pPWN || !CellAt(pWinData, mp1, &Row, &Col))
+    return nullptr;
+  return LinkLookUp(Row, Col, pNodeObj);
+}
+
+// Ctrl+C as a character key press (either case, Shift or not).
+bool IsCopyKey(MPARAM mp1, MPARAM mp2) {
+  const USHORT fs = SHORT1FROMMP(mp1);
+  const USHORT ch = SHORT1FROMMP(mp2);
+  return (fs & KC_CHAR) && (fs & KC_CTRL) && !(fs & KC_ALT) && !(fs & KC_KEYUP) && (ch == 'c' || ch == 'C' || ch == 3);
+}
+
 // Moves the cursor to the link under the mouse; returns it, or null when there is none.
 HOTSPOTSTEXT *ClickOnLink(HWND hwnd, WindowData *pWinData, MPARAM mp1) {
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
   if (!pNodeObj || !pNodeObj->hHotSpots || !pWinData->pPWN)
     return nullptr;
-  USHORT Row = 0, Col = 0;
-  if (!CellAt(pWinData, mp1, &Row, &Col))
-    return nullptr;
-  HOTSPOTSTEXT *pHS = LinkLookUp(Row, Col, pNodeObj);
+  HOTSPOTSTEXT *pHS = LinkUnderMouse(pWinData, mp1);
   if (!pHS)
     return nullptr;
   SetToHotSpot(pHS, pWinData->pPWN->hHotSpotsShadow);
@@ -130,6 +138,7 @@ HOTSPOTSTEXT *ClickOnLink(HWND hwnd, WindowData *pWinData, MPARAM mp1) {
 void OnBack(HWND hwnd, WindowData *pWinData) {
   if (ListSize(pWinData->hNodeObjects) == 0)
     return;
+  ClearSelection(hwnd);
   PopNodeKeepingForward(pWinData);
   HasBeenResized(pWinData, pWinData->pCurNodeObj, hwnd);
   SetWindowText(FrameOf(hwnd), pWinData->pCurNodeObj ? pWinData->pCurNodeObj->Title : nullptr);
@@ -157,6 +166,9 @@ void OnClose(HWND hwnd, WindowData *pWinData) {
   if (hSelectFontDlg == hwnd)
     hSelectFontDlg = 0;
   HWND hwndFrame = FrameOf(hwnd);
+  if (QVPMCount <= 1)
+    SaveWindowGeometry(hwndFrame);  // the next start opens where the last window was
+  ForgetSelection(hwnd);
   WinSetWindowPtr(hwnd, 0, nullptr);
   ChainForget(hwnd);
   GpiDestroyPS(pWinData->hps);
@@ -171,6 +183,7 @@ void OnClose(HWND hwnd, WindowData *pWinData) {
 // A window destroyed without being closed (the queue is destroyed at the end of the program)
 // still lets go of everything it holds.
 void OnDestroy(HWND hwnd, WindowData *pWinData) {
+  ForgetSelection(hwnd);
   WinSetWindowPtr(hwnd, 0, nullptr);
   ChainForget(hwnd);
   GpiDestroyPS(pWinData->hps);
@@ -199,6 +212,8 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_CHAR:
       if (!(SHORT1FROMMP(mp1) & KC_KEYUP) && (SHORT1FROMMP(mp1) & KC_VIRTUALKEY))
         KeyBoardProcess(hwnd, mp1, mp2, pWinData);
+      else if (IsCopyKey(mp1, mp2))
+        CopyToClipboard(hwnd, pWinData);
       return 0;
     case WM_VSCROLL:
       VScroll(mp1, mp2, pWinData, pNodeObj, hwnd);
@@ -208,6 +223,24 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       return 0;
     case WM_BUTTON1CLICK:
       ClickOnLink(hwnd, pWinData, mp1);
+      return 0;
+    // Today's desktop: the wheel, the pointer over links, the drag selection, Ctrl+C, the
+    // status line's timer.
+    case WM_MOUSEWHEEL:
+      MouseWheel(hwnd, pWinData, mp2);
+      return 0;
+    case WM_BUTTON1DOWN:
+      SelectionPress(hwnd, pWinData, mp1);
+      return 0;
+    case WM_MOUSEMOVE:
+      SelectionMove(hwnd, pWinData, mp1);
+      QvSetPointerShape(hwnd, LinkUnderMouse(pWinData, mp1) ? QVPTR_HAND : QVPTR_ARROW);
+      return 0;
+    case WM_BUTTON1UP:
+      SelectionRelease(hwnd);
+      return 0;
+    case WM_TIMER:
+      StatusLineTimer(hwnd, SHORT1FROMMP(mp1));
       return 0;
     case WM_BUTTON1DBLCLK:
       if (HOTSPOTSTEXT *pHS = ClickOnLink(hwnd, pWinData, mp1))
@@ -238,12 +271,14 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_DESTROY:
       OnDestroy(hwnd, pWinData);
       return 0;
+    case UM_NEWNODE:
+      ClearSelection(hwnd);  // a selection belongs to the node it was made in
+      return QvWinMsg(hwnd, msg, mp1, mp2, pWinData);
     case UM_ACTION:
     case UM_FILE:
     case UM_PMSHELL:
     case UM_RETURN:
     case UM_SHELL:
-    case UM_NEWNODE:
     case UM_FOLLOWLINK:
       return QvWinMsg(hwnd, msg, mp1, mp2, pWinData);
     default:

@@ -53,11 +53,16 @@ TEST(Fonts, EachFamilyIsAListOfSizesLargestFirstWithWholeMetrics) {
       }
     }
   }
-  // The third size of System Monospaced is the comfortable default, about 16 pels high.
-  std::vector<FONTMETRICS> mono = FontsOf("system monospaced");
-  ASSERT_GE(mono.size(), 3u);
-  EXPECT_GE(mono[2].lMaxBaselineExt, 13);
-  EXPECT_LE(mono[2].lMaxBaselineExt, 20);
+}
+
+TEST(Fonts, NoSizeHasALineBelowTwelvePelsAndTheListsReachLargeScreens) {
+  for (PCSZ face : {"System Monospaced", "System Vio", "Courier"}) {
+    std::vector<FONTMETRICS> fonts = FontsOf(face);
+    ASSERT_FALSE(fonts.empty()) << face;
+    for (const FONTMETRICS &m : fonts)
+      EXPECT_GE(m.lMaxBaselineExt, 12) << face;
+    EXPECT_GE(fonts.front().lMaxBaselineExt, 32) << face;  // a line for a 4K screen or a reader at a distance
+  }
 }
 
 TEST(Fonts, QueryWithoutAFaceListsEveryFamilyAndCountsWhatDidNotFit) {

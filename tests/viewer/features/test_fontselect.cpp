@@ -7,6 +7,7 @@
 
 #include "tests/viewer/window/viewertest.h"
 #include "viewer/features/featids.h"
+#include "viewer/features/fontdialog.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/fonts.h"
 
@@ -27,11 +28,27 @@ const ShownItem *Item(const ShownBox &B, ULONG id) {
   return nullptr;
 }
 
+// Each size as the list names it: its points, then its cell "(HEIGHTxWIDTH)".
 std::vector<std::string> SizeTexts(const FONTMETRICS *pTable, USHORT Count) {
   std::vector<std::string> Out;
   for (USHORT i = 0; i < Count; i++)
-    Out.push_back(std::to_string(pTable[i].lMaxBaselineExt) + "x" + std::to_string(pTable[i].lAveCharWidth));
+    Out.push_back(SizeName(pTable[i]));
   return Out;
+}
+
+TEST(FontSizeNames, PointsAtNinetySixPelsToTheInchWithTheCellBeside) {
+  struct Case {
+    LONG Em, Line, Width;
+    const char *Name;
+  } Cases[] = {{16, 19, 10, "12 pt  (19x10)"}, {15, 18, 9, "11.3 pt  (18x9)"}, {14, 17, 8, "10.5 pt  (17x8)"},
+               {48, 57, 29, "36 pt  (57x29)"}};
+  for (const Case &c : Cases) {
+    FONTMETRICS fm = {};
+    fm.lEmHeight = c.Em;
+    fm.lMaxBaselineExt = c.Line;
+    fm.lAveCharWidth = c.Width;
+    EXPECT_EQ(SizeName(fm), c.Name);
+  }
 }
 
 class FontSelect : public ::testing::Test {

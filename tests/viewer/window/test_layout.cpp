@@ -39,14 +39,14 @@ TEST_F(Layout, ASavedSizeIsFoundAgainInItsFamily) {
   }
 }
 
-TEST_F(Layout, ASizeThatNoLongerExistsFallsBackToTheThirdMonospacedSize) {
+TEST_F(Layout, ASizeThatNoLongerExistsFallsBackToTheDefaultSize) {
   struct Case {
     BYTE Saved;
     LONG Width, Height;
   } Cases[] = {{MONO, 999, 999}, {COURIER, 3, 4}, {VIO, 0, 0}, {AUTO, 8, 16}, {77, 8, 16}};
   for (const Case &c : Cases) {
     BYTE Font = MONO;
-    EXPECT_EQ(ChooseStartFont(c.Saved, c.Width, c.Height, &Font), &pfmMonospaced[2]) << int(c.Saved);
+    EXPECT_EQ(ChooseStartFont(c.Saved, c.Width, c.Height, &Font), DefaultMonospacedSize()) << int(c.Saved);
     EXPECT_EQ(Font, AUTO) << int(c.Saved);
   }
 }
@@ -57,21 +57,32 @@ TEST_F(Layout, AFamilyWithoutSizesFallsBackToo) {
   pfmSystemVio = nullptr;
   NumofSystemVio = 0;
   BYTE Font = VIO;
-  EXPECT_EQ(ChooseStartFont(VIO, 8, 16, &Font), &pfmMonospaced[2]);
+  EXPECT_EQ(ChooseStartFont(VIO, 8, 16, &Font), DefaultMonospacedSize());
   EXPECT_EQ(Font, AUTO);
   pfmSystemVio = Saved;
   NumofSystemVio = SavedCount;
 }
 
-TEST_F(Layout, AutoSizePicksTheLargestSizeThatStillFills) {
+TEST_F(Layout, AutoSizePicksTheLargestSizeAtWhichTheNodeFitsButNeverBelowTheDefault) {
   V.pWinData->Font = AUTO;
   V.Show(qvt::MakeLongNode(2));  // fits at every size: the largest
   EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[0]);
-  V.Show(qvt::MakeLongNode(5000, "Longer"));  // fits at none: the smallest
-  EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[NumofMonospaced - 1]);
+  V.Show(qvt::MakeLongNode(5000, "Longer"));  // fits at none: the default size, and the node scrolls
+  EXPECT_EQ(V.pWinData->pfm, DefaultMonospacedSize());
+  EXPECT_GE(V.pWinData->Ch.yChar, 12);
   EXPECT_EQ(V.pWinData->Font, AUTO);
   V.Key("Esc");  // showing another node sizes again
   EXPECT_EQ(V.pWinData->pfm, &pfmMonospaced[0]);
+  // Two lines, one of them 150 characters, in a wide window: the width decides.
+  V.Resize(1900, 294);
+  qvt::NodeParts Wide;
+  Wide.Lines = {std::string(150, 'w'), "short"};
+  V.Show(qvt::MakeNode(Wide));
+  const FONTMETRICS *pfm = V.pWinData->pfm;
+  ASSERT_GT(pfm, &pfmMonospaced[0]);
+  EXPECT_LT(pfm, DefaultMonospacedSize());
+  EXPECT_GE(V.pWinData->cxClient / pfm->lAveCharWidth, 150);
+  EXPECT_LT(V.pWinData->cxClient / (pfm - 1)->lAveCharWidth, 150);  // the next larger one is too wide
 }
 
 TEST_F(Layout, AutoSizeFollowsTheWindowSize) {
@@ -211,7 +222,7 @@ TEST_F(Layout, TheMenuHasEveryItemWithItsTextAndHint) {
   struct Item {
     USHORT Id;
     const char *Text;  // '~' marks the mnemonic, a tab the hint
-  } Items[] = {{IDM_FILE, "~File"},           {IDM_LASTUPDATE, "~Last Update"}, {IDM_EDIT, "~Edit\tAtl+E"},
+  } Items[] = {{IDM_FILE, "~File"},           {IDM_LASTUPDATE, "~Last Update"}, {IDM_EDIT, "~Edit\tAlt+E"},
                {IDM_EXIT, "E~xit\tAlt+X"},    {IDM_CLOSEALL, "Close ~All"},     {IDM_SETTINGS, "Se~ttings"},
                {IDM_FONTS, "~Fonts..."},       {IDM_PRINTSET, "~Print..."},      {IDM_SAVESET, "~Save Settings"},
                {IDM_SECTIONS, "Se~ctions"},    {IDM_LIST, "~List "},             {IDM_INDEX, "~Index"},
@@ -220,7 +231,9 @@ TEST_F(Layout, TheMenuHasEveryItemWithItsTextAndHint) {
                {IDM_CLONE, "~Clone        "},  {IDM_FIRST, "~First \tCtl+F"},   {IDM_TOP, "~Top\tCtl+T"},
                {IDM_BOTTOM, "~Bottom\tCtl+B"}, {IDM_PREVIOUS, "~Previous"},     {IDM_SEARCHMENU, "~Search"},
                {IDM_SEARCH, "~Search...\tAlt+S"}, {IDM_NEXT, "~Next\tAlt+N  "}, {IDM_HELPMENU, "~Help"},
-               {IDM_USING, "~Using"},          {IDM_PRODINFO, "~Product Information"}};
+               {IDM_USING, "~Using"},          {IDM_PRODINFO, "~Product Information"},
+               {IDM_ZOOMIN, "~Larger Text\tCtl++"}, {IDM_ZOOMOUT, "S~maller Text\tCtl+-"},
+               {IDM_ZOOMAUTO, "~AutoSize Text\tCtl+0"}};
   for (const Item &i : Items) {
     std::string Want = i.Text;
     for (char &c : Want)
