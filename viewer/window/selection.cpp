@@ -168,6 +168,9 @@ void CopyToClipboard(HWND hwnd, const WindowData *pWinData) {
   const bool Whole = Text.empty();
   for (ULONG Row = 0; Whole && pNodeObj->pLinePtrs && Row < pNodeObj->MaxLines; Row++)
     Text += LinePart(pNodeObj->pLinePtrs[Row], 0, LineChars(pNodeObj->pLinePtrs[Row])) + "\n";
+  // The node's empty last lines are left out: its text ends with one line end.
+  while (Whole && Text.size() >= 2 && Text[Text.size() - 1] == '\n' && Text[Text.size() - 2] == '\n')
+    Text.pop_back();
   if (QvSetClipboardText(Text.c_str()))
     ShowStatusMessage(hwnd, Whole ? "Copied the whole node" : "Copied the selection");
 }

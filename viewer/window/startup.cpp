@@ -22,6 +22,7 @@
 #include "viewer/window/infodoc.h"
 #include "viewer/window/qvpm.h"
 #include "viewer/window/settings.h"
+#include "viewer/window/geometry.h"
 #include "viewer/window/statusline.h"
 #include "viewer/window/usage.h"
 #include "viewer/window/viewerstate.h"
@@ -132,6 +133,16 @@ PCSZ StartDocument(int argc, char **pArgv, char *pBuf, size_t cbBuf) {
   return pBuf;
 }
 
+// The run ends (the last window closed, Close All, a script's end): the place of the window
+// in front, else of the first, is kept for the next start.
+static void KeepLastGeometry(HWND hwndFirstFrame) {
+  HWND hwndFrame = WinQueryActiveWindow(HWND_DESKTOP);
+  if (!hwndFrame || !WinWindowFromID(hwndFrame, FID_CLIENT))
+    hwndFrame = hwndFirstFrame;
+  if (WinIsWindow(hab, hwndFrame))
+    SaveWindowGeometry(hwndFrame);
+}
+
 int QvpmMain(int argc, char **pArgv) {
   const int InfoResult = InfoOptionResult(argc, pArgv);
   if (InfoResult >= 0)
@@ -173,6 +184,7 @@ int QvpmMain(int argc, char **pArgv) {
       break;
     WinPostMsg(HWNDFROMMP(qmsg.mp2), WM_CLOSE, 0, 0);
   }
+  KeepLastGeometry(hwndFrame);
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
   return 0;

@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,109 @@ TEST_F(Desktop, HelpAndVersionPrintWithoutAWindow) {
   EXPECT_EQ(RunQvpm(Dir, "", {"--version"}, &Out), 0);
   EXPECT_EQ(Out.Out.rfind("qvpm 1.", 0), 0u) << Out.Out;
   EXPECT_NE(Out.Out.find("(built "), std::string::npos) << Out.Out;
+}
+
+}  // namespace
+
+namespace {
+
+// Word number Word (from 0) after Prefix in the first state line that begins with it, as a
+// number; -1 when there is no such line or word.
+long NumberAfter(const std::vector<std::string> &Lines, const std::string &Prefix, int Word = 0) {
+  const std::string Line = LineStarting(Lines, Prefix);
+  std::istringstream In(Line.empty() ? std::string() : Line.substr(Prefix.size()));
+  std::string Text;
+  for (int i = 0; i <= Word; i++)
+    if (!(In >> Text))
+      return -1;
+  char *pEnd = nullptr;
+  const long Value = std::strtol(Text.c_str(), &pEnd, 10);
+  return pEnd && *pEnd == '\0' ? Value : -1;
+}
+
+std::string LongDocument(int Lines) {
+  std::string Text = ";start(Long)\r\n;title() Long\r\n";
+  for (int i = 0; i < Lines; i++)
+    Text += "line " + std::to_string(i) + "\r\n";
+  return Text + ";end(Long)\r\n";
+}
+
+TEST_F(Desktop, TheWheelScrollsTheTextAndAHundredLineNodeKeepsAReadableLine) {
+  qvtest::WriteFileBytes(Dir + "long.txt", LongDocument(100));
+  ASSERT_EQ(RunQvpm(Dir,
+                    "screen 1920 1080\n"
+                    "state w0.txt\n"
+                    "wheel 2 2 2\n"
+                    "state w1.txt\n"
+                    "wheel 2 2 -1\n"
+                    "state w2.txt\n"
+                    "wheel 2 2 -50\n"
+                    "state w3.txt\n",
+                    {"long.txt"}),
+            0);
+  const auto W0 = State("w0.txt"), W1 = State("w1.txt"), W2 = State("w2.txt"), W3 = State("w3.txt");
+  EXPECT_TRUE(Has(W0, "top 0 0")) << Dump(W0);
+  const long Line = NumberAfter(W0, "font auto ", 7);  // "font auto W H rows R cols C line L"
+  EXPECT_GE(Line, 12) << Dump(W0);
+  const long PerNotch = NumberAfter(W1, "top ");
+  EXPECT_GT(PerNotch, 0) << Dump(W1);
+  EXPECT_EQ(PerNotch % 2, 0) << Dump(W1);  // two notches of the same number of lines
+  EXPECT_EQ(NumberAfter(W2, "top "), PerNotch / 2) << Dump(W2);
+  EXPECT_TRUE(Has(W3, "top 0 0")) << Dump(W3);  // kept inside the node
+  // The lines in view: from the top one to the last whole row.
+  const std::string InView = "status long.txt | long.txt: Long | lines " + std::to_string(PerNotch + 1) + "-" +
+                             std::to_string(PerNotch + NumberAfter(W0, "font auto ", 3) - 1) + " of ";
+  EXPECT_EQ(LineStarting(W1, "status ").rfind(InView, 0), 0u) << Dump(W1);
+}
+
+TEST_F(Desktop, TabAndShiftTabCycleThroughTheLinksAndTheCursorIsLegible) {
+  ASSERT_EQ(RunQvpm(Dir, "key Tab\nstate t1.txt\nkey Tab\nkey Tab\nkey Tab\nstate t4.txt\nkey Shift+Tab\nstate t5.txt\n",
+                    {"main.txt"}),
+            0);
+  EXPECT_TRUE(Has(State("t1.txt"), "cursor 2 21 Second Topic")) << Dump(State("t1.txt"));
+  EXPECT_TRUE(Has(State("t4.txt"), "cursor 2 6 First Topic")) << Dump(State("t4.txt"));  // round again
+  EXPECT_TRUE(Has(State("t5.txt"), "cursor 4 12 Missing Node")) << Dump(State("t5.txt"));
+  EXPECT_TRUE(Has(State("t1.txt"), "colors 000000 FFFF00")) << Dump(State("t1.txt"));  // black on yellow
+}
+
+TEST_F(Desktop, SpaceHomeEndAndBackspaceMoveAsReadersExpect) {
+  qvtest::WriteFileBytes(Dir + "long.txt",
+                         ";start(Top)\r\nSee ~Long~.\r\n;end(Top)\r\n" + LongDocument(100));
+  ASSERT_EQ(RunQvpm(Dir, "key Enter\nkey Space\nstate k1.txt\nkey End\nstate k2.txt\nkey Shift+Space\nstate k3.txt\n"
+                         "key Home\nstate k4.txt\nkey Backspace\nstate k5.txt\n",
+                    {"long.txt"}),
+            0);
+  const long Page = NumberAfter(State("k1.txt"), "top ");
+  EXPECT_GT(Page, 0) << Dump(State("k1.txt"));
+  const long Bottom = NumberAfter(State("k2.txt"), "top ");
+  EXPECT_GT(Bottom, Page) << Dump(State("k2.txt"));
+  EXPECT_EQ(NumberAfter(State("k3.txt"), "top "), Bottom - Page) << Dump(State("k3.txt"));
+  EXPECT_TRUE(Has(State("k4.txt"), "top 0 0")) << Dump(State("k4.txt"));
+  EXPECT_TRUE(Has(State("k5.txt"), "node Top")) << Dump(State("k5.txt"));
+}
+
+TEST_F(Desktop, ADragSelectsAndCtrlCCopiesTheTextAsShownInUtf8) {
+  qvtest::WriteFileBytes(Dir + "words.txt", ";start(Words)\r\nGrüße aus ~Köln~ und\r\nnaïve café ~Link;;hidden~\r\n"
+                                            ";end(Words)\r\n");
+  ASSERT_EQ(RunQvpm(Dir, "drag 0 6 1 4\nkey Ctrl+C\nstate c1.txt\nclick 1 8\nkey Ctrl+C\nstate c2.txt\n", {"words.txt"}), 0);
+  const auto C1 = State("c1.txt");
+  EXPECT_TRUE(Has(C1, "selection aus Köln und\\nnaïve")) << Dump(C1);
+  EXPECT_TRUE(Has(C1, "clipboard aus Köln und\\nnaïve")) << Dump(C1);
+  const auto C2 = State("c2.txt");  // a click clears it: the whole node, markers and hidden parts left out
+  EXPECT_TRUE(Has(C2, "selection ")) << Dump(C2);
+  EXPECT_TRUE(Has(C2, "clipboard Grüße aus Köln und\\nnaïve café Link\\n")) << Dump(C2);  // one line end at the end
+}
+
+TEST_F(Desktop, TheWindowOpensWhereTheLastOneClosedWhenItFitsTheScreen) {
+  ASSERT_EQ(RunQvpm(Dir, "screen 1920 1080\nstate g0.txt\nresize 900 700\nstate g1.txt\n", {"main.txt"}), 0);
+  const auto G0 = State("g0.txt");
+  EXPECT_EQ(NumberAfter(G0, "geometry ", 3), 720) << Dump(G0);  // two thirds of the screen's height
+  EXPECT_GT(NumberAfter(G0, "geometry ", 2), 84 * 7) << Dump(G0);  // 84 columns of the default font
+  const std::string Kept = LineStarting(State("g1.txt"), "geometry ");
+  ASSERT_EQ(RunQvpm(Dir, "screen 1920 1080\nstate g2.txt\n", {"main.txt"}), 0);
+  EXPECT_EQ(LineStarting(State("g2.txt"), "geometry "), Kept);
+  ASSERT_EQ(RunQvpm(Dir, "screen 800 600\nstate g3.txt\n", {"main.txt"}), 0);  // does not fit: the default size
+  EXPECT_EQ(NumberAfter(State("g3.txt"), "geometry ", 3), 400) << Dump(State("g3.txt"));
 }
 
 }  // namespace
