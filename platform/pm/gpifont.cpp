@@ -222,7 +222,6 @@ const Entry &EntryOf(const FontChoice &c) {
 }  // namespace
 
 const FONTMETRICS &FontMetricsOf(const FontChoice &c) { return EntryOf(c).metrics; }
-const QFont &QtFontOf(const FontChoice &c) { return EntryOf(c).font; }
 const QRawFont &RawFontOf(const FontChoice &c) { return EntryOf(c).raw; }
 
 FontChoice DefaultFontChoice() {

@@ -223,21 +223,36 @@ LONG GpiCharStringAt(HPS hps, PPOINTL pptl, LONG cch, PCSZ pch) {
   if (ps->backMix == BM_OVERPAINT) p->fillRect(cellsRect, QColor(RgbOfIndex(ps->backColor, true)));
   const QRawFont &raw = RawFontOf(font);
   QVector<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(cps.data(), static_cast<qsizetype>(cps.size())));
-  if (glyphs.size() == cells) {
-    QVector<QPointF> positions(cells);
-    for (LONG i = 0; i < cells; ++i) positions[i] = QPointF(pptl->x + i * m.lAveCharWidth, baseline);
+  if (glyphs.size() != cells) {
+    // Characters beyond the first plane take two UTF-16 units: one glyph per character.
+    glyphs.resize(cells);
+    for (LONG i = 0; i < cells; ++i) {
+      QVector<quint32> one = raw.glyphIndexesForString(QString::fromUcs4(&cps[static_cast<size_t>(i)], 1));
+      glyphs[i] = one.size() == 1 ? one[0] : 0;
+    }
+  }
+  p->setPen(QColor(RgbOfIndex(ps->color, false)));
+  QVector<quint32> shown;
+  QVector<QPointF> positions;
+  shown.reserve(cells);
+  positions.reserve(cells);
+  for (LONG i = 0; i < cells; ++i) {
+    const LONG x = pptl->x + i * m.lAveCharWidth;
+    // A character the font lacks comes from a fallback face, inside its own cell; only when
+    // no installed face has it does the font's own "missing" glyph show.
+    if (glyphs[i] == 0 && cps[static_cast<size_t>(i)] != U' ' &&
+        DrawFallbackGlyph(p, raw, cps[static_cast<size_t>(i)],
+                          QRect(x, cellsRect.y(), m.lAveCharWidth, m.lMaxBaselineExt), baseline))
+      continue;
+    shown.push_back(glyphs[i]);
+    positions.push_back(QPointF(x, baseline));
+  }
+  if (!shown.isEmpty()) {
     QGlyphRun run;
     run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
+    run.setGlyphIndexes(shown);
     run.setPositions(positions);
-    p->setPen(QColor(RgbOfIndex(ps->color, false)));
     p->drawGlyphRun(QPointF(0, 0), run);
-  } else {
-    // A string the raw font cannot map one glyph per character: draw cell by cell.
-    p->setFont(QtFontOf(font));
-    p->setPen(QColor(RgbOfIndex(ps->color, false)));
-    for (LONG i = 0; i < cells; ++i)
-      p->drawText(QPointF(pptl->x + i * m.lAveCharWidth, baseline), QString::fromUcs4(&cps[static_cast<size_t>(i)], 1));
   }
   ShowDrawn(w, cellsRect);
   return GPI_OK;

@@ -282,9 +282,8 @@ LONG CopyOut(const std::string &text, LONG cchMax, PSZ buffer);
 
 // The colour an index is drawn in; CLR_DEFAULT is black as a foreground, white as a background.
 QRgb RgbOfIndex(LONG index, bool background);
-// The metrics, Qt font and raw font of a font choice (the default font when not valid).
+// The metrics and raw font of a font choice (the default font when not valid).
 const FONTMETRICS &FontMetricsOf(const FontChoice &c);
-const QFont &QtFontOf(const FontChoice &c);
 const QRawFont &RawFontOf(const FontChoice &c);
 FontChoice DefaultFontChoice();
 // The font a FATTRS asks for; *pExact is false when the default had to be taken.
@@ -293,5 +292,8 @@ FontChoice MatchFont(const FATTRS &fat, bool *pExact);
 std::vector<FONTMETRICS> AllFontMetrics();
 // Families hidden by the test driver are listed as not installed (takes effect at once).
 void HideFontFamily(const std::string &face);
+// Draws code point cp, which the window's font primary lacks, from the face fontconfig finds
+// for it, inside cell (Qt coordinates) on the baseline; false when no face has it.
+bool DrawFallbackGlyph(QPainter *p, const QRawFont &primary, char32_t cp, const QRect &cell, int baseline);
 
 }  // namespace pm

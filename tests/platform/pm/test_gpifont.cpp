@@ -2,7 +2,9 @@
 // metrics; logical fonts matched exactly by lMatch; a family that is not installed is empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "pmtestenv.h"
@@ -146,6 +148,45 @@ TEST(Fonts, EverySizeDrawsInsideItsOwnCell) {
     for (size_t i = 1; i < heights.size(); ++i) EXPECT_LE(heights[i], heights[i - 1]) << face << " " << i;
     EXPECT_LT(heights.back(), heights.front()) << face;
   }
+  GpiDestroyPS(hps);
+  WinDestroyWindow(hwnd);
+}
+
+// The pels of a row of cells drawn as black on white: one string per cell column.
+std::vector<std::string> CellPels(HWND hwnd, HPS hps, const FONTMETRICS &m, const char *text, int cells) {
+  RECTL all{0, 0, 200, 100};
+  WinFillRect(hps, &all, CLR_WHITE);
+  GpiSetColor(hps, CLR_BLACK);
+  POINTL at{0, 40};
+  GpiCharStringAt(hps, &at, static_cast<LONG>(std::strlen(text)), text);
+  std::vector<std::string> out(static_cast<size_t>(cells) + 1);  // and the pels right of the text
+  for (LONG x = 0; x < 200; ++x)
+    for (LONG y = 0; y < 100; ++y) {
+      const size_t cell = std::min<size_t>(static_cast<size_t>(x / m.lAveCharWidth), static_cast<size_t>(cells));
+      out[cell] += pmtest::TdPixel(hwnd, x, y) == 0xFFFFFFu ? '.' : '#';
+    }
+  return out;
+}
+
+// Hebrew alef is not in System Monospaced's face but in another installed one: it is drawn
+// from that face inside its own cell, its neighbours where they were, and it is not the box
+// the face shows for a character that no installed face has (Thai ko kai).
+TEST(Fonts, ACharacterTheFaceLacksComesFromAFallbackFaceInsideItsCell) {
+  HWND hwnd = pmt::MakeRecorder(200, 100);
+  HPS hps = GpiCreatePS(pmt::gHab, WinOpenWindowDC(hwnd), nullptr, PU_PELS);
+  ASSERT_NE(hps, 0u);
+  std::vector<FONTMETRICS> mono = FontsOf("System Monospaced");
+  ASSERT_FALSE(mono.empty());
+  const FONTMETRICS &m = mono.back();  // a small size: three cells well inside the window
+  ASSERT_EQ(SelectListed(hps, m), FONT_MATCH);
+  const auto Alef = CellPels(hwnd, hps, m, "x\xD7\x90x", 3);
+  const auto Blank = CellPels(hwnd, hps, m, "x x", 3);
+  const auto Missing = CellPels(hwnd, hps, m, "x\xE0\xB8\x81x", 3);
+  EXPECT_NE(Alef[1].find('#'), std::string::npos);  // something is drawn in its cell
+  EXPECT_NE(Alef[1], Missing[1]);                   // and it is not the missing-glyph box
+  EXPECT_EQ(Alef[0], Blank[0]);                     // the neighbours and what lies right of
+  EXPECT_EQ(Alef[2], Blank[2]);                     // them are untouched
+  EXPECT_EQ(Alef[3], Blank[3]);
   GpiDestroyPS(hps);
   WinDestroyWindow(hwnd);
 }
