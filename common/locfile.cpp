@@ -15,6 +15,10 @@ std::atomic<LocateProvider> Provider{nullptr};
 void SetLocateProvider(LocateProvider pProvider) { Provider = pProvider; }
 
 APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath) {
+    return LocateFile(pFileName, pDirName, pActualPath, hQVPath);
+}
+
+APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath, ULONG hPath) {
     if (!pActualPath)
         return 1;
     pActualPath[0] = '\0';
@@ -30,7 +34,7 @@ APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath) {
         QvNormalizeSeparators(pActualPath);
         return 0;
     }
-    return QVPathScan(pFileName, pActualPath);
+    return QVPathScan(pFileName, pActualPath, hPath);
 }
 
 void getcwd(PSZ Dest, ULONG MaxLen) {

@@ -9,6 +9,8 @@
 // when the file is there, else the search path entry (see QVPathScan). Nonzero when it is
 // nowhere; pActualPath is then "". A directory plus name longer than QvMaxPath is not tried.
 APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath);
+// The same with the search path list hPath (0: none) instead of hQVPath.
+APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath, ULONG hPath);
 
 // A maker of files that may not exist yet (converted manuals): when set, LocateFile calls it
 // with the name and the caller's directory before looking, so that it can write the file

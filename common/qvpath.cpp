@@ -68,7 +68,9 @@ void LoadQVPath(PCSZ pPgmLocation) {
     hQVPath = hList;
 }
 
-APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound) {
+APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound) { return QVPathScan(pFileToAccess, pWhereFound, hQVPath); }
+
+APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound, ULONG hPath) {
     if (!pWhereFound)
         return 1;
     pWhereFound[0] = '\0';
@@ -76,7 +78,7 @@ APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound) {
         return 1;
     const std::size_t nameLength = std::strlen(pFileToAccess);
     PVOID walk = nullptr; // a cursor-free walk: the print thread searches at the same time
-    while (PCSZ pEntry = static_cast<PCSZ>(WalkList(hQVPath, &walk))) {
+    while (PCSZ pEntry = static_cast<PCSZ>(WalkList(hPath, &walk))) {
         std::string path = pEntry;
         if (path.size() + nameLength > QvMaxPath)
             continue;

@@ -36,6 +36,8 @@ std::string QvPathFileName(PCSZ pPgmLocation);
 // into pWhereFound (QvPathBufferSize bytes). Otherwise nonzero and pWhereFound is "". Entries
 // whose text plus the name is longer than QvMaxPath are passed over.
 APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound);
+// The same along the search path list hPath (0: none) instead of hQVPath.
+APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound, ULONG hPath);
 
 // TRUE when pPath names an existing file that can be opened for reading (opened and closed
 // again at once); a directory does not count.

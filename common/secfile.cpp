@@ -27,7 +27,9 @@ std::string LookUpFilePath(PCSZ pLine, PCSZ pDirName) {
     return path + pSkipBlankCharNStr(pLine + keywordLength);
 }
 
-void LoadLookUpFile(PCSZ pLine, PCSZ pDirName) {
+void LoadLookUpFile(PCSZ pLine, PCSZ pDirName) { LoadLookUpFile(hSecondaryFile, pLine, pDirName); }
+
+void LoadLookUpFile(ULONG &hInForce, PCSZ pLine, PCSZ pDirName) {
     std::string path = LookUpFilePath(pLine, pDirName);
     if (path.empty() || path.size() > QvMaxPath)
         return;
@@ -36,18 +38,20 @@ void LoadLookUpFile(PCSZ pLine, PCSZ pDirName) {
         return;
     // The last lookup file that opens is the one in force. Nothing points into the old table
     // yet: the profile is read before any node is looked up.
-    DeleteCompleteList(hSecondaryFile);
-    hSecondaryFile = hTable;
+    DeleteCompleteList(hInForce);
+    hInForce = hTable;
 }
 
-PCSZ ScanLookUpFile(PCSZ NodeName) {
-    if (!hSecondaryFile || !NodeName)
+PCSZ ScanLookUpFile(PCSZ NodeName) { return ScanLookUpFile(hSecondaryFile, NodeName); }
+
+PCSZ ScanLookUpFile(ULONG hTable, PCSZ NodeName) {
+    if (!hTable || !NodeName)
         return nullptr;
     const std::string key = std::string(FileKeyOpen) + NodeName + ")";
     if (key.size() > QvMaxLookUpKey)
         return nullptr;
     PVOID walk = nullptr; // a cursor-free walk: the print thread looks up at the same time
-    while (PCSZ pEntry = static_cast<PCSZ>(WalkList(hSecondaryFile, &walk))) {
+    while (PCSZ pEntry = static_cast<PCSZ>(WalkList(hTable, &walk))) {
         if (QvAsciiNCaseCmp(pEntry, key.c_str(), key.size()) == 0)
             return pSkipBlankCharNStr(pEntry + key.size());
     }

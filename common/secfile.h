@@ -12,7 +12,8 @@
 inline constexpr ULONG QvMaxLookUpKey = 299;  // longest ";file(" name ")" key, in bytes
 
 // The lookup file's non-empty lines in file order (malloc'd strings owned by the list); 0 when
-// none has been loaded. Loaded while the profile is read, only read afterwards.
+// none has been loaded. Loaded while the profile is read, only read afterwards. The console
+// programs keep one table for the run; the viewer keeps one per document and passes it.
 extern ULONG hSecondaryFile;
 
 // pLine is a profile line beginning with ";lookUpfile()"; the file name after it (leading
@@ -20,6 +21,8 @@ extern ULONG hSecondaryFile;
 // table loaded before (which is freed); otherwise, or when directory plus name is longer than
 // QvMaxPath, nothing changes.
 void LoadLookUpFile(PCSZ pLine, PCSZ pDirName);
+// The same into the table hTable (0 or a table loaded before).
+void LoadLookUpFile(ULONG &hTable, PCSZ pLine, PCSZ pDirName);
 
 // The lookup file that LoadLookUpFile opens for pLine and pDirName; "" when pLine is no
 // ";lookUpfile()" line.
@@ -29,3 +32,5 @@ std::string LookUpFilePath(PCSZ pLine, PCSZ pDirName);
 // own string just after the entry's ')' and its blanks: not a copy, do not free or change it.
 // Null when there is no table, no entry, or the key would be longer than QvMaxLookUpKey.
 PCSZ ScanLookUpFile(PCSZ NodeName);
+// The same in the table hTable (0: none).
+PCSZ ScanLookUpFile(ULONG hTable, PCSZ NodeName);

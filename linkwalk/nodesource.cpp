@@ -34,6 +34,7 @@ struct NODESOURCES {
   std::string Key;                                 // scratch
   SourceFoundFn pfnFound = nullptr;                // told of each path found
   void *pFoundContext = nullptr;
+  ULONG hSearchPath = 0;                           // the search path files are looked for along
 
   SourceFile *File(ULONG FileNo) { return FileNo > 0 && FileNo <= Files.size() ? &Files[FileNo - 1] : nullptr; }
   void Close(ULONG FileNo) {
@@ -65,11 +66,12 @@ struct NODESOURCES {
   }
 };
 
-NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound, void *pContext) {
+NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound, void *pContext, ULONG hSearchPath) {
   auto *pSrc = new (std::nothrow) NODESOURCES;
   if (pSrc) {
     pSrc->pfnFound = pfnFound;
     pSrc->pFoundContext = pContext;
+    pSrc->hSearchPath = hSearchPath;
   }
   return pSrc;
 }
@@ -83,7 +85,7 @@ ULONG LocateSourceFile(NODESOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
     return It->second;
   char ActualPath[QvPathBufferSize] = "";
   ULONG FileNo = 0;
-  if (LocateFile(pFileName, pDirName, ActualPath) == 0) {
+  if (LocateFile(pFileName, pDirName, ActualPath, pSrc->hSearchPath) == 0) {
     const std::string Path = std::string(ActualPath) + (pFileName ? pFileName : "");
     auto Known = pSrc->Numbers.find(Path);
     if (Known != pSrc->Numbers.end()) {

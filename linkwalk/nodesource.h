@@ -20,8 +20,10 @@ inline constexpr ULONG SourceOpenFilesMax = 16;  // readers kept open at most; t
 using SourceFoundFn = void (*)(PCSZ pPath, void *pContext);
 
 // A new empty set of files; null when memory runs out. Free it with DeleteNodeSources.
-// pfnFound (may be null) hears of each file found.
-NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound = nullptr, void *pContext = nullptr);
+// pfnFound (may be null) hears of each file found. Files are looked for along hSearchPath
+// after their directory.
+NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound = nullptr, void *pContext = nullptr,
+                               ULONG hSearchPath = hQVPath);
 
 // Closes the open readers and frees the set; null is accepted.
 void DeleteNodeSources(NODESOURCES *pSrc);

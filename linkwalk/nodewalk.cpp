@@ -263,7 +263,7 @@ void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG 
 // that file in the record's directory. *pTaken is set when that place's record was taken.
 bool FindThroughLookup(WalkState &W, uint32_t *pPlace, const std::string &NodeName,
                        const std::string &LinkStr, PFILEBUFFERINFO *ppFBI, bool *pTaken) {
-  PCSZ pSecondaryFile = ScanLookUpFile(LinkStr.c_str());
+  PCSZ pSecondaryFile = ScanLookUpFile(W.Rules.hLookUpTable, LinkStr.c_str());
   if (!pSecondaryFile)
     return false;
   const uint32_t Dir = W.Places[*pPlace].Dir;
@@ -335,7 +335,7 @@ ULONG WalkNodes(PCSZ pDirName, PCSZ pFileName, PCSZ pNode, const WalkRules &Rule
   WalkState *pW = new (std::nothrow) WalkState(Rules, Actions);
   NODESOURCES *pSrc = CreateNodeSources(
       [](PCSZ pPath, void *pContext) { static_cast<WalkActions *>(pContext)->FileFound(pPath); },
-      &Actions);
+      &Actions, Rules.hSearchPath);
   ULONG NodeCount = 0;
   if (pW && pSrc) {
     try {

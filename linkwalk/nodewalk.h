@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+#include "common/qvpath.h"
+#include "common/secfile.h"
 #include "linkwalk/nodereader.h"
 #include "platform/os/ostypes.h"
 
@@ -21,6 +23,9 @@ struct WalkRules {
   bool TrimBlanks = false;       // ... and without blanks at either end
   bool UseLookupTable = false;   // a node missing from its file is looked for in the lookup table's file
   bool LeafStops = false;        // a leaf-node tag keeps the walk from the node's links
+  ULONG hSearchPath = hQVPath;   // where files are looked for after their directory: the program's
+                                 // search path, or a document's (the viewer's)
+  ULONG hLookUpTable = hSecondaryFile;  // the lookup table: the program's, or a document's
 };
 
 // What the walk tells its caller. Level is a record's depth: 0 for the first, one more for a

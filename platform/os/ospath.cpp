@@ -189,6 +189,14 @@ PSZ QvResolvePath(PCSZ path, BOOL bLastMayBeNew) {
   return ResolveMissing(normal, bLastMayBeNew != FALSE);
 }
 
+PSZ QvRealPath(PCSZ path) {
+  PSZ pFound = QvResolvePath(path, FALSE);
+  if (!pFound) return nullptr;
+  PSZ pReal = realpath(pFound, nullptr);
+  free(pFound);
+  return pReal;
+}
+
 void QvForgetDirectoryCache() {
   std::lock_guard<std::mutex> hold(gCacheLock);
   gCache.clear();

@@ -24,6 +24,11 @@ void QvNormalizeSeparators(PSZ path);
 // matches (or path is null or empty).
 PSZ QvResolvePath(PCSZ path, BOOL bLastMayBeNew);
 
+// The absolute path of the existing file or directory path names (as QvResolvePath finds it),
+// with every symbolic link, "." and ".." resolved: the one name of that file. A new string, or
+// null when nothing matches.
+PSZ QvRealPath(PCSZ path);
+
 // Forgets every cached directory listing (for tests that rename behind the cache's back; the
 // cache notices ordinary changes by itself).
 void QvForgetDirectoryCache();

@@ -60,6 +60,8 @@ WindowData *CloneWindowData(const WindowData *pSource) {
     return nullptr;
   }
   pNew->pCurNodeObj = pSource->pCurNodeObj;
+  pNew->pDoc = pSource->pDoc;  // the same document: its profile, lookup table and reader's level
+  HoldDocument(pNew->pDoc);
   pNew->Font = pSource->Font;
   pNew->pfm = pSource->pfm;
   pNew->Ch = pSource->Ch;

@@ -107,8 +107,8 @@ std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr
   Job->List->Word = Word;
   Job->Notify = hwndNotify;
   hmqMain = hmq;
-  JobInput In{Start, DocCacheFor(Start.Dir, Start.File), std::move(Pattern), UserSecurityLevel,
-              PassWordGiven != FALSE};
+  JobInput In{Start, DocCacheFor(Start.Dir, Start.File), std::move(Pattern), CurrentDocument().UserSecurityLevel,
+              CurrentDocument().PassWordGiven != FALSE};
   RunningJobs++;
   FindJob *pJob = Job.get();
   Job->Thread = std::thread([pJob, In] { RunJob(*pJob, In); });

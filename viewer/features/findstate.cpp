@@ -75,7 +75,7 @@ BOOL DocStartOf(const WindowData *pWinData, DocWalkStart *pStart) {
   pStart->File = pFirst->FileObj->FileName;
   pStart->LookUpLines.clear();
   PVOID Walk = nullptr;  // the table's own cursor is left where the lookups keep it
-  while (auto *p = static_cast<PCSZ>(WalkList(hSecondaryFile, &Walk))) pStart->LookUpLines.emplace_back(p);
+  while (auto *p = static_cast<PCSZ>(WalkList(CurrentDocument().hSecondaryFile, &Walk))) pStart->LookUpLines.emplace_back(p);
   return TRUE;
 }
 

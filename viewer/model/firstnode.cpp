@@ -9,6 +9,8 @@
 #include "common/strtable.h"
 #include "common/tags.h"
 #include "platform/os/chartext.h"
+#include "platform/os/ospath.h"
+#include "viewer/model/document.h"
 #include "viewer/model/getnode.h"
 #include "viewer/model/msgbox.h"
 #include "viewer/model/profile.h"
@@ -49,13 +51,24 @@ bool FirstNodeName(PFILEBUFFERINFO pFBI, std::string &Name) {
   return false;
 }
 
+// Records where the document's starting file was found, and its one real path.
+void NoteStartingFile(QvDocument &Doc, const std::string &Found, const std::string &File) {
+  Doc.StartDir = Found;
+  Doc.StartFile = File;
+  PSZ pReal = QvRealPath((Found + File).c_str());
+  Doc.RealPath = pReal ? pReal : Found + File;
+  free(pReal);
+}
+
 }  // namespace
 
 NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
   std::string Dir, File, Name;
   SplitStartingFile(pCmdLine ? pCmdLine : "", Dir, File);
+  QvDocument &Doc = CurrentDocument();
+  Doc.hQVPath = hQVPath;  // the program's search path serves every document
   char Found[QvPathBufferSize] = {};
-  if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found) != 0) {
+  if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found, Doc.hQVPath) != 0) {
     ReportStartFailure(FileNotFound, pCmdLine, StartFailureReason((Dir + File).c_str(), ReasonNoSuchFile), hwnd);
     return nullptr;
   }
@@ -66,6 +79,7 @@ NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
     ReportStartFailure(pReason == ReasonEmpty ? StartNotFound : FileNotFound, pCmdLine, pReason, hwnd);
     return nullptr;
   }
+  NoteStartingFile(Doc, Found, File);
   GetProfile(Found, File.c_str(), hwnd);
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   if (!pFBI) {

@@ -17,8 +17,8 @@
 #include "platform/os/chartext.h"
 #include "platform/os/ospath.h"
 #include "viewer/model/bldnode.h"
+#include "viewer/model/document.h"
 #include "viewer/model/interning.h"
-#include "viewer/model/options.h"
 #include "viewer/model/msgbox.h"
 
 namespace {
@@ -49,11 +49,11 @@ void ScanFile(NodeSource &Src, const std::string &Link) {
 
 // The node is not in its file: try the file the lookup table names for it.
 void ScanLookUpTarget(NodeSource &Src, const std::string &Link, PCSZ dirname) {
-  PCSZ pListed = ScanLookUpFile(Link.c_str());
+  PCSZ pListed = ScanLookUpFile(CurrentDocument().hSecondaryFile, Link.c_str());
   if (!pListed) return;
   std::string Listed(pListed);
   char Found[QvPathBufferSize] = {};
-  if (LocateFile(Listed.c_str(), dirname, Found) != 0) {
+  if (LocateFile(Listed.c_str(), dirname, Found, CurrentDocument().hQVPath) != 0) {
     Src.LastPath.clear();
     return;
   }
@@ -93,9 +93,9 @@ NODEOBJECT *GetNodeOfLength(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, ULONG Ma
                             HWND hwnd) {
   if (!filename) filename = "";
   std::string Link(pLinkStr ? pLinkStr : "");
-  if (GlobalParms & ShortLinksBit) Link = Trimmed(Link);
+  if (CurrentDocument().ShortLinks) Link = Trimmed(Link);
   char Found[QvPathBufferSize] = {};
-  if (LocateFile(filename, dirname, Found) != 0) {
+  if (LocateFile(filename, dirname, Found, CurrentDocument().hQVPath) != 0) {
     std::string Msg = std::string(NewLine) + filename;
     DisplayError(Msg.c_str(), hwnd, NotFound);
     return nullptr;

@@ -8,8 +8,8 @@
 inline constexpr ULONG MaxLinkChars = 79;       // longest link name that is looked up
 inline constexpr ULONG MaxFirstNodeChars = 99;  // longest first node name (as the start record holds)
 
-// Finds the starting file pCmdLine (with or without a directory), loads the document's
-// profile, and fetches and posts the file's first node. Returns it, or null after showing why
+// Finds the starting file pCmdLine (with or without a directory), notes it in the document in
+// force, loads the document's profile into it, and fetches and posts the file's first node. Returns it, or null after showing why
 // there is none.
 NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd);
 

@@ -4,6 +4,7 @@
 
 #include "viewer/model/bldnode.h"
 #include "viewer/model/colours.h"
+#include "viewer/model/document.h"
 #include "viewer/model/interning.h"
 #include "viewer/model/getnode.h"
 #include "viewer/model/options.h"

@@ -14,14 +14,11 @@ inline constexpr ULONG PassWordDlgId = 100;      // the password dialog's templa
 inline constexpr ULONG PassWordFieldId = 102;    // its hidden entry field
 inline constexpr ULONG PassWordMaxChars = 99;    // longest password read from the field
 
-extern BYTE UserSecurityLevel;  // the reader's level for the run; 0 at program start
-extern BOOL PassWordGiven;      // TRUE once a non-empty password was typed at a level check
-
 // Reads a ;seclvl() parameter ("view=N", "edit=N" words) into the node's levels.
 void SetNodeSecurity(NODEOBJECT *pNodeObj, PCSZ pLine);
 
-// TRUE when ViewAuthority is at most the reader's level. Asks for the reader's password first
-// while none has been given in this run. On refusal shows "Not Authorized to View This".
+// TRUE when ViewAuthority is at most the reader's level in the document in force
+// (UserSecurityLevel). Asks for the reader's password first while none has been given for it. On refusal shows "Not Authorized to View This".
 BOOL CheckSecLevel(USHORT ViewAuthority, HWND hwnd);
 
 // Asks for a password; TRUE when it matches pPassWord. Otherwise (wrong, empty, cancelled)
@@ -35,5 +32,5 @@ MRESULT EXPENTRY PassWrdDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Registers template 100 with the window system (done before every use; harmless to repeat).
 void RegisterPassWordDialog(void);
 
-// Forgets the reader's password and level (start of a run; used by tests).
+// Forgets the reader's password and level in the document in force (used by tests).
 void ResetUserSecurity(void);

@@ -18,13 +18,10 @@
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "viewer/model/colours.h"
+#include "viewer/model/document.h"
 #include "viewer/model/msgbox.h"
 #include "viewer/model/options.h"
 #include "viewer/model/passwordmatch.h"
-
-NodeObjectAttributes pNodeAttDef = DefaultColours;
-ULONG hNodeTypes = 0;
-ULONG hPassWords = 0;
 
 namespace {
 
@@ -72,24 +69,6 @@ bool EndsGroup(PCSZ pLine) {
   return false;
 }
 
-void DeletePassWords() {
-  for (auto *p = static_cast<PSZ>(Reset(hPassWords)); p; p = static_cast<PSZ>(NextElement(hPassWords)))
-    explicit_bzero(p, strlen(p));
-  DeleteCompleteList(hPassWords);
-  hPassWords = 0;
-}
-
-// Forgets what an earlier profile set, so that a profile read again starts from scratch.
-void ResetProfile() {
-  pNodeAttDef = DefaultColours;
-  GlobalParms &= static_cast<BYTE>(~ShortLinksBit);
-  DeleteCompleteList(hNodeTypes);
-  hNodeTypes = 0;
-  DeletePassWords();
-  DeleteCompleteList(hSecondaryFile);
-  hSecondaryFile = 0;
-}
-
 // The profile's path: the directory, the file name up to its first dot, ".pro".
 std::string ProfilePath(PCSZ pDirName, PCSZ pFileName) {
   std::string Base(pFileName ? pFileName : "");
@@ -101,14 +80,14 @@ std::string ProfilePath(PCSZ pDirName, PCSZ pFileName) {
 PSZ ProcessTopLine(PSZ pLine, PFILEBUFFERINFO pFBI, PCSZ pDirName, HWND hwnd) {
   if (IsKeyword(pLine, DefaultsTag)) {
     free(pLine);
-    return ProcessGroup(pFBI, &pNodeAttDef);
+    return ProcessGroup(pFBI, &CurrentDocument().pNodeAttDef);
   }
   if (IsKeyword(pLine, TypeTag())) return AddType(pLine, pFBI);
   if (IsKeyword(pLine, PWFileTag)) return ProcessPassWordFile(pLine, pDirName, hwnd);
   if (IsKeyword(pLine, LookUpTag))
-    LoadLookUpFile(pLine, pDirName);
+    LoadLookUpFile(CurrentDocument().hSecondaryFile, pLine, pDirName);
   else if (IsKeyword(pLine, ShortLinks))
-    GlobalParms |= ShortLinksBit;
+    CurrentDocument().ShortLinks = TRUE;
   free(pLine);  // ;print() and every other line: no effect
   return nullptr;
 }
@@ -116,7 +95,7 @@ PSZ ProcessTopLine(PSZ pLine, PFILEBUFFERINFO pFBI, PCSZ pDirName, HWND hwnd) {
 }  // namespace
 
 void GetProfile(PCSZ pDirName, PCSZ pFileName, HWND hwnd) {
-  ResetProfile();
+  ClearDocumentProfile(CurrentDocument());  // a profile read again starts from scratch
   NoteDocumentOwner(pDirName, pFileName);
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(ProfilePath(pDirName, pFileName).c_str());
   if (!pFBI) return;
@@ -153,16 +132,17 @@ PSZ ProcessGroup(PFILEBUFFERINFO pFBI, NODEOBJECTATTR *pNOA) {
 PSZ AddType(PSZ pLine, PFILEBUFFERINFO pFBI) {
   PCSZ pName = ParameterOf(pLine, TypeTag());
   size_t Len = strlen(pName);
+  QvDocument &Doc = CurrentDocument();
   auto *pType = static_cast<TypeDefinition *>(malloc(sizeof(TypeDefinition) + Len + 1));
-  NodeObjectAttributes Scratch = pNodeAttDef;  // the group is read even without memory for it
+  NodeObjectAttributes Scratch = Doc.pNodeAttDef;  // the group is read even without memory for it
   if (pType) {
-    pType->NOA = pNodeAttDef;
+    pType->NOA = Doc.pNodeAttDef;
     pType->TypeName = reinterpret_cast<PSZ>(pType + 1);
     memcpy(pType->TypeName, pName, Len + 1);
-    if (!hNodeTypes) hNodeTypes = CreateList();
-    ULONG Before = ListSize(hNodeTypes);
-    AddToEnd(hNodeTypes, pType);
-    if (ListSize(hNodeTypes) == Before) {
+    if (!Doc.hNodeTypes) Doc.hNodeTypes = CreateList();
+    ULONG Before = ListSize(Doc.hNodeTypes);
+    AddToEnd(Doc.hNodeTypes, pType);
+    if (ListSize(Doc.hNodeTypes) == Before) {
       free(pType);
       pType = nullptr;
     }
@@ -174,8 +154,10 @@ PSZ AddType(PSZ pLine, PFILEBUFFERINFO pFBI) {
 void SetTypeDefintions(NODEOBJECTATTR *pNOA, PCSZ pLine) {
   if (!pNOA || !pLine) return;
   PCSZ pName = pSkipBlankCharNStr(pLine);
-  for (auto *p = static_cast<TypeDefinition *>(Reset(hNodeTypes)); p;
-       p = static_cast<TypeDefinition *>(NextElement(hNodeTypes)))
+  ULONG hNodeTypes = CurrentDocument().hNodeTypes;
+  PVOID pWalk = nullptr;  // a cursor-free walk: the document may be read by another thread too
+  for (auto *p = static_cast<TypeDefinition *>(WalkList(hNodeTypes, &pWalk)); p;
+       p = static_cast<TypeDefinition *>(WalkList(hNodeTypes, &pWalk)))
     if (QvAsciiCaseCmp(p->TypeName, pName) == 0) {
       *pNOA = p->NOA;
       return;
@@ -187,7 +169,7 @@ PSZ ProcessPassWordFile(PSZ pLine, PCSZ pDirName, HWND hwnd) {
   free(pLine);
   if (QvTextCharCount(Path.data(), Path.size()) > MaxPassWordPath) return nullptr;
   if (PCSZ pWhy = LoosePassWordFile(Path.c_str())) {
-    DeletePassWords();  // every reader stays at level 0
+    ReplacePassWords(CurrentDocument(), 0);  // every reader stays at level 0
     std::string Text = "The password file is not used, since " + std::string(pWhy) + ":\r\n" + Path;
     DisplayError(Text.c_str(), hwnd, PassWordFileTitle);
     return nullptr;
@@ -198,8 +180,7 @@ PSZ ProcessPassWordFile(PSZ pLine, PCSZ pDirName, HWND hwnd) {
     PSZ pBeyond = static_cast<PSZ>(RemoveEndObj(hNew));
     WipeAndFree(pBeyond);
   }
-  DeletePassWords();
-  hPassWords = hNew;
+  ReplacePassWords(CurrentDocument(), hNew);
   return nullptr;
 }
 
@@ -217,5 +198,5 @@ NODEOBJECT *NewNodeObject(PCSZ NodeName) {
 }
 
 void SetNodeAttr(NODEOBJECTATTR *pNOA) {
-  if (pNOA) *pNOA = pNodeAttDef;
+  if (pNOA) *pNOA = CurrentDocument().pNodeAttDef;
 }

@@ -3,11 +3,13 @@
 // the making of new nodes, which take the profile's default colours.
 //
 // The profile is the starting file's name up to its first dot plus ".pro", beside it. A
-// missing profile, password file or lookup file is silent: the defaults stay.
+// missing profile, password file or lookup file is silent: the defaults stay. What it sets
+// goes into the document in force (viewer/model/document.h).
 #pragma once
 
 #include "common/filebuff.h"
 #include "platform/pm/pm.h"
+#include "viewer/model/document.h"
 #include "viewer/model/nodeobj.h"
 
 // A named colour set of the profile.
@@ -17,13 +19,9 @@ struct TypeDefinition {
 };
 using TYPE_DEFINITION = TypeDefinition;
 
-extern NodeObjectAttributes pNodeAttDef;  // default colours of every new node
-extern ULONG hNodeTypes;                  // TypeDefinition records in file order; 0 when none
-extern ULONG hPassWords;                  // the password file's lines; 0 when none was loaded
-
 // Loads the profile of the starting file pFileName found in pDirName (ending in a separator):
-// resets the defaults, the types, the password list and the short-links bit, then reads the
-// profile when it can be opened. Shows nothing.
+// resets the document's defaults, types, password list, lookup table and short links, then
+// reads the profile when it can be opened. Shows nothing.
 void GetProfile(PCSZ pDirName, PCSZ pFileName, HWND hwnd);
 
 // Reads the lines of one group, applying its ;text() and ;cursor() lines to pNOA. Returns the
@@ -40,7 +38,8 @@ PSZ AddType(PSZ pLine, PFILEBUFFERINFO pFBI);
 void SetTypeDefintions(NODEOBJECTATTR *pNOA, PCSZ pLine);
 
 // pLine is a ";pwfile()" line (taken over and freed): when the named file (relative to
-// pDirName) opens, its lines (at most 255, empty ones included) replace hPassWords. Returns
+// pDirName) opens, its lines (at most 255, empty ones included) replace the document's
+// password list (hPassWords). Returns
 // null. hwnd is not used.
 PSZ ProcessPassWordFile(PSZ pLine, PCSZ pDirName, HWND hwnd);
 

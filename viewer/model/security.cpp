@@ -1,7 +1,7 @@
-// security.cpp - the reader's level for the run and the checks of ;seclvl() and ;pwreq() nodes.
+// security.cpp - the reader's level in a document and the checks of ;seclvl() and ;pwreq() nodes.
 //
-// Only the fact that a password was given is kept for the run, not the password: the level is
-// worked out from it once and the typed text is wiped.
+// Only the fact that a password was given is kept with the document, not the password: the
+// level is worked out from it once and the typed text is wiped.
 #include <cstdlib>
 
 #include "common/general.h"
@@ -10,13 +10,11 @@
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "viewer/model/colours.h"
+#include "viewer/model/document.h"
 #include "viewer/model/msgbox.h"
 #include "viewer/model/passworddialog.h"
 #include "viewer/model/passwordmatch.h"
 #include "viewer/model/profile.h"
-
-BYTE UserSecurityLevel = 0;
-BOOL PassWordGiven = FALSE;
 
 namespace {
 
@@ -30,10 +28,11 @@ PSZ AskPassWord(HWND hwnd) {
 }
 
 // The line number (from 1) of the first password-file line that pTyped matches; 0 for none.
-BYTE LevelOf(PCSZ pTyped) {
+BYTE LevelOf(ULONG hPassWords, PCSZ pTyped) {
   BYTE Line = 0;
-  for (auto *p = static_cast<PCSZ>(Reset(hPassWords)); p && Line < 255;
-       p = static_cast<PCSZ>(NextElement(hPassWords))) {
+  PVOID pWalk = nullptr;
+  for (auto *p = static_cast<PCSZ>(WalkList(hPassWords, &pWalk)); p && Line < 255;
+       p = static_cast<PCSZ>(WalkList(hPassWords, &pWalk))) {
     Line++;
     if (PassWordMatches(p, pTyped)) return Line;
   }
@@ -57,15 +56,16 @@ void SetNodeSecurity(NODEOBJECT *pNodeObj, PCSZ pLine) {
 }
 
 BOOL CheckSecLevel(USHORT ViewAuthority, HWND hwnd) {
-  if (!PassWordGiven) {
+  QvDocument &Doc = CurrentDocument();
+  if (!Doc.PassWordGiven) {
     PSZ pTyped = AskPassWord(hwnd);
     if (pTyped) {
-      PassWordGiven = TRUE;
-      if (hPassWords) UserSecurityLevel = LevelOf(pTyped);
+      Doc.PassWordGiven = TRUE;
+      if (Doc.hPassWords) Doc.UserSecurityLevel = LevelOf(Doc.hPassWords, pTyped);
       WipeAndFree(pTyped);
     }
   }
-  if (ViewAuthority <= UserSecurityLevel) return TRUE;
+  if (ViewAuthority <= Doc.UserSecurityLevel) return TRUE;
   DisplayError(NotAuthorized, hwnd, nullptr);
   return FALSE;
 }
@@ -79,6 +79,6 @@ BOOL PassWordRequired(HWND hwnd, PCSZ pPassWord) {
 }
 
 void ResetUserSecurity(void) {
-  UserSecurityLevel = 0;
-  PassWordGiven = FALSE;
+  CurrentDocument().UserSecurityLevel = 0;
+  CurrentDocument().PassWordGiven = FALSE;
 }

@@ -10,6 +10,7 @@
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "viewer/model/bldnode.h"
+#include "viewer/model/document.h"
 #include "viewer/model/msgbox.h"
 
 namespace {
@@ -31,7 +32,7 @@ USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd) {
   size_t DirLen = DirPartLength(pSpec);
   std::string Dir(pSpec, DirLen), File(pSpec + DirLen);
   char Found[QvPathBufferSize] = {};
-  if (LocateFile(File.c_str(), Dir.c_str(), Found) != 0) {
+  if (LocateFile(File.c_str(), Dir.c_str(), Found, CurrentDocument().hQVPath) != 0) {
     DisplayError(pSpec, hwnd, NotFound);
     return 1;
   }

@@ -143,7 +143,11 @@ void ProcessLongQueue(void *pVoid) {
     FreeNewFile(pTS->pFirst);
   } else {
     APIRET WriteRc = NO_ERROR;
-    PostFinalCount(PrintTree(pTS->pFirst, hOutPut, &QuitPrint, PostCount, pTS, &WriteRc), pTS);
+    {
+      auto *pWin = static_cast<WindowData *>(pTS->pVoid);
+      DocumentInForce InForce(pWin ? pWin->pDoc : nullptr);  // the walk reads the window's document
+      PostFinalCount(PrintTree(pTS->pFirst, hOutPut, &QuitPrint, PostCount, pTS, &WriteRc), pTS);
+    }
     if (WriteRc != NO_ERROR)  // a full disk, a printer gone: the reader is told, as by the tools
       PrintWriteErrorText(pTS->PrintTo, WriteRc, OpenFailure, sizeof(OpenFailure));
     // Closed before the dialog hears of the end, so that the output is complete (and a command

@@ -11,7 +11,7 @@
 #include "common/outbuffer.h"
 #include "linkwalk/nodewalk.h"
 #include "platform/os/os.h"
-#include "viewer/model/options.h"
+#include "viewer/model/document.h"
 #include "viewer/print/printnodes.h"
 
 namespace {
@@ -105,7 +105,10 @@ ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
     PrintActions Actions(Out, pQuit, pfnCount, pContext);
     WalkRules Rules;
     Rules.NameMax = PrintNodeNameMax;
-    Rules.TrimBlanks = (GlobalParms & ShortLinksBit) != 0;
+    const QvDocument &Doc = CurrentDocument();  // the document of the window that prints
+    Rules.TrimBlanks = Doc.ShortLinks != FALSE;
+    Rules.hSearchPath = Doc.hQVPath;
+    Rules.hLookUpTable = Doc.hSecondaryFile;
     Rules.UseLookupTable = true;
     Rules.LeafStops = true;
     NodeCount = WalkNodes(pFirst->pDirName, pFirst->pFileName, pFirst->pNodeName, Rules, Actions);

@@ -89,5 +89,6 @@ void ReleaseWindowData(WindowData *pWinData) {
   if (pWinData->hIndexes)
     DeleteCompleteList(pWinData->hIndexes);
   FreeNewFile(pWinData->pTOC);
+  ReleaseDocument(pWinData->pDoc);
   free(pWinData);
 }

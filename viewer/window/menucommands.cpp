@@ -26,7 +26,7 @@ constexpr const char *LastUpdateTitle = "Last Update Information";
 bool EditingAllowed() { return (GlobalParms & (EditWithLocate | Eedit)) != 0; }
 
 bool EditLevelMatches(const NODEOBJECT *pNodeObj) {
-  return pNodeObj->EditSecLvl == 0 || pNodeObj->EditSecLvl == UserSecurityLevel;
+  return pNodeObj->EditSecLvl == 0 || pNodeObj->EditSecLvl == CurrentDocument().UserSecurityLevel;
 }
 
 void RedrawCursor(HWND hwnd, WindowData *pWinData) {

@@ -163,6 +163,9 @@ int QvpmMain(int argc, char **pArgv) {
   WindowData *pWinData = NewWindowData();
   if (!pWinData)
     return 0;
+  pWinData->pDoc = FirstDocument();
+  HoldDocument(pWinData->pDoc);
+  DocumentInForce InForce(pWinData->pDoc);
   HWND hwndClient = 0;
   HWND hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &hwndClient, ID_QVPM, pWinData);
   char Guide[272];

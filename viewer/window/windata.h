@@ -55,6 +55,7 @@ struct WindowData {
   SHORT cyClient;             // client height in pels
   HWND hwndVScroll;           // the frame's vertical scroll bar
   HWND hwndHScroll;           // the frame's horizontal scroll bar
+  QvDocument *pDoc;           // the document shown, held; a clone shares its source's
 };
 using WINDOWDATA = WindowData;
 using PWINDOWDATA = WindowData *;

@@ -146,7 +146,7 @@ void OnBack(HWND hwnd, WindowData *pWinData) {
 }
 
 BOOL EditAllowedHere(const NODEOBJECT *pNodeObj) {
-  return pNodeObj && (pNodeObj->EditSecLvl == 0 || pNodeObj->EditSecLvl == UserSecurityLevel);
+  return pNodeObj && (pNodeObj->EditSecLvl == 0 || pNodeObj->EditSecLvl == CurrentDocument().UserSecurityLevel);
 }
 
 void OnInitMenu(HWND hwnd, WindowData *pWinData, USHORT usMenu) {
@@ -193,11 +193,15 @@ void OnDestroy(HWND hwnd, WindowData *pWinData) {
 }  // namespace
 
 MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_CREATE)
-    return OnCreate(hwnd, static_cast<WindowData *>(PVOIDFROMMP(mp1)));
+  if (msg == WM_CREATE) {
+    auto *pNew = static_cast<WindowData *>(PVOIDFROMMP(mp1));
+    DocumentInForce InForce(pNew ? pNew->pDoc : nullptr);
+    return OnCreate(hwnd, pNew);
+  }
   auto *pWinData = static_cast<WindowData *>(WinQueryWindowPtr(hwnd, 0));
   if (!pWinData)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  DocumentInForce InForce(pWinData->pDoc);  // what this message does reads this window's document
   ChainSeeMessage(hwnd, msg);
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
   switch (msg) {

@@ -96,6 +96,7 @@ void ResetModel() {
   for (NODEOBJECT *p : HandedOut()) ReleaseNodeObject(p);
   HandedOut().clear();
   GetProfile("/nonexistent-folder/", "none", 0);
+  CurrentDocument().hQVPath = 0;
   GlobalParms = 0;
   ResetUserSecurity();
   pmtest::TdClearAnswers();

@@ -66,7 +66,7 @@ class Builder : public ::testing::Test {
     GetProfile(Dir.c_str(), "LVL.TXT", 0);
     qvm::AnswerPassWord("pw");
     CheckSecLevel(0, hwnd);
-    ASSERT_EQ(UserSecurityLevel, Level);
+    ASSERT_EQ(CurrentDocument().UserSecurityLevel, Level);
     pmtest::TdClearShown();
   }
 };
@@ -260,6 +260,7 @@ TEST_F(Builder, ShowFileWithoutDirectoryComesFromTheSearchPath) {
   hQVPath = CreateList();
   AddToEnd(hQVPath, strdup((Dir + "NOWHERE/").c_str()));
   AddToEnd(hQVPath, strdup((Dir + "PATHDIR/").c_str()));
+  CurrentDocument().hQVPath = hQVPath;  // the document searches the program's path
   NODEOBJECT *p = Build("N", {";start(N)", ";show() PAGE2.TXT", ";end(N)"});
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(qvm::LinesOf(p), (std::vector<std::string>{"from the path", "<null>"}));

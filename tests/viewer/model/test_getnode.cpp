@@ -60,7 +60,7 @@ TEST_F(Fetch, FirstNodeWithTheProfileOfTheDocument) {
   ASSERT_NE(p->DirObj, nullptr);
   EXPECT_EQ(std::string(p->DirObj->DirName), Dir);
   EXPECT_STREQ(p->FileObj->FileName, "MAIN.TXT");
-  EXPECT_EQ(ListSize(hPassWords), 2u);
+  EXPECT_EQ(ListSize(CurrentDocument().hPassWords), 2u);
   auto Got = qvm::Drain();
   ASSERT_EQ(Got.size(), 1u);
   EXPECT_EQ(Got[0].Msg, UM_NEWNODE);
@@ -191,7 +191,7 @@ TEST_F(Fetch, ReaderLevelFromThePasswordFileOfTheProfile) {
   NODEOBJECT *p = GetNode("MAIN.TXT", Dir.c_str(), "Secret", qvm::Hmq(), hwnd);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->ViewSecLvl, 2);
-  EXPECT_EQ(UserSecurityLevel, 2);
+  EXPECT_EQ(CurrentDocument().UserSecurityLevel, 2);
   EXPECT_TRUE(Texts().empty());
   auto Got = qvm::Drain();
   ASSERT_EQ(Got.size(), 2u);  // the first node, then this one
@@ -214,6 +214,7 @@ TEST_F(Fetch, FileFoundAlongTheSearchPath) {
   Write("PATH/FAR.TXT", CrLf({";start(Far)", "far away", ";end(Far)"}));
   hQVPath = CreateList();
   AddToEnd(hQVPath, strdup((Dir + "PATH/").c_str()));
+  CurrentDocument().hQVPath = hQVPath;  // the document searches the program's path
   NODEOBJECT *p = GetNode("FAR.TXT", Dir.c_str(), "Far", qvm::Hmq(), hwnd);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(std::string(p->DirObj->DirName), Dir + "PATH/");

@@ -85,7 +85,7 @@ TEST(NewNodeObject, KeepsTheWholeNameAndTheDefaults) {
   EXPECT_EQ(p->NodeType, ORDINARY_NODE);
   EXPECT_EQ(p->Title, nullptr);
   EXPECT_EQ(p->hHotSpots, 0u);
-  EXPECT_EQ(0, memcmp(&p->NOA, &pNodeAttDef, sizeof(p->NOA)));
+  EXPECT_EQ(0, memcmp(&p->NOA, &CurrentDocument().pNodeAttDef, sizeof(p->NOA)));
   DiscardNodeObject(p);
 }
 

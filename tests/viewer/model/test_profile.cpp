@@ -40,11 +40,11 @@ class Profile : public ::testing::Test {
 
 TEST_F(Profile, NameIsTheStartingFileUpToItsFirstDot) {
   Load({";defaults()", ";text() fg=white"}, "MANUAL.TXT", "MANUAL.pro");
-  EXPECT_EQ(pNodeAttDef.RegFgClr, -2);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegFgClr, -2);
   Load({";defaults()", ";text() fg=red"}, "MANUAL", "MANUAL.pro");
-  EXPECT_EQ(pNodeAttDef.RegFgClr, 10);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegFgClr, 10);
   Load({";defaults()", ";text() fg=green"}, "my.guide.txt", "my.pro");
-  EXPECT_EQ(pNodeAttDef.RegFgClr, 12);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegFgClr, 12);
 }
 
 TEST_F(Profile, DefaultsGroupColoursEveryNewNode) {
@@ -60,11 +60,11 @@ TEST_F(Profile, DefaultsGroupColoursEveryNewNode) {
 
 TEST_F(Profile, KeywordGluedToTheKeyAndLinesOutsideGroupsDoNothing) {
   Load({";defaults()", ";text()fg=white"});
-  EXPECT_EQ(pNodeAttDef.RegFgClr, DefaultColours.RegFgClr);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegFgClr, DefaultColours.RegFgClr);
   Load({";text() fg=red"});
-  EXPECT_EQ(pNodeAttDef.RegFgClr, DefaultColours.RegFgClr);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegFgClr, DefaultColours.RegFgClr);
   Load({";defaults()", ";print()", ";text() fg=red"});  // ;print() ends the group
-  EXPECT_EQ(pNodeAttDef.RegFgClr, DefaultColours.RegFgClr);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegFgClr, DefaultColours.RegFgClr);
 }
 
 TEST_F(Profile, TypesStartFromTheDefaultsAsTheyStood) {
@@ -74,8 +74,8 @@ TEST_F(Profile, TypesStartFromTheDefaultsAsTheyStood) {
   EXPECT_EQ(W.RegFgClr, 2);                     // its own setting
   EXPECT_EQ(W.RegBgClr, 14);                    // the defaults when it was defined
   EXPECT_EQ(W.LinkFgClr, DefaultColours.LinkFgClr);
-  EXPECT_EQ(pNodeAttDef.RegBgClr, 12);          // the later defaults group
-  EXPECT_EQ(ListSize(hNodeTypes), 3u);          // defined twice: both kept, the first is found
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegBgClr, 12);          // the later defaults group
+  EXPECT_EQ(ListSize(CurrentDocument().hNodeTypes), 3u);          // defined twice: both kept, the first is found
   EXPECT_EQ(ColoursOfType("   WARNING").RegFgClr, 2);
   EXPECT_EQ(ColoursOfType("Pad  ").RegFgClr, 13);  // trailing blanks count on both sides
   NodeObjectAttributes Unchanged = DefaultColours;
@@ -86,22 +86,22 @@ TEST_F(Profile, TypesStartFromTheDefaultsAsTheyStood) {
 
 TEST_F(Profile, ShortLinksEndsAGroupAndIsClearedByTheNextLoad) {
   Load({";defaults()", ";shortlinks()", ";text() fg=red"});
-  EXPECT_TRUE(GlobalParms & ShortLinksBit);
-  EXPECT_EQ(pNodeAttDef.RegFgClr, DefaultColours.RegFgClr);
+  EXPECT_TRUE(CurrentDocument().ShortLinks);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegFgClr, DefaultColours.RegFgClr);
   GlobalParms |= NoPrint;
   Load({";defaults()"});
-  EXPECT_FALSE(GlobalParms & ShortLinksBit);
+  EXPECT_FALSE(CurrentDocument().ShortLinks);
   EXPECT_TRUE(GlobalParms & NoPrint);  // command-line bits stay
 }
 
 TEST_F(Profile, PassWordFileLinesAreKeptInOrderEmptyOnesIncluded) {
   WriteBeside("PW.TXT", CrLf({"", "second", "third one "}));
   Load({";pwfile()   PW.TXT"});
-  ASSERT_EQ(ListSize(hPassWords), 3u);
-  EXPECT_STREQ(static_cast<PCSZ>(GetElement(hPassWords, 1)), "");
-  EXPECT_STREQ(static_cast<PCSZ>(GetElement(hPassWords, 3)), "third one ");
+  ASSERT_EQ(ListSize(CurrentDocument().hPassWords), 3u);
+  EXPECT_STREQ(static_cast<PCSZ>(GetElement(CurrentDocument().hPassWords, 1)), "");
+  EXPECT_STREQ(static_cast<PCSZ>(GetElement(CurrentDocument().hPassWords, 3)), "third one ");
   Load({";pwfile() PW.TXT", ";pwfile() MISSING.TXT"});  // a file that does not open changes nothing
-  EXPECT_EQ(ListSize(hPassWords), 3u);
+  EXPECT_EQ(ListSize(CurrentDocument().hPassWords), 3u);
 }
 
 TEST_F(Profile, PassWordFileHoldsAtMost255Levels) {
@@ -109,38 +109,38 @@ TEST_F(Profile, PassWordFileHoldsAtMost255Levels) {
   for (int i = 1; i <= 300; i++) Lines.push_back("pw" + std::to_string(i));
   WriteBeside("MANY.TXT", CrLf(Lines));
   Load({";pwfile() MANY.TXT"});
-  EXPECT_EQ(ListSize(hPassWords), 255u);
+  EXPECT_EQ(ListSize(CurrentDocument().hPassWords), 255u);
 }
 
 TEST_F(Profile, PassWordFilePathOver255CharactersIsIgnored) {
   Load({";pwfile() " + std::string(300, 'p')});
-  EXPECT_EQ(hPassWords, 0u);
+  EXPECT_EQ(CurrentDocument().hPassWords, 0u);
 }
 
 TEST_F(Profile, TheLastLookUpFileThatOpensIsUsed) {
   WriteBeside("ONE.LKP", CrLf({";file(Setup) ONE.TXT", ";file(Only1) X.TXT"}));
   WriteBeside("TWO.LKP", CrLf({";file(Setup)   TWO.TXT"}));
   Load({";lookUpfile() ONE.LKP", ";lookUpfile() TWO.LKP", ";lookUpfile() NONE.LKP"});
-  ASSERT_NE(ScanLookUpFile("setup"), nullptr);
-  EXPECT_STREQ(ScanLookUpFile("setup"), "TWO.TXT");
-  EXPECT_EQ(ScanLookUpFile("Only1"), nullptr);
+  ASSERT_NE(ScanLookUpFile(CurrentDocument().hSecondaryFile, "setup"), nullptr);
+  EXPECT_STREQ(ScanLookUpFile(CurrentDocument().hSecondaryFile, "setup"), "TWO.TXT");
+  EXPECT_EQ(ScanLookUpFile(CurrentDocument().hSecondaryFile, "Only1"), nullptr);
   Load({";defaults()"});
-  EXPECT_EQ(ScanLookUpFile("Setup"), nullptr);
+  EXPECT_EQ(ScanLookUpFile(CurrentDocument().hSecondaryFile, "Setup"), nullptr);
 }
 
 TEST_F(Profile, MissingProfileLeavesTheDefaults) {
   Load({";defaults()", ";text() fg=red", ";type() T"});
   GetProfile(Dir.c_str(), "ABSENT.TXT", 0);
-  EXPECT_EQ(0, memcmp(&pNodeAttDef, &DefaultColours, sizeof(pNodeAttDef)));
-  EXPECT_EQ(hNodeTypes, 0u);
-  EXPECT_EQ(hPassWords, 0u);
+  EXPECT_EQ(0, memcmp(&CurrentDocument().pNodeAttDef, &DefaultColours, sizeof(CurrentDocument().pNodeAttDef)));
+  EXPECT_EQ(CurrentDocument().hNodeTypes, 0u);
+  EXPECT_EQ(CurrentDocument().hPassWords, 0u);
 }
 
 TEST_F(Profile, LineEndsOfEveryKind) {
   WriteBeside("DOC.pro", ";defaults()\n;text() fg=white\r;cursor() bg=red\r\n");
   GetProfile(Dir.c_str(), "DOC.TXT", 0);
-  EXPECT_EQ(pNodeAttDef.RegFgClr, -2);
-  EXPECT_EQ(pNodeAttDef.CursorBgClr, 10);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.RegFgClr, -2);
+  EXPECT_EQ(CurrentDocument().pNodeAttDef.CursorBgClr, 10);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(Security, APassWordFileOthersMayChangeIsNotUsed) {
     GetProfile(Path.substr(0, Path.size() - 6).c_str(), "DOC.TXT", hwnd);
     AnswerPassWord("second");
     EXPECT_FALSE(CheckSecLevel(2, hwnd)) << c.What;
-    EXPECT_EQ(UserSecurityLevel, 0) << c.What;
+    EXPECT_EQ(CurrentDocument().UserSecurityLevel, 0) << c.What;
     size_t Said = 0;
     for (const auto &B : qvm::MessageBoxes())
       Said += B.text.find("The password file is not used") != std::string::npos && B.text.find(c.Why) != std::string::npos;
@@ -159,14 +159,14 @@ TEST_F(Security, EmptyFirstLineTakesLevelOne) {
   PassWordFile({"", "pw"});
   AnswerPassWord("pw");
   EXPECT_TRUE(CheckSecLevel(2, hwnd));
-  EXPECT_EQ(UserSecurityLevel, 2);
+  EXPECT_EQ(CurrentDocument().UserSecurityLevel, 2);
 }
 
 TEST_F(Security, HashedLinesGiveTheirLevel) {
   PassWordFile({"plain", Hash("$y$", "sesame"), Hash("$6$", "ali baba")});
   AnswerPassWord("Ali Baba");
   EXPECT_TRUE(CheckSecLevel(3, hwnd));
-  EXPECT_EQ(UserSecurityLevel, 3);
+  EXPECT_EQ(CurrentDocument().UserSecurityLevel, 3);
 }
 
 TEST_F(Security, AskedAtTheFirstLevelCheckWhateverItsLevel) {
@@ -174,7 +174,7 @@ TEST_F(Security, AskedAtTheFirstLevelCheckWhateverItsLevel) {
   AnswerPassWord("anything");
   EXPECT_TRUE(CheckSecLevel(0, hwnd));  // edit level only: shown whatever is typed
   EXPECT_EQ(PassWordDialogs(), 1u);
-  EXPECT_TRUE(PassWordGiven);
+  EXPECT_TRUE(CurrentDocument().PassWordGiven);
   // A password on no line: never asked again, level 0 for the run.
   EXPECT_TRUE(CheckSecLevel(0, hwnd));
   EXPECT_FALSE(CheckSecLevel(1, hwnd));
@@ -188,7 +188,7 @@ TEST_F(Security, CancelOrNothingTypedAsksAgainNextTime) {
   EXPECT_FALSE(CheckSecLevel(2, hwnd));
   AnswerPassWord("");
   EXPECT_FALSE(CheckSecLevel(2, hwnd));
-  EXPECT_FALSE(PassWordGiven);
+  EXPECT_FALSE(CurrentDocument().PassWordGiven);
   AnswerPassWord("b");
   EXPECT_TRUE(CheckSecLevel(2, hwnd));
   EXPECT_EQ(PassWordDialogs(), 3u);
@@ -197,7 +197,7 @@ TEST_F(Security, CancelOrNothingTypedAsksAgainNextTime) {
 TEST_F(Security, WithoutAPasswordFileEveryReaderIsAtLevelZero) {
   AnswerPassWord("whatever");
   EXPECT_FALSE(CheckSecLevel(1, hwnd));
-  EXPECT_EQ(UserSecurityLevel, 0);
+  EXPECT_EQ(CurrentDocument().UserSecurityLevel, 0);
   EXPECT_TRUE(CheckSecLevel(0, hwnd));
 }
 
@@ -213,7 +213,7 @@ TEST_F(Security, NodePasswordAskedEveryTimeAndNeverKept) {
   EXPECT_FALSE(PassWordRequired(hwnd, Stored.c_str()));
   EXPECT_EQ(PassWordDialogs(), 4u);
   EXPECT_EQ(Refusals(), 3u);
-  EXPECT_FALSE(PassWordGiven);  // a node password is no reader's password
+  EXPECT_FALSE(CurrentDocument().PassWordGiven);  // a node password is no reader's password
 }
 
 TEST_F(Security, DialogTemplate) {

@@ -178,8 +178,8 @@ TEST(PrintTree, LookupTableNodeIsPrintedWithItsOwnLinks) {
   qvpt::WriteCrLf(Dir() + "far.txt", {";start(Far)", "Far: ~Near~", ";end(Far)",
                                       ";start(Near)", "Near text", ";end(Near)"});
   qvpt::WriteCrLf(Dir() + "look.lst", {";file(Far) far.txt"});
-  LoadLookUpFile(";lookUpfile() look.lst", Dir().c_str());
-  ASSERT_NE(ScanLookUpFile("far"), nullptr);
+  LoadLookUpFile(CurrentDocument().hSecondaryFile, ";lookUpfile() look.lst", Dir().c_str());
+  ASSERT_NE(ScanLookUpFile(CurrentDocument().hSecondaryFile, "far"), nullptr);
   EXPECT_EQ(Walk("home.txt", "Home"),
             TitleLine("Home", 77) + CrLf({"Home: Far far"}) + TitleLine("Far", 77) + CrLf({"Far: Near"}) +
                 TitleLine("Near", 77) + CrLf({"Near text"}));
@@ -262,9 +262,9 @@ TEST(PrintTree, FilesLeftAndComeBackToAfterManyOthers) {
 TEST(PrintTree, ShortLinksIgnoreBlanksAroundNames) {
   qvpt::WriteCrLf(Dir() + "short.txt", {";start(A)", "A: ~ B ~", ";end(A)",
                                         ";start(B)", "B text", ";end(B)"});
-  GlobalParms |= ShortLinksBit;
+  CurrentDocument().ShortLinks = TRUE;
   const std::string Out = Walk("short.txt", "A");
-  GlobalParms &= static_cast<BYTE>(~ShortLinksBit);
+  CurrentDocument().ShortLinks = FALSE;
   EXPECT_EQ(Out, TitleLine("A", 77) + CrLf({"A:  B "}) + TitleLine("B", 77) + CrLf({"B text"}));
 }
 

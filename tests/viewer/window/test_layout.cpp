@@ -124,26 +124,26 @@ TEST_F(Layout, EditIsEnabledByTheNodesEditLevel) {
   qvt::NodeParts Parts;
   Parts.Lines = {"text"};
   NODEOBJECT *p = qvt::MakeNode(Parts);
-  BYTE SavedLevel = UserSecurityLevel;
+  BYTE SavedLevel = CurrentDocument().UserSecurityLevel;
   BYTE SavedParms = GlobalParms;
   GlobalParms |= Eedit;
   qvt::Viewer E = qvt::OpenViewer();
   p->EditSecLvl = 7;
-  UserSecurityLevel = 3;
+  CurrentDocument().UserSecurityLevel = 3;
   E.Show(p);
   ASSERT_TRUE(E.MenuExists(IDM_EDIT));
   WinSendMsg(E.hwndClient, WM_INITMENU, MPFROMSHORT(IDM_FILE), 0);
   EXPECT_FALSE(E.MenuEnabled(IDM_EDIT));
-  UserSecurityLevel = 7;
+  CurrentDocument().UserSecurityLevel = 7;
   WinSendMsg(E.hwndClient, WM_INITMENU, MPFROMSHORT(IDM_FILE), 0);
   EXPECT_TRUE(E.MenuEnabled(IDM_EDIT));
   p->EditSecLvl = 0;
-  UserSecurityLevel = 3;
+  CurrentDocument().UserSecurityLevel = 3;
   WinSendMsg(E.hwndClient, WM_INITMENU, MPFROMSHORT(IDM_FILE), 0);
   EXPECT_TRUE(E.MenuEnabled(IDM_EDIT));
   E.Close();
   GlobalParms = SavedParms;
-  UserSecurityLevel = SavedLevel;
+  CurrentDocument().UserSecurityLevel = SavedLevel;
 }
 
 // Whether the node's source file (made by the editor stand-in, touch) appears within a while.
@@ -161,7 +161,7 @@ bool EditorRan(const std::string &Path, int Ms) {
 TEST_F(Layout, AltEStartsTheEditorOnlyWithTheEditOptionAndTheNodesLevel) {
   const std::string Source = qvt::TempDir() + "test.txt";  // where the test nodes come from
   unlink(Source.c_str());
-  BYTE SavedParms = GlobalParms, SavedLevel = UserSecurityLevel;
+  BYTE SavedParms = GlobalParms, SavedLevel = CurrentDocument().UserSecurityLevel;
   snprintf(Editor, sizeof(Editor), "%s", "touch");
   qvt::NodeParts Parts;
   Parts.Lines = {"text"};
@@ -172,7 +172,7 @@ TEST_F(Layout, AltEStartsTheEditorOnlyWithTheEditOptionAndTheNodesLevel) {
   EXPECT_FALSE(EditNode(V.pWinData));  // what the key runs, answering whether it started one
   GlobalParms = Eedit;
   p->EditSecLvl = 7;
-  UserSecurityLevel = 3;
+  CurrentDocument().UserSecurityLevel = 3;
   V.Key("Alt+E");
   EXPECT_FALSE(EditNode(V.pWinData));
   p->EditSecLvl = 0;
@@ -180,7 +180,7 @@ TEST_F(Layout, AltEStartsTheEditorOnlyWithTheEditOptionAndTheNodesLevel) {
   EXPECT_TRUE(EditorRan(Source, 3000));
   unlink(Source.c_str());
   GlobalParms = SavedParms;
-  UserSecurityLevel = SavedLevel;
+  CurrentDocument().UserSecurityLevel = SavedLevel;
   Editor[0] = '\0';
 }
 
