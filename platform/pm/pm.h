@@ -286,6 +286,7 @@ inline constexpr ULONG MM_QUERYITEMCOUNT = 0x0186;       // result: items on the
 inline constexpr ULONG MM_SETITEMATTR = 402;             // mp1 = (id, search submenus), mp2 = (mask, attributes)
 inline constexpr USHORT MIA_CHECKED = 0x2000;            // item shows a check mark
 inline constexpr USHORT MIA_DISABLED = 0x4000;           // item is greyed and issues nothing
+inline constexpr USHORT MIA_HIDDEN = 0x0800;             // item is not shown (ours)
 
 // Push and radio buttons.
 inline constexpr ULONG BM_CLICK = 0x0120;                // acts as a click
@@ -563,6 +564,31 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
 ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- Opening files: the desktop's file dialog and files dropped on a window ----------------
+
+inline constexpr ULONG DM_DROPFILE = 0x032F;         // a local file dropped on a client window
+                                                     // (WinAcceptDroppedFiles); mp1 = its path, a
+                                                     // new string the receiver frees
+inline constexpr ULONG FILEDLG_TEMPLATE = 0xF1D0;    // the scripted stand-in's dialog template
+inline constexpr USHORT DID_FILENAME_ED = 258;       // its file name entry field
+
+struct FILEDLG {
+  PCSZ pszTitle;                // title bar text
+  PCSZ pszFilter;               // "Documents (*.txt *.hlp);;All files (*)": first is offered first
+  PCSZ pszInitialDir;           // folder shown first; null or "": the desktop's choice
+  char szFullFile[4096];        // the chosen file's path ("" when none)
+};
+
+// Lets the user choose one existing file to open, in the desktop's file dialog, modal to
+// hwndOwner. TRUE with szFullFile set when a file was chosen, FALSE when cancelled. With the
+// test driver active, a dialog of template FILEDLG_TEMPLATE stands in: its entry field
+// DID_FILENAME_ED takes the path and DID_OK chooses it.
+BOOL WinFileDlg(HWND hwndOwner, FILEDLG *pfild);
+
+// Makes the client window accept local files dragged onto it: each dropped file arrives as
+// DM_DROPFILE. FALSE for an unknown window.
+BOOL WinAcceptDroppedFiles(HWND hwndClient);
 
 // A modal message box with a caption, a text, its buttons (MB_OK ...) and icon, owned by
 // hwndOwner (HWND_DESKTOP or 0: no owner). Returns the MBID_* of the button pressed.

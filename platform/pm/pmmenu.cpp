@@ -140,6 +140,7 @@ MRESULT MenuProc(Window *menu, ULONG msg, MPARAM mp1, MPARAM mp2) {
         e->action->setCheckable(true);
         e->action->setChecked((value & MIA_CHECKED) != 0);
       }
+      if (mask & MIA_HIDDEN) e->action->setVisible(!(value & MIA_HIDDEN));
       return MRFROMLONG(TRUE);
     }
     case MM_QUERYITEMATTR: {
@@ -148,6 +149,7 @@ MRESULT MenuProc(Window *menu, ULONG msg, MPARAM mp1, MPARAM mp2) {
       USHORT attrs = 0;
       if (!e->action->isEnabled()) attrs |= MIA_DISABLED;
       if (e->action->isChecked()) attrs |= MIA_CHECKED;
+      if (!e->action->isVisible()) attrs |= MIA_HIDDEN;
       return MRFROMSHORT(attrs & SHORT1FROMMP(mp2));
     }
     case MM_ISITEMVALID: {

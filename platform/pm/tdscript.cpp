@@ -188,6 +188,11 @@ void RunStep(const std::string &line) {
     std::string file;
     in >> file;
     if (file.empty() || !TdSaveWindowImage(ActiveFrame(), file)) Complain(line, "cannot write the image");
+  } else if (verb == "open") {
+    std::string path;
+    std::getline(in, path);
+    if (!path.empty() && path[0] == ' ') path.erase(0, 1);
+    if (path.empty() || !TdOpenDocument(path)) Complain(line, "needs a document path");
   } else if (verb == "state") {
     std::string file;
     in >> file;
@@ -227,6 +232,7 @@ std::vector<std::string> TdStateLines() {
     for (const std::string &extra : pm::StateHookLines(frame)) lines.push_back(extra);
   }
   lines.push_back("clipboard " + Escaped(QvQueryClipboardText()));
+  TdProgramStateLines(lines);
   int boxes = 0, dialogs = 0;
   for (const ShownBox &box : TdShown()) {
     if (box.isMessageBox) {

@@ -466,6 +466,26 @@ std::vector<HWND> TdFrames() {
 
 void TdSetStateHook(StateHook hook) { D().hook = std::move(hook); }
 
+namespace {
+ProgramStateHook &ProgramHook() {
+  static ProgramStateHook Hook;
+  return Hook;
+}
+OpenHook &TheOpenHook() {
+  static OpenHook Hook;
+  return Hook;
+}
+}  // namespace
+
+void TdSetProgramStateHook(ProgramStateHook hook) { ProgramHook() = std::move(hook); }
+void TdSetOpenHook(OpenHook hook) { TheOpenHook() = std::move(hook); }
+
+void TdProgramStateLines(std::vector<std::string> &lines) {
+  if (ProgramHook()) ProgramHook()(lines);
+}
+
+bool TdOpenDocument(const std::string &path) { return TheOpenHook() && TheOpenHook()(path); }
+
 void TdHideFontFamily(const std::string &face) { pm::HideFontFamily(face); }
 
 }  // namespace pmtest

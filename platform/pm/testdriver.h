@@ -215,8 +215,18 @@ std::vector<HWND> TdFrames();
 // Lines a program adds to "state" for one frame (shown node, back stack ...).
 using StateHook = std::function<void(HWND hwndFrame, std::vector<std::string> &lines)>;
 void TdSetStateHook(StateHook hook);
+// Lines about the whole program, written after every window's lines.
+using ProgramStateHook = std::function<void(std::vector<std::string> &lines)>;
+void TdSetProgramStateHook(ProgramStateHook hook);
+// What the step "open PATH" does: the program opens the document PATH as its own Open command
+// would. FALSE when it has no such command.
+using OpenHook = std::function<bool(const std::string &path)>;
+void TdSetOpenHook(OpenHook hook);
 // The state lines now / written to a file; false when it cannot be written.
 std::vector<std::string> TdStateLines();
+// The program hook's lines; the open hook's answer for path.
+void TdProgramStateLines(std::vector<std::string> &lines);
+bool TdOpenDocument(const std::string &path);
 bool TdWriteState(const std::string &path);
 
 // Tells whether the program still has work going on in other threads (a walk that will post

@@ -75,3 +75,9 @@ ULONG PrfQueryLastError(void);
 // unset, $XDG_CONFIG_HOME/quorvane/ or ~/.config/quorvane/ (made when missing). Writes a
 // NUL-terminated path into pszPath (cbPath bytes); returns 0, or nonzero when it does not fit.
 APIRET PrfLocateProfile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath);
+
+// Where the state file pszFileName lives (what the program keeps between runs that the reader
+// does not set: places, history): $XDG_STATE_HOME/quorvane/, else ~/.local/state/quorvane/,
+// made when missing. Writes the path into pszPath (cbPath bytes); returns 0, or nonzero when
+// there is no such directory or the path does not fit.
+APIRET PrfLocateStateFile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath);

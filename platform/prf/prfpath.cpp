@@ -76,7 +76,28 @@ std::string LocateProfile(const char *name) {
   return found.empty() ? dir + "/" + name : found;
 }
 
+// $XDG_STATE_HOME/quorvane, else $HOME/.local/state/quorvane; empty when neither is usable.
+std::string StateDirectory() {
+  const char *xdg = std::getenv("XDG_STATE_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/quorvane";
+  const char *home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/quorvane";
+  return {};
+}
+
 } // namespace
+
+APIRET PrfLocateStateFile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath) {
+  if (pszFileName == nullptr || pszFileName[0] == '\0' || pszPath == nullptr || cbPath == 0)
+    return 1;
+  pszPath[0] = '\0';
+  const std::string dir = StateDirectory();
+  if (dir.empty() || !MakeDirectories(dir)) return 1;
+  const std::string path = dir + "/" + pszFileName;
+  if (path.size() >= cbPath) return 1;
+  std::memcpy(pszPath, path.c_str(), path.size() + 1);
+  return 0;
+}
 
 APIRET PrfLocateProfile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath) {
   if (pszFileName == nullptr || pszFileName[0] == '\0' || pszPath == nullptr || cbPath == 0)

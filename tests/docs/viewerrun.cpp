@@ -44,6 +44,7 @@ ViewerRun RunViewer(const std::string &program, const std::string &scratch,
 void PrepareViewerEnvironment(const std::string &scratch) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // headless unless the caller chose otherwise
   setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+  setenv("XDG_STATE_HOME", (scratch + "/state").c_str(), 1);  // places and bookmarks of this run only
   unsetenv("DPATH");
 }
 

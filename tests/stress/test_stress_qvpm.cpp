@@ -32,12 +32,13 @@ pid_t StartViewer(const ScratchDir &dir, const std::string &document, const std:
   for (char **e = environ; *e != nullptr; ++e) {
     const std::string v = *e;
     if (v.rfind("QV_SCRIPT=", 0) && v.rfind("HOME=", 0) && v.rfind("XDG_CONFIG_HOME=", 0) &&
-        v.rfind("DPATH=", 0) && v.rfind("LSAN_OPTIONS=", 0) && v.rfind("QT_QPA_PLATFORM=", 0))
+        v.rfind("XDG_STATE_HOME=", 0) && v.rfind("DPATH=", 0) && v.rfind("LSAN_OPTIONS=", 0) && v.rfind("QT_QPA_PLATFORM=", 0))
       env.push_back(v);
   }
   env.push_back("QV_SCRIPT=" + (dir / "script.txt"));
   env.push_back("HOME=" + dir.path());
   env.push_back("XDG_CONFIG_HOME=" + (dir / "config"));
+  env.push_back("XDG_STATE_HOME=" + (dir / "state"));
   env.push_back("DPATH=" + dir.path());
   env.push_back("QT_QPA_PLATFORM=offscreen");
   env.push_back("LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp"));

@@ -7,6 +7,7 @@ inline constexpr ULONG IDD_SEARCH = 200;      // search word dialog
 inline constexpr ULONG IDD_NODELIST = 350;    // list of the nodes on the back stack
 inline constexpr ULONG IDD_INDEXLIST = 400;   // list of the window's indexes
 inline constexpr ULONG IDD_FONTSELECT = 600;  // font selection dialog
+inline constexpr ULONG IDD_BOOKMARKS = 720;   // the document's bookmarks
 
 // Search dialog.
 inline constexpr USHORT IDT_SEARCHPROMPT = 101;  // "Enter Search Word:"
@@ -20,6 +21,13 @@ inline constexpr USHORT IDB_COPYFORWARD = 380;   // "Copy forward"; also the dia
 // Index dialog.
 inline constexpr USHORT IDT_INDEXPROMPT = 102;   // "List of Available Indexes:"
 inline constexpr USHORT IDL_INDEXES = 405;       // the index node names
+
+// Bookmarks dialog (its Show button is DID_OK, Close DID_CANCEL).
+inline constexpr USHORT IDL_BOOKMARKS = 721;       // the bookmarks' titles, in the order added
+inline constexpr USHORT IDE_BOOKMARKNAME = 722;    // a new name for the selected bookmark
+inline constexpr USHORT IDB_BOOKMARKRENAME = 723;  // "Rename"
+inline constexpr USHORT IDB_BOOKMARKREMOVE = 724;  // "Remove"
+inline constexpr USHORT IDT_BOOKMARKNAME = 725;    // "New name:"
 
 // Font selection dialog.
 inline constexpr USHORT IDR_AUTOSIZE = 601;      // "AutoSize"

@@ -64,33 +64,38 @@ void NoteStartingFile(QvDocument &Doc, const std::string &Found, const std::stri
 
 NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
   std::string Dir, File, Name;
+  if (!OpenStartingFile(pCmdLine, hwnd, Dir, File, Name)) return nullptr;
+  return GetNodeOfLength(File.c_str(), Dir.c_str(), Name.c_str(), MaxFirstNodeChars, hmq, hwnd);
+}
+
+bool OpenStartingFile(PCSZ pCmdLine, HWND hwnd, std::string &Dir, std::string &File, std::string &Name) {
   SplitStartingFile(pCmdLine ? pCmdLine : "", Dir, File);
   QvDocument &Doc = CurrentDocument();
   Doc.hQVPath = hQVPath;  // the program's search path serves every document
   char Found[QvPathBufferSize] = {};
   if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found, Doc.hQVPath) != 0) {
     ReportStartFailure(FileNotFound, pCmdLine, StartFailureReason((Dir + File).c_str(), ReasonNoSuchFile), hwnd);
-    return nullptr;
+    return false;
   }
   const std::string Path = std::string(Found) + File;
   // A folder, a device or a pipe is never read: a pipe would block the start.
   PCSZ pReason = StartFailureReason(Path.c_str(), nullptr);
   if (pReason) {
     ReportStartFailure(pReason == ReasonEmpty ? StartNotFound : FileNotFound, pCmdLine, pReason, hwnd);
-    return nullptr;
+    return false;
   }
   NoteStartingFile(Doc, Found, File);
   GetProfile(Found, File.c_str(), hwnd);
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   if (!pFBI) {
     ReportStartFailure(FileIOError, pCmdLine, StartFailureReason(Path.c_str(), ReasonUnreadable), hwnd);
-    return nullptr;
+    return false;
   }
   bool bFound = FirstNodeName(pFBI, Name);
   FBClose(pFBI);
   if (!bFound) {
     ReportStartFailure(StartNotFound, pCmdLine, StartFailureReason(Path.c_str(), ReasonNoStartLine), hwnd);
-    return nullptr;
+    return false;
   }
-  return GetNodeOfLength(File.c_str(), Dir.c_str(), Name.c_str(), MaxFirstNodeChars, hmq, hwnd);
+  return true;
 }

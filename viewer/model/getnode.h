@@ -2,6 +2,8 @@
 // directory and name, and the target of a ;file() tag.
 #pragma once
 
+#include <string>
+
 #include "platform/pm/pm.h"
 #include "viewer/model/nodeobj.h"
 
@@ -12,6 +14,11 @@ inline constexpr ULONG MaxFirstNodeChars = 99;  // longest first node name (as t
 // force, loads the document's profile into it, and fetches and posts the file's first node. Returns it, or null after showing why
 // there is none.
 NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd);
+
+// GetFirstNode up to the fetch: finds the starting file, notes it in the document in force and
+// loads its profile; Dir and File are where to fetch from and Name the first node's name.
+// False after showing why the document cannot be opened.
+bool OpenStartingFile(PCSZ pCmdLine, HWND hwnd, std::string &Dir, std::string &File, std::string &Name);
 
 // Fetches the node pLinkStr from filename, looked for in dirname (may be null) and then along
 // the search path, or from the file the lookup table names for it. The node is built, posted

@@ -25,6 +25,9 @@ const ACCELDEF Accels[] = {
     {AF_CHAR | AF_CONTROL, '=', IDM_ZOOMIN},
     {AF_CHAR | AF_CONTROL, '-', IDM_ZOOMOUT},
     {AF_CHAR | AF_CONTROL, '0', IDM_ZOOMAUTO},
+    // Documents and bookmarks.
+    {AF_CHAR | AF_CONTROL, 'o', IDM_OPEN},
+    {AF_CHAR | AF_CONTROL, 'd', IDM_ADDBOOKMARK},
 };
 
 }  // namespace

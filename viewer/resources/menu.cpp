@@ -1,6 +1,8 @@
 // menu.cpp - the viewer's menu bar: every item with its id, mnemonic and accelerator hint.
 #include "viewer/resources/qvres.h"
 
+#include "platform/pm/pm.h"
+
 #include "viewer/window/menuids.h"
 
 namespace {
@@ -11,6 +13,20 @@ const MENUITEMDEF MenuItems[] = {
     {IDM_EDIT, IDM_FILE, "~Edit", "Alt+E", 0},
     {IDM_EXIT, IDM_FILE, "E~xit", "Alt+X", 0},
     {IDM_CLOSEALL, IDM_FILE, "Close ~All", nullptr, 0},
+    // Documents: open another, or one of the last ten.
+    {IDM_OPEN, IDM_FILE, "~Open...", "Ctrl+O", 0},
+    {IDM_RECENTMENU, IDM_FILE, "~Recent", nullptr, 0},
+    {IDM_RECENTEMPTY, IDM_RECENTMENU, "(none)", nullptr, MIA_DISABLED},
+    {IDM_RECENT1 + 0, IDM_RECENTMENU, "~1", nullptr, 0},
+    {IDM_RECENT1 + 1, IDM_RECENTMENU, "~2", nullptr, 0},
+    {IDM_RECENT1 + 2, IDM_RECENTMENU, "~3", nullptr, 0},
+    {IDM_RECENT1 + 3, IDM_RECENTMENU, "~4", nullptr, 0},
+    {IDM_RECENT1 + 4, IDM_RECENTMENU, "~5", nullptr, 0},
+    {IDM_RECENT1 + 5, IDM_RECENTMENU, "~6", nullptr, 0},
+    {IDM_RECENT1 + 6, IDM_RECENTMENU, "~7", nullptr, 0},
+    {IDM_RECENT1 + 7, IDM_RECENTMENU, "~8", nullptr, 0},
+    {IDM_RECENT1 + 8, IDM_RECENTMENU, "~9", nullptr, 0},
+    {IDM_RECENT1 + 9, IDM_RECENTMENU, "1~0", nullptr, 0},
     {IDM_SETTINGS, 0, "Se~ttings", nullptr, 0},
     {IDM_FONTS, IDM_SETTINGS, "~Fonts...", nullptr, 0},
     {IDM_PRINTSET, IDM_SETTINGS, "~Print...", nullptr, 0},
@@ -18,11 +34,13 @@ const MENUITEMDEF MenuItems[] = {
     {IDM_ZOOMIN, IDM_SETTINGS, "~Larger Text", "Ctl++", 0},
     {IDM_ZOOMOUT, IDM_SETTINGS, "S~maller Text", "Ctl+-", 0},
     {IDM_ZOOMAUTO, IDM_SETTINGS, "~AutoSize Text", "Ctl+0", 0},
+    {IDM_REMEMBERPLACES, IDM_SETTINGS, "~Remember Places", nullptr, MIA_CHECKED},  // places
     {IDM_SECTIONS, 0, "Se~ctions", nullptr, 0},
     {IDM_LIST, IDM_SECTIONS, "~List ", nullptr, 0},
     {IDM_INDEX, IDM_SECTIONS, "~Index", nullptr, 0},
     {IDM_TOC, IDM_SECTIONS, "~Table of contents", nullptr, 0},
     {IDM_GOTONODE, IDM_SECTIONS, "~Go to node...", "Ctrl+G", 0},
+    {IDM_BOOKMARKS, IDM_SECTIONS, "~Bookmarks...", nullptr, 0},  // bookmarks
     {IDM_PRINT, 0, "~Print", nullptr, 0},
     {IDM_PRINTTOP, IDM_PRINT, "Print ~Top", nullptr, 0},
     {IDM_PRINTLIST, IDM_PRINT, "Print ~List", nullptr, 0},
@@ -34,6 +52,7 @@ const MENUITEMDEF MenuItems[] = {
     {IDM_BOTTOM, IDM_OPTIONS, "~Bottom", "Ctl+B", 0},
     {IDM_PREVIOUS, IDM_OPTIONS, "~Previous", nullptr, 0},
     {IDM_FORWARD, IDM_OPTIONS, "F~orward", "Shift+Backspace", 0},
+    {IDM_ADDBOOKMARK, IDM_OPTIONS, "Add ~Bookmark", "Ctrl+D", 0},  // bookmarks
     {IDM_SEARCHMENU, 0, "~Search", nullptr, 0},
     {IDM_SEARCH, IDM_SEARCHMENU, "~Search...", "Alt+S", 0},
     {IDM_NEXT, IDM_SEARCHMENU, "~Next", "Alt+N  ", 0},

@@ -10,6 +10,7 @@ BOOL RegisterViewerResources(void) {
   Ok = PmRegisterDialog(&ProdInfoTemplate) && Ok;
   Ok = PmRegisterDialog(&SearchTemplate) && Ok;
   Ok = PmRegisterDialog(&NodeListTemplate) && Ok;
+  Ok = PmRegisterDialog(&BookmarksTemplate) && Ok;
   Ok = PmRegisterDialog(&IndexListTemplate) && Ok;
   Ok = PmRegisterDialog(&FontSelectTemplate) && Ok;
   Ok = PmRegisterDialog(&FindDocTemplate) && Ok;

@@ -5,6 +5,7 @@
 #include "viewer/window/menucommands.h"
 
 #include "viewer/window/commands.h"
+#include "viewer/features/opendoc.h"
 #include "viewer/window/scrolling.h"
 #include "viewer/window/keyboard.h"
 #include "viewer/window/menuids.h"
@@ -143,7 +144,7 @@ void WindowCommand(HWND hwnd, WindowData *pWinData, USHORT usCmd) {
     case IDM_ZOOMIN: ZoomFont(hwnd, pWinData, ZoomLarger); break;
     case IDM_ZOOMOUT: ZoomFont(hwnd, pWinData, ZoomSmaller); break;
     case IDM_ZOOMAUTO: ZoomFont(hwnd, pWinData, ZoomAuto); break;
-    default: return;
+    default: DocumentCommand(hwnd, pWinData, usCmd); return;
   }
   switch (usCmd) {
     case IDM_LASTUPDATE: case IDM_LIST: case IDM_INDEX: case IDM_FONTS:

@@ -42,6 +42,14 @@ inline constexpr USHORT IDM_GOTONODE = 20101;      // Sections menu: Go to node.
 inline constexpr USHORT IDM_FORWARD = 20102;       // Options menu: Forward (Shift+Backspace)
 inline constexpr USHORT IDM_NEXTHIT = 20103;       // Search menu: Next hit (F3)
 inline constexpr USHORT IDM_PREVHIT = 20104;       // Search menu: Previous hit (Shift+F3)
+// Documents, places and bookmarks.
+inline constexpr USHORT IDM_OPEN = 20120;            // File > Open...
+inline constexpr USHORT IDM_ADDBOOKMARK = 20121;     // Options > Add Bookmark
+inline constexpr USHORT IDM_BOOKMARKS = 20122;       // Sections > Bookmarks
+inline constexpr USHORT IDM_REMEMBERPLACES = 20123;  // Settings > Remember Places (checked: on)
+inline constexpr USHORT IDM_RECENTEMPTY = 20128;     // File > Recent: "(none)" while the list is empty
+inline constexpr USHORT IDM_RECENTMENU = 20129;      // File > Recent submenu
+inline constexpr USHORT IDM_RECENT1 = 20130;         // File > Recent: the ten documents, 20130-20139
 
 // Zoom: the window's font a size larger or smaller in its family, or AutoSize again (Settings).
 inline constexpr USHORT IDM_ZOOMIN = 20110;        // Larger Text

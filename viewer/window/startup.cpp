@@ -26,6 +26,7 @@
 #include "viewer/window/statusline.h"
 #include "viewer/window/usage.h"
 #include "viewer/window/viewerstate.h"
+#include "viewer/features/opendoc.h"
 
 
 namespace {
@@ -104,6 +105,7 @@ HWND CreateWindow(HAB hab, HWND hWndParent, PCSZ pWindowClass, PCSZ pTitle, HWND
   *phwdClient = WinCreateWindow(hwndFrame, pWindowClass, nullptr, 0, 0, 0, 0, 0, hwndFrame, HWND_TOP,
                                 FID_CLIENT, pWinData, nullptr);
   SetWindowText(hwndFrame, (pTitle));
+  WinAcceptDroppedFiles(*phwdClient);  // a document dropped on it opens in a window of its own
   return hwndFrame;
 }
 
@@ -158,6 +160,7 @@ int QvpmMain(int argc, char **pArgv) {
     return 0;
   RegisterViewerResources();
   InstallViewerStateHook();
+  InstallOpenStep();
   Initial(argc, pArgv);
   GetIniProfile(hab);
   WindowData *pWinData = NewWindowData();
@@ -173,7 +176,7 @@ int QvpmMain(int argc, char **pArgv) {
   SetStatusDocument(pDocument);
   if (!pDocument && argc < 2)   // an Info manual that cannot be had was reported already
     ReportStartFailure(FileNotFound, GuideFileName, "the bundled guide is not on the search path", HWND_DESKTOP);
-  if (!pDocument || !GetFirstNode(pDocument, hmq, hwndClient)) {
+  if (!pDocument || !ShowDocument(pDocument, hwndClient)) {
     DropNodeMessages(hwndClient);  // what a first node without a node posted is never handled
     WinDestroyWindow(hwndFrame);  // its client lets go of its record
     return 1;

@@ -15,12 +15,17 @@
 //   status TEXT                  the status line under the text
 //   selection TEXT               the text selected with a drag (line ends shown as \n)
 //   colors TEXT BACKGROUND       of the cell under the hotspot cursor, as RRGGBB; colors none
+//   colours FG BG                the shown node's text colours (colour indices)
+//   bookmarks N                  the bookmarks of the window's document, then
+//                                "bookmark K NODE TITLE" in the order they were added
+// and after every window's lines "recent N", then "recent K PATH" from the most recent.
 #include "viewer/window/viewerstate.h"
 
 #include <cstdio>
 
 #include "platform/pm/gpi.h"
 #include "platform/pm/testdriver.h"
+#include "viewer/features/bookmarks.h"
 #include "viewer/features/finding.h"
 #include "viewer/window/selection.h"
 #include "viewer/window/statusline.h"
@@ -105,6 +110,9 @@ void ViewerStateLines(HWND hwndFrame, std::vector<std::string> &Lines) {
                   std::to_string(pWinData->NumScreenCols) + " line " + std::to_string(pWinData->Ch.yChar));
   FindStateLinesOf(pWinData, Lines);
   DesktopLines(hwndClient, pWinData, Lines);
+  if (pNodeObj)  // the shown node's text colours: the document's profile, or the node's own
+    Lines.push_back("colours " + std::to_string(pNodeObj->NOA.RegFgClr) + " " + std::to_string(pNodeObj->NOA.RegBgClr));
+  BookmarkStateLines(pWinData, Lines);  // the bookmarks of the window's document
 }
 
 void InstallViewerStateHook(void) {

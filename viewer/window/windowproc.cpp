@@ -25,6 +25,8 @@
 #include "viewer/window/selection.h"
 #include "viewer/window/statusline.h"
 #include "viewer/window/wheel.h"
+#include "viewer/features/opendoc.h"
+#include "viewer/features/places.h"
 
 namespace {
 
@@ -203,6 +205,7 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   DocumentInForce InForce(pWinData->pDoc);  // what this message does reads this window's document
   ChainSeeMessage(hwnd, msg);
+  PlaceWatch Watch(hwnd, msg, mp1, pWinData);  // the reader's place, kept as it changes
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
   switch (msg) {
     case WM_SIZE:
@@ -265,7 +268,11 @@ MRESULT EXPENTRY WindowQVPMWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       return 0;
     case WM_INITMENU:
       OnInitMenu(hwnd, pWinData, SHORT1FROMMP(mp1));
+      DocumentMenuInit(hwnd, SHORT1FROMMP(mp1));
       return 0;
+    case UM_PLACE:
+    case DM_DROPFILE:
+      return DocumentMessage(hwnd, msg, mp1, mp2, pWinData);
     case UM_SETFONT:
       OnSetFont(hwnd, pWinData);
       return 0;

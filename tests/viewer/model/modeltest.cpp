@@ -61,6 +61,7 @@ struct Layer {
   Layer() {
     setenv("HOME", TempDir().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (TempDir() + "config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (TempDir() + "state").c_str(), 1);
     unsetenv("QV_SCRIPT");
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 0);

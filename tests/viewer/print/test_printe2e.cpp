@@ -16,9 +16,9 @@ namespace {
 int RunQvpm(const std::string &Dir, const std::string &Script, const std::vector<std::string> &Args) {
   std::ofstream(Dir + "script.txt") << Script;
   std::vector<std::string> Env = qvtest::EnvironWithout(
-      {"QV_SCRIPT", "HOME", "XDG_CONFIG_HOME", "DPATH", "QVE", "LSAN_OPTIONS", "LPT1"});
+      {"QV_SCRIPT", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "DPATH", "QVE", "LSAN_OPTIONS", "LPT1"});
   for (const std::string &Setting : std::vector<std::string>{"QV_SCRIPT=" + Dir + "script.txt", "HOME=" + Dir,
-                                    "XDG_CONFIG_HOME=" + Dir + "config", "DPATH=" + Dir,
+                                    "XDG_CONFIG_HOME=" + Dir + "config", "XDG_STATE_HOME=" + Dir + "state", "DPATH=" + Dir,
                                     "QT_QPA_PLATFORM=offscreen",
                                     "LSAN_OPTIONS=suppressions=" + Dir + "lsan.supp"})
     Env.push_back(Setting);

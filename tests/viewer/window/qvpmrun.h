@@ -23,10 +23,11 @@ inline int RunQvpm(const std::string &Dir, const std::string &Script, const std:
                    Output *pOutput = nullptr) {
   std::ofstream(Dir + "script.txt") << Script;
   std::vector<std::string> Env = qvtest::EnvironWithout(
-      {"QV_SCRIPT", "HOME", "XDG_CONFIG_HOME", "DPATH", "QVE", "LSAN_OPTIONS"});
+      {"QV_SCRIPT", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "DPATH", "QVE", "LSAN_OPTIONS"});
   Env.push_back("QV_SCRIPT=" + Dir + "script.txt");
   Env.push_back("HOME=" + Dir);
   Env.push_back("XDG_CONFIG_HOME=" + Dir + "config");
+  Env.push_back("XDG_STATE_HOME=" + Dir + "state");
   Env.push_back("DPATH=" + Dir);
   Env.push_back("QT_QPA_PLATFORM=offscreen");
   std::ofstream(Dir + "lsan.supp") << "leak:libfontconfig.so\n";  // fontconfig's caches are not ours

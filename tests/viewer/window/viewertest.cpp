@@ -85,6 +85,7 @@ void StartLayer() {
   Started = true;
   setenv("HOME", TempDir().c_str(), 1);
   setenv("XDG_CONFIG_HOME", (TempDir() + "config").c_str(), 1);
+  setenv("XDG_STATE_HOME", (TempDir() + "state").c_str(), 1);
   setenv("DPATH", TempDir().c_str(), 1);
   unsetenv("QV_SCRIPT");
   if (chdir(TempDir().c_str()) != 0)  // a settings file not found on DPATH is made here
