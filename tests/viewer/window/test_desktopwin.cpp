@@ -107,7 +107,7 @@ TEST_F(DesktopWindow, AltESeesTheEditStateOfTheShownNode) {
   qvt::Viewer E = qvt::OpenViewer();
   snprintf(Editor, sizeof(Editor), "%s", "true");  // an editor that starts and ends at once
   NODEOBJECT *pLocked = qvt::MakeLongNode(3, "Locked");
-  pLocked->EditSecLvl = static_cast<BYTE>(UserSecurityLevel + 7);
+  pLocked->EditSecLvl = static_cast<BYTE>(CurrentDocument().UserSecurityLevel + 7);
   E.Show(pLocked);
   pmtest::TdMenu(E.hwndFrame, IDM_LASTUPDATE);  // opens File as the mouse does: Edit turns grey
   EXPECT_FALSE(E.MenuEnabled(IDM_EDIT));
