@@ -46,6 +46,7 @@ struct WalkIndex {
   ~WalkIndex() {
     std::free(Lines.pText);
     std::free(Lines.pLineStart);
+    std::free(Lines.pPieces);
   }
 };
 
