@@ -95,7 +95,9 @@ std::string LinkMarkup(LinkBook &Book, const std::string &Shown, const std::stri
   std::string name, fileTag;
   if (!Resolve(Book, Target, name, fileTag)) return ShownText(Shown);
   bool external = fileTag.compare(0, Book.File.size() + 1, Book.File + " ") != 0;
-  if (SameFolded(shown, name)) {
+  // A redirect named as the link may not take the name of one of the manual's own nodes.
+  bool nameTaken = external && Book.Folded.count(FoldedName(name)) != 0;
+  if (SameFolded(shown, name) && !nameTaken) {
     if (external) AddRedirect(Book, name, fileTag);
     return "~" + shown + "~";
   }
