@@ -144,9 +144,11 @@ void MeasureStack(void *p) {
 TEST(QvBeginThread, StacksAreNeverSmallerThanTheMinimum) {
   for (ULONG asked : {8192u, 0u, 1024u * 1024u}) {
     ThreadProbe probe;
-    ASSERT_NE(QvBeginThread(MeasureStack, asked, &probe), 0u);
+    TID tid = QvBeginThread(MeasureStack, asked, &probe);
+    ASSERT_NE(tid, 0u);
     ASSERT_TRUE(WaitFor([&] { return probe.ran.load(); }));
     EXPECT_GE(probe.stack.load(), std::max<std::size_t>(asked, QvMinThreadStack)) << asked;
+    QvWaitThread(tid);  // threads are joinable: each one is waited for before its probe goes
   }
   EXPECT_EQ(QvBeginThread(nullptr, 0, nullptr), 0u);
 }
@@ -176,9 +178,10 @@ void EndThreadEarly(void *p) {
 
 TEST(DosExit, EndsTheThreadOrTheProcess) {
   ThreadProbe probe;
-  ASSERT_NE(QvBeginThread(EndThreadEarly, 0, &probe), 0u);
+  TID tid = QvBeginThread(EndThreadEarly, 0, &probe);
+  ASSERT_NE(tid, 0u);
   ASSERT_TRUE(WaitFor([&] { return probe.ran.load(); }));
-  std::this_thread::sleep_for(50ms);
+  QvWaitThread(tid);  // the thread has ended by its DosExit
   EXPECT_FALSE(probe.pastExit.load());
   EXPECT_EXIT(DosExit(EXIT_PROCESS, 3), ::testing::ExitedWithCode(3), "");
 }
