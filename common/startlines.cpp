@@ -151,6 +151,12 @@ PCSZ StartLineName(const STARTLINEINDEX *pIndex, ULONG k, ULONG *pLen) {
   return pText;
 }
 
+std::size_t StartLinesBytes(const STARTLINEINDEX *pIndex) {
+  if (!pIndex) return 0;
+  return sizeof(STARTLINEINDEX) + pIndex->Lines.capacity() * sizeof(LineEntry) +
+         pIndex->Keys.capacity() * sizeof(KeyEntry) + pIndex->Text.capacity();
+}
+
 FILESTAMP StartLinesStamp(const STARTLINEINDEX *pIndex) { return pIndex->Stamp; }
 
 BOOL StartLinesCurrent(const STARTLINEINDEX *pIndex, PCSZ pPath) {

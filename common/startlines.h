@@ -11,6 +11,8 @@
 // index at once. Replacing an index that others read is the caller's business (its own lock).
 #pragma once
 
+#include <cstddef>
+
 #include "common/filebuff.h"
 #include "platform/os/os.h"
 #include "platform/os/ostypes.h"
@@ -48,6 +50,9 @@ STARTLINE StartLineAt(const STARTLINEINDEX *pIndex, ULONG k);
 // The node name start line k gives: its text after ";start(" up to the first ')', not
 // NUL-terminated, *pLen bytes long. Valid while the index lives.
 PCSZ StartLineName(const STARTLINEINDEX *pIndex, ULONG k, ULONG *pLen);
+
+// The bytes the index takes in memory (what a cache of indexes counts against its budget).
+std::size_t StartLinesBytes(const STARTLINEINDEX *pIndex);
 
 // The size and modification time the file had when it was indexed.
 FILESTAMP StartLinesStamp(const STARTLINEINDEX *pIndex);

@@ -95,6 +95,14 @@ BOOL QvQueryFileId(PCSZ pPath, QVFILEID *pId) {
   return TRUE;
 }
 
+BOOL QvQueryOpenFileId(HFILE hFile, QVFILEID *pId) {
+  struct stat st;
+  if (pId == nullptr || fstat(static_cast<int>(hFile), &st) != 0) return FALSE;
+  pId->Device = static_cast<unsigned long long>(st.st_dev);
+  pId->Inode = static_cast<unsigned long long>(st.st_ino);
+  return TRUE;
+}
+
 PSZ QvReplaceableFile(PCSZ pPath) {
   char port[PATH_MAX];
   if (pPath == nullptr || *pPath == '\0' || QvDescribePort(pPath, port, sizeof port)) return nullptr;

@@ -3,6 +3,7 @@
 // old file as it was.
 //
 //   QvQueryFileId         the device and inode of what a path names
+//   QvQueryOpenFileId     the device and inode of an open file
 //   QvReplaceableFile     the regular file that writing a path would replace, resolved
 //   QvCreateFileBeside    a new empty file in the same folder as another, open for writing
 //   QvReplaceFile         renames a file over another, which keeps its permissions
@@ -25,6 +26,10 @@ inline bool operator==(const QVFILEID &a, const QVFILEID &b) {
 // TRUE with *pId when pPath names an existing file, found as DosOpen finds names (`\` as `/`,
 // letter case when the name as written is missing; links followed); FALSE otherwise.
 BOOL QvQueryFileId(PCSZ pPath, QVFILEID *pId);
+
+// TRUE with *pId for the open file hFile (whatever its name names by now); FALSE when it is
+// not open.
+BOOL QvQueryOpenFileId(HFILE hFile, QVFILEID *pId);
 
 // The regular file that writing pPath replaces, found as DosOpen finds names and followed
 // through symbolic links, or the new name it would create; malloc'd. Null when pPath is a port
