@@ -81,3 +81,10 @@ inline std::string Dump(const std::vector<std::string> &Lines) {
 }
 
 }  // namespace qvrun
+
+// The end-to-end tests call the runner and its readers by their short names.
+using qvrun::Dump;
+using qvrun::Has;
+using qvrun::LineStarting;
+using qvrun::ReadLines;
+using qvrun::RunQvpm;

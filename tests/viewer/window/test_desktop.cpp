@@ -15,12 +15,6 @@
 
 namespace {
 
-using qvrun::Dump;
-using qvrun::Has;
-using qvrun::LineStarting;
-using qvrun::ReadLines;
-using qvrun::RunQvpm;
-
 class Desktop : public ::testing::Test {
  protected:
   void SetUp() override {

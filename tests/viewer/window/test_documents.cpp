@@ -12,12 +12,6 @@
 
 namespace {
 
-using qvrun::Dump;
-using qvrun::Has;
-using qvrun::LineStarting;
-using qvrun::ReadLines;
-using qvrun::RunQvpm;
-
 // The lines of one window's block of a state file (from "window N title" up to the next one).
 std::vector<std::string> WindowBlock(const std::vector<std::string> &Lines, int N) {
   std::vector<std::string> Block;

@@ -23,12 +23,6 @@ std::string TempFolder() {
 
 void Copy(const std::string &From, const std::string &To) { qvtest::WriteFileBytes(To, qvtest::ReadFile(From)); }
 
-using qvrun::Dump;
-using qvrun::Has;
-using qvrun::LineStarting;
-using qvrun::ReadLines;
-using qvrun::RunQvpm;
-
 class Qvpm : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -13,12 +13,6 @@
 
 namespace {
 
-using qvrun::Dump;
-using qvrun::Has;
-using qvrun::LineStarting;
-using qvrun::ReadLines;
-using qvrun::RunQvpm;
-
 class Finding : public ::testing::Test {
  protected:
   void SetUp() override {
