@@ -45,16 +45,15 @@ long ShellPm(PCSZ ptr2title, PCSZ ptr2pgm, PCSZ ptr2parms) {
   sd.ObjectBuffLen = sizeof(ObjectBuffer);
   ULONG idSession = 0;
   PID pid = 0;
-  DosStartSession(&sd, &idSession, &pid);
-  return 0;
+  return static_cast<long>(DosStartSession(&sd, &idSession, &pid));
 }
 
-void PmShellFunc(PSZ pLine) {
+BOOL PmShellFunc(PSZ pLine) {
   if (!pLine)
-    return;
+    return FALSE;
   PCSZ pName = SkipBlanks(pLine);
   if (*pName == '\r' || *pName == '\0')
-    return;
+    return FALSE;
   PCSZ pEnd = NameEnd(pName);
   const std::string Name(pName, pEnd);
   PCSZ pParms = nullptr;
@@ -63,7 +62,7 @@ void PmShellFunc(PSZ pLine) {
     if (*pRest != '\0' && *pRest != '\r')
       pParms = pRest;
   }
-  ShellPm(Name.c_str(), Name.c_str(), pParms);
+  return ShellPm(Name.c_str(), Name.c_str(), pParms) == 0;
 }
 
 void ShellOut(PSZ ptr2shellstr) {

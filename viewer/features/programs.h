@@ -12,5 +12,6 @@
 inline constexpr ULONG ObjectBufferSize = 100;  // bytes given to the system for a failing name
 
 // Starts ptr2pgm with the parameters ptr2parms (null: none) in a session of its own and
-// returns at once; ptr2title names the session. Always 0; the child is reaped when it ends.
+// returns at once; ptr2title names the session. 0 when it started (the child is reaped when it
+// ends), else the system's reason it could not be started.
 long ShellPm(PCSZ ptr2title, PCSZ ptr2pgm, PCSZ ptr2parms);

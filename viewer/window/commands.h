@@ -31,8 +31,9 @@ BOOL QVEdit(PSZ File, PSZ Dir, PSZ NodeName);
 // The Edit command on the window's node: the editor, when editing is on and the node's edit
 // level allows it. TRUE when the editor was started.
 BOOL EditNode(WindowData *pWinData);
-// Starts a program line of a node (";pmshell()") without waiting. Does not free pLine.
-void PmShellFunc(PSZ pLine);
+// Starts a program line of a node (";pmshell()") without waiting. Does not free pLine. TRUE
+// when a program was started.
+BOOL PmShellFunc(PSZ pLine);
 // Runs a command line of a node (";shell()") and waits for it. Does not free the line.
 void ShellOut(PSZ ptr2shellstr);
 // Sets the printer or file the print commands write to.

@@ -67,9 +67,9 @@ class Programs : public ::testing::Test {
     std::string Copy = Line;
     ShellOut(Copy.data());
   }
-  void PmShell(const std::string &Line) {
+  BOOL PmShell(const std::string &Line) {
     std::string Copy = Line;
-    PmShellFunc(Copy.data());
+    return PmShellFunc(Copy.data());
   }
   qvt::Viewer V;
   std::string Tool, Marker;
@@ -119,7 +119,7 @@ TEST_F(Programs, AShellLineOfADocumentRunsItsProgram) {
 }
 
 TEST_F(Programs, PmShellStartsTheProgramBesideTheViewer) {
-  PmShell("  " + Tool + "    p1     p2");
+  EXPECT_TRUE(PmShell("  " + Tool + "    p1     p2"));
   EXPECT_EQ(WaitForMarker(), (Lines{"2", "p1", "p2"}));
 }
 
@@ -141,13 +141,13 @@ TEST_F(Programs, PmShellEndsTheNameAtACarriageReturn) {
 TEST_F(Programs, LinesThatStartNothing) {
   const std::string Missing = qvt::TempDir() + "no-such-program";
   for (const std::string &Line : {std::string(""), std::string("   "), std::string("\r") + Tool, Missing + " x"})
-    PmShell(Line);
-  Shell(Missing + " x");
+    EXPECT_FALSE(PmShell(Line)) << Line;
+  EXPECT_FALSE(PmShellFunc(nullptr));
+  EXPECT_NE(ShellPm(Missing.c_str(), Missing.c_str(), nullptr), 0);
+  Shell(Missing + " x");  // runs and waits: whatever it did is done when it returns
   Shell("");
   ShellOut(nullptr);
-  PmShellFunc(nullptr);
-  EXPECT_TRUE(WaitForMarker(300).empty());
-  EXPECT_EQ(ShellPm(Missing.c_str(), Missing.c_str(), nullptr), 0);
+  EXPECT_TRUE(Read().empty());
 }
 
 TEST(EditCommand, EachEditorGetsTheFileAsOneWordInItsOwnForm) {
