@@ -3,8 +3,8 @@
 
 HAB hab = 0;
 HMQ hmq = 0;
-char Editor[50] = "";
-char QVPMLocation[256] = "";
+char Editor[EditorSize] = "";
+char QVPMLocation[PATH_MAX] = "";
 INIStruct INIMap = {};
 LONG QVPMCount = 0;
 HWND hSelectFontDlg = 0;

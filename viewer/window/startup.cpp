@@ -58,13 +58,18 @@ void ChooseEditor() {
   if (!(GlobalParms & (EditWithLocate | Eedit)))
     return;
   // The user's editor ($VISUAL, else $EDITOR; an empty one is unset), else the desktop's own.
-  // QVE replaces it, and an empty QVE means no editor.
+  // QVE replaces it, and an empty QVE means no editor. A value too long to keep whole means no
+  // editor too: cut, it could name another program.
   snprintf(Editor, sizeof(Editor), "%s", "xdg-open");
   for (PCSZ pName : {"EDITOR", "VISUAL", "QVE"}) {
     PCSZ pValue = nullptr;
     const bool EmptyCounts = strcmp(pName, "QVE") == 0;
-    if (DosScanEnv(pName, &pValue) == 0 && pValue && (pValue[0] != '\0' || EmptyCounts))
+    if (DosScanEnv(pName, &pValue) != 0 || !pValue || (pValue[0] == '\0' && !EmptyCounts))
+      continue;
+    if (strlen(pValue) < sizeof(Editor))
       snprintf(Editor, sizeof(Editor), "%s", pValue);
+    else
+      Editor[0] = '\0';
   }
 }
 

@@ -58,10 +58,21 @@ TEST(Startup, TheEditorComesFromQveOnlyWhenEditingIsAllowed) {
   setenv("QVE", "myeditor --wait", 1);
   ChooseEditor();
   EXPECT_STREQ(Editor, "myeditor --wait");
-  setenv("QVE", std::string(80, 'e').c_str(), 1);
+  const std::string Long = "/opt/" + std::string(200, 'e') + "/bin/edit --wait";
+  setenv("QVE", Long.c_str(), 1);
   ChooseEditor();
-  EXPECT_EQ(strlen(Editor), 49u);  // cut to its buffer
+  EXPECT_EQ(Editor, Long);  // a path is kept whole
   unsetenv("QVE");
+  // A value that cannot be kept whole is no editor, never a cut name of another program.
+  const std::string TooLong = "/usr/bin/vi" + std::string(sizeof(Editor), 'x');
+  for (const char *pVar : {"VISUAL", "QVE"}) {
+    setenv("EDITOR", "env-ed", 1);
+    setenv(pVar, TooLong.c_str(), 1);
+    ChooseEditor();
+    EXPECT_STREQ(Editor, "") << pVar;
+    unsetenv(pVar);
+  }
+  unsetenv("EDITOR");
   // Without QVE: $VISUAL, else $EDITOR (an empty one counts as unset), else xdg-open.
   struct Case {
     const char *Visual, *EditorVar, *Want;
@@ -96,9 +107,12 @@ TEST(Startup, TheEditorComesFromQveOnlyWhenEditingIsAllowed) {
 TEST(Startup, TheProgramDirectoryEndsInASeparator) {
   FindProgramDirectory("/opt/tools/qvpm");
   EXPECT_STREQ(QVPMLocation, "/opt/tools/");
-  const std::string Deep = "/" + std::string(300, 'd') + "/qvpm";  // longer than its buffer
-  FindProgramDirectory(Deep.c_str());
-  EXPECT_LT(strlen(QVPMLocation), sizeof(QVPMLocation));
+  const std::string Deep = "/" + std::string(300, 'd') + "/";
+  FindProgramDirectory((Deep + "qvpm").c_str());
+  EXPECT_EQ(QVPMLocation, Deep);  // a long directory is kept whole
+  // A directory no path can hold is none: the search path file is then looked for here.
+  FindProgramDirectory((std::string(PATH_MAX, 'd') + "/qvpm").c_str());
+  EXPECT_STREQ(QVPMLocation, "");
   FindProgramDirectory("qvpm-not-on-any-path");  // falls back to the running program
   EXPECT_NE(QVPMLocation[0], '\0');
   EXPECT_EQ(QVPMLocation[strlen(QVPMLocation) - 1], '/');
