@@ -11,8 +11,8 @@
 #include "common/linktarg.h"
 #include "common/locfile.h"
 #include "common/qvpath.h"
-#include "common/scanner.h"
 #include "common/secfile.h"
+#include "common/startcache.h"
 #include "common/strtable.h"
 #include "platform/os/chartext.h"
 #include "platform/os/ospath.h"
@@ -39,12 +39,12 @@ std::string Trimmed(const std::string &Name) {
   return Name.substr(First, Name.find_last_not_of(' ') - First + 1);
 }
 
-// Opens Dir + File and scans it for the node's start line.
+// Opens Dir + File just after the node's start line, reached through the file's start-line
+// index, which later fetches from the file share.
 void ScanFile(NodeSource &Src, const std::string &Link) {
   FBClose(Src.pFBI);
   Src.LastPath = Src.Dir + Src.File;
-  Src.pFBI = PrimeFileBuffer(Src.LastPath.c_str());
-  Src.pStartLine = Src.pFBI ? NodeScanner(Link.c_str(), Src.pFBI) : nullptr;
+  Src.pFBI = OpenAtStartLine(Src.LastPath.c_str(), Link.c_str(), &Src.pStartLine);
 }
 
 // The node is not in its file: try the file the lookup table names for it.

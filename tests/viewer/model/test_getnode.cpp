@@ -1,8 +1,12 @@
 // Fetching nodes: the first node of a document with its profile, links through the lookup
 // table, short links, and every failure message.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "common/linktarg.h"
@@ -218,6 +222,79 @@ TEST_F(Fetch, FileFoundAlongTheSearchPath) {
   NODEOBJECT *p = GetNode("FAR.TXT", Dir.c_str(), "Far", qvm::Hmq(), hwnd);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(std::string(p->DirObj->DirName), Dir + "PATH/");
+}
+
+// A file's start lines are noted once for the run; a fetch that follows a change to the file
+// on disk reads the file as it is now. Each version holds Setup twice, the first one moving.
+TEST_F(Fetch, AFileChangedOnDiskIsReadAgain) {
+  const std::string Path = Dir + "INSTALL.TXT";
+  auto SetModified = [&](long Seconds) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {Seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), times, 0), 0);
+  };
+  auto Fetched = [&] {
+    NODEOBJECT *p = GetNode("INSTALL.TXT", Dir.c_str(), "setup", qvm::Hmq(), hwnd);
+    return p ? qvm::LinesOf(p).front() : std::string("<none>");
+  };
+  Write("INSTALL.TXT", CrLf({";start(Other)", "xxx", ";end(Other)", ";start(Setup)", "one", ";end(Setup)"}));
+  SetModified(1000000000);
+  EXPECT_EQ(Fetched(), "one");
+  EXPECT_EQ(Fetched(), "one");
+  struct Change {
+    const char *What;
+    std::vector<std::string> Lines;
+    long Modified;
+  } Changes[] = {
+      {"same size, another time",
+       {";start(Setup)", "two", ";end(Setup)", ";start(Setup)", "one", ";end(Setup)"}, 1000000001},
+      {"another size, the same time",
+       {"a line before", ";start(Setup)", "three", ";end(Setup)", ";start(Setup)", "one", ";end(Setup)"},
+       1000000001},
+  };
+  for (const Change &C : Changes) {
+    Write("INSTALL.TXT", CrLf(C.Lines));
+    SetModified(C.Modified);
+    EXPECT_EQ(Fetched(), C.Lines[C.Lines[0][0] == ';' ? 1 : 2]) << C.What;
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
+// The second piece of a line cut for its length begins with a start line's text: it is text,
+// so that node is in no file, and the node after the cut line is found whole.
+TEST_F(Fetch, AStartLineInsideACutLineIsNoStartLine) {
+  const std::string Cut = std::string(MyMaxSize, 'x') + ";start(Inside)";
+  Write("CUT.TXT", CrLf({";start(Before)", Cut, ";end(Before)", ";start(After)", "after", ";end(After)"}));
+  for (int Round = 0; Round < 2; ++Round) {
+    EXPECT_EQ(GetNode("CUT.TXT", Dir.c_str(), "Inside", qvm::Hmq(), hwnd), nullptr);
+    NODEOBJECT *p = GetNode("CUT.TXT", Dir.c_str(), "after", qvm::Hmq(), hwnd);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(qvm::LinesOf(p).front(), "after");
+  }
+  EXPECT_EQ(Texts(), (std::vector<std::string>(2, Dir + "CUT.TXT\r\nCUT.TXT\r\nInside")));
+}
+
+// Fetch after fetch from one file, in no order, each gives its own node: the first node of its
+// name (letter case ignored), never one whose name merely begins the same way.
+TEST_F(Fetch, ManyFetchesFromOneFileEachGiveTheirNode) {
+  constexpr int Nodes = 1500;
+  std::vector<std::string> Lines;
+  for (int k = 0; k < Nodes; ++k) {
+    const std::string Name = "Node " + std::to_string(k);
+    Lines.insert(Lines.end(), {";start(" + Name + ")", "text of " + std::to_string(k), ";end(" + Name + ")"});
+  }
+  Lines.insert(Lines.end(), {";start(NODE 7)", "a second node 7", ";end(NODE 7)"});
+  Write("MANY.TXT", CrLf(Lines));
+  std::vector<int> Order(Nodes);
+  for (int k = 0; k < Nodes; ++k) Order[k] = k;
+  std::shuffle(Order.begin(), Order.end(), std::mt19937(5));
+  int Wrong = 0;
+  for (int k : Order) {
+    NODEOBJECT *p = GetNode("MANY.TXT", Dir.c_str(), ("node " + std::to_string(k)).c_str(), qvm::Hmq(), hwnd);
+    if (!p || qvm::LinesOf(p).front() != "text of " + std::to_string(k)) ++Wrong;
+    if (p) qvm::Drain();  // released at the end
+  }
+  EXPECT_EQ(Wrong, 0);
+  EXPECT_TRUE(Texts().empty());
 }
 
 }  // namespace

@@ -366,4 +366,25 @@ TEST_F(Circles, ADocumentThatLeadsOnByItselfIsStoppedWithAMessage) {
   }
 }
 
+// Hops within the cap, each to a node further up one file than the one before (the file's
+// nodes stand last to first): the chain ends at its last node, shown with its text.
+TEST_F(Circles, FileTagsLeadUpAFileToTheChainsLastNode) {
+  constexpr int Hops = 60;
+  std::string Text;
+  for (int i = Hops; i >= 0; i--) {
+    const std::string Name = "H" + std::to_string(i);
+    const std::string Body = i == Hops ? "the last node" : ";file(" + Name + ") up.txt H" + std::to_string(i + 1);
+    Text += ";start(" + Name + ")\r\n" + Body + "\r\n;end(" + Name + ")\r\n";
+  }
+  qvt::WriteFile("up.txt", Text);
+  pmtest::TdClearShown();
+  GetNode("up.txt", qvt::TempDir().c_str(), "h0", hmq, V.hwndClient);
+  EXPECT_TRUE(pmtest::TdRunUntilIdle(20000));
+  ASSERT_NE(V.Node(), nullptr);
+  EXPECT_STREQ(V.Node()->FullNodeName, "H60");
+  EXPECT_TRUE(pmtest::TdShown().empty());
+  while (V.pWinData->pCurNodeObj)
+    PopNode(V.pWinData);
+}
+
 }  // namespace
