@@ -253,7 +253,7 @@ PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile) {
   return f;
 }
 
-PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
+PCSZ FBNextLineInPlace(PFILEBUFFERINFO f, ULONG *pLen) {
   if (f == nullptr || f->pFileBuffer == nullptr || f->fl.bCompleted) return nullptr;
   if (f->CurrLinePos >= f->LastLinePos) {
     bool emptyFile = f->CurrLinePos == 0 && f->LastLinePos == 0;  // no data from the start
@@ -276,14 +276,21 @@ PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
     stop = FindLineEnd(f->pFileBuffer, start, f->LastLinePos);
   }
   f->fl.bPiece = BeginsLine(f, start) ? 0 : 1;
-  ULONG length = stop - start;
-  PSZ line = WhereToPutIt != nullptr ? WhereToPutIt : static_cast<PSZ>(std::malloc(length + 1));
-  if (line != nullptr) {
-    std::memcpy(line, f->pFileBuffer + start, length);
-    line[length] = '\0';
-  }
   f->CurrLinePos = NextLineStart(f, stop);
   f->fl.bCompleted = f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos;
+  *pLen = stop - start;
+  return reinterpret_cast<PCSZ>(f->pFileBuffer + start);
+}
+
+PSZ GetNextLine(PFILEBUFFERINFO f, PSZ WhereToPutIt) {
+  ULONG length = 0;
+  PCSZ pText = FBNextLineInPlace(f, &length);
+  if (pText == nullptr) return nullptr;
+  PSZ line = WhereToPutIt != nullptr ? WhereToPutIt : static_cast<PSZ>(std::malloc(length + 1));
+  if (line != nullptr) {
+    std::memcpy(line, pText, length);
+    line[length] = '\0';
+  }
   return line;
 }
 

@@ -50,6 +50,12 @@ PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile);
 // for the copy runs out, null is returned for that line and the reader still moves past it.
 PSZ GetNextLine(PFILEBUFFERINFO pFBI, PSZ WhereToPutIt);
 
+// The next line as GetNextLine hands it out, without a copy: its first byte in the reader's
+// buffer and its length in *pLen. It is not NUL-terminated (a line end, or the NUL after the
+// data, follows it) and stays valid until the reader is next used. Null once the file is
+// completed.
+PCSZ FBNextLineInPlace(PFILEBUFFERINFO pFBI, ULONG *pLen);
+
 // TRUE when the line GetNextLine last handed out is a later piece of a line that was cut for
 // its length: it continues the text of the piece before it, and is never a tag, start or end
 // line, whatever it begins with. FALSE for a line's first piece and for a null reader.

@@ -79,7 +79,7 @@ std::size_t ShownLength(PCSZ pText, std::size_t Len) {
 // removed, a '^' marker shown as one blank, hidden parts left out; the text is never read
 // where it has been written, as the shown form is never longer.
 template <bool Shown>
-void ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, void *pContext) {
+std::size_t ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, void *pContext) {
   std::size_t r = 0, w = 0;   // read and write positions; w never passes r
   char name[LinkNameMax + 1];
   while (r < Len) {
@@ -112,6 +112,7 @@ void ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, void *p
     if (isLink && fn != nullptr) fn(name, pContext);
   }
   if (Shown) pShown[w] = '\0';
+  return w;
 }
 
 }  // namespace
@@ -125,8 +126,8 @@ void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext) {
   ScanLinkMarkupN(pStr, std::strlen(pStr), fn, pContext);
 }
 
-void ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext) {
-  if (pStr != nullptr) ReadMarkup<true>(pStr, Len, pStr, fn, pContext);
+std::size_t ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext) {
+  return pStr != nullptr ? ReadMarkup<true>(pStr, Len, pStr, fn, pContext) : 0;
 }
 
 void ReportLinks(PCSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext) {

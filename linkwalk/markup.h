@@ -22,8 +22,8 @@ using LinkFoundFn = void (*)(PCSZ pLinkName, void *pContext);
 void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext);
 
 // The same for a line whose length is known: pStr holds Len bytes, none of them NUL, and a NUL
-// after them.
-void ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext);
+// after them. Returns the length of the shown form.
+std::size_t ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext);
 
 // Reports the links of the Len bytes at pStr (none of them NUL) to fn exactly as
 // ScanLinkMarkupN does, leaving the text as it is: for callers that want the names only.

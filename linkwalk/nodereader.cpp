@@ -27,6 +27,7 @@ void StartNode(NodeParts &Parts, PCSZ LinkStr) {
   Parts.Release();
   Parts.Text.Clear();
   Parts.Lines.clear();
+  Parts.TextLines = 0;
   Parts.LinkNames.clear();
   Parts.Links.clear();
   Qualify(Parts.End, TagStrings[TAG_END], LinkStr);
@@ -90,18 +91,30 @@ void NodeParts::Release() {
   pTitle = nullptr;
 }
 
-void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
+void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
+              NodeText Keep) {
   StartNode(Parts, LinkStr);
   while (!Parts.bEnd && !FBDone(pFBI)) {
-    // Each line is read after the lines kept so far; a tag line is then left out again.
-    PSZ pLine = GetNextLine(pFBI, Parts.Text.Room(pFBI->BufferSize + 1));
+    ULONG Got = 0;
+    PCSZ pLine = FBNextLineInPlace(pFBI, &Got);
     if (!pLine)
       break;
-    if (pLine[0] == ';' && !FBContinuedPiece(pFBI)) {  // a later piece of a cut line is text
-      ExamineTagLine(pLine, LinkStr, pDirName, Parts);
+    // A line is taken as a C string: a NUL byte in it ends it there.
+    const void *pNul = std::memchr(pLine, '\0', Got);
+    const std::size_t Len = pNul ? static_cast<std::size_t>(static_cast<PCSZ>(pNul) - pLine) : Got;
+    if (Len > 0 && pLine[0] == ';' && !FBContinuedPiece(pFBI)) {  // a later piece of a cut line is text
+      Parts.TagLine.assign(pLine, Len);
+      ExamineTagLine(Parts.TagLine.c_str(), LinkStr, pDirName, Parts);
       continue;
     }
-    const std::size_t Len = std::strlen(pLine);
+    Parts.TextLines++;
+    if (Keep == NodeText::LinksOnly) {
+      ReportLinks(pLine, Len, CollectLink, &Parts);
+      continue;
+    }
+    char *pTo = Parts.Text.Room(Len + 1);
+    std::memcpy(pTo, pLine, Len);
+    pTo[Len] = '\0';
     Parts.Lines.emplace_back(static_cast<std::uint32_t>(Parts.Text.Size()),
                              static_cast<std::uint32_t>(Len));
     Parts.Text.Grow(Len + 1);
@@ -109,7 +122,7 @@ void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Part
 }
 
 bool IsShownNode(const NodeParts &Parts) {
-  return Parts.bEnd && !Parts.pRedirect && !Parts.Lines.empty();
+  return Parts.bEnd && !Parts.pRedirect && Parts.TextLines > 0;
 }
 
 void ExtractNodeLinks(NodeParts &Parts) {
@@ -117,8 +130,7 @@ void ExtractNodeLinks(NodeParts &Parts) {
     if (Len == 0)
       continue;
     PSZ pLine = Parts.Text.Data() + Offset;
-    ScanLinkMarkupN(pLine, Len, CollectLink, &Parts);
-    Len = static_cast<std::uint32_t>(std::strlen(pLine));
+    Len = static_cast<std::uint32_t>(ScanLinkMarkupN(pLine, Len, CollectLink, &Parts));
   }
 }
 

@@ -47,9 +47,11 @@ struct NodeParts {
   PSZ pTitle = nullptr;          // the title tag's text; owned
   TextBlock Text;                // its text lines, each followed by a NUL
   TextSpans Lines;               // where each line lies in Text, in source order
+  std::size_t TextLines = 0;     // text lines read, kept or not
   std::string LinkNames;         // names of the links found in its lines
   TextSpans Links;               // where each name lies in LinkNames, in text order
   std::string End, File, Leaf, Title;  // the qualified tags of the node's name
+  std::string TagLine;           // scratch: the tag line being examined
 
   NodeParts() = default;
   NodeParts(const NodeParts &) = delete;
@@ -58,10 +60,17 @@ struct NodeParts {
   void Release();  // frees the redirect and the title
 };
 
+// What ReadNode keeps of a node's text lines.
+enum class NodeText {
+  Kept,       // the lines, in Parts.Text and Parts.Lines, for ExtractNodeLinks to rewrite
+  LinksOnly,  // only the names of their links, collected as they are read (no line is kept)
+};
+
 // Reads node LinkStr from pFBI (positioned just after its start line) up to its end tag or the
 // end of the file into Parts; pDirName is the directory of its file, for the file tag's target.
 // Throws std::bad_alloc when memory runs out.
-void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts);
+void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
+              NodeText Keep = NodeText::Kept);
 
 // TRUE for a node the walk shows: it ended, has no file tag, and holds text lines.
 bool IsShownNode(const NodeParts &Parts);

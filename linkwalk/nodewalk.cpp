@@ -243,7 +243,8 @@ void PushLinks(WalkState &W, uint32_t PlaceId, ULONG Level) {
 // file tag, or its links (unless the leaf rule stops there).
 void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG Level,
               PFILEBUFFERINFO pFBI) {
-  ReadNode(pFBI, LinkStr.c_str(), W.Names.Text(W.Places[PlaceId].Dir).c_str(), W.Parts);
+  ReadNode(pFBI, LinkStr.c_str(), W.Names.Text(W.Places[PlaceId].Dir).c_str(), W.Parts,
+           W.Rules.LinksOnly ? NodeText::LinksOnly : NodeText::Kept);
   if (!W.Parts.bEnd)
     return;
   if (const NEWFILE *pTo = W.Parts.pRedirect) {
@@ -252,7 +253,8 @@ void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG 
   }
   if (!IsShownNode(W.Parts))
     return;
-  ExtractNodeLinks(W.Parts);
+  if (!W.Rules.LinksOnly)
+    ExtractNodeLinks(W.Parts);
   W.Actions.Node(Level, LinkStr.c_str(), W.Parts);
   if (!(W.Rules.LeafStops && W.Parts.bLeafNode))
     PushLinks(W, PlaceId, Level + 1);

@@ -23,6 +23,7 @@ struct WalkRules {
   bool TrimBlanks = false;       // ... and without blanks at either end
   bool UseLookupTable = false;   // a node missing from its file is looked for in the lookup table's file
   bool LeafStops = false;        // a leaf-node tag keeps the walk from the node's links
+  bool LinksOnly = false;        // a node's lines are not kept, only the names of its links
   ULONG hSearchPath = hQVPath;   // where files are looked for after their directory: the program's
                                  // search path, or a document's (the viewer's)
   ULONG hLookUpTable = hSecondaryFile;  // the lookup table: the program's, or a document's
@@ -34,7 +35,7 @@ class WalkActions {
  public:
   virtual ~WalkActions() = default;
   // A node that ended, has no file tag and holds text, its links collected (Parts.Links) and
-  // its lines in their shown form; LinkStr is its name as looked for.
+  // its lines in their shown form (none with LinksOnly); LinkStr is its name as looked for.
   virtual void Node(ULONG Level, PCSZ LinkStr, NodeParts &Parts) = 0;
   // A record met again; it is not followed.
   virtual void Repeat(ULONG /*Level*/, const std::string & /*Name*/) {}

@@ -10,6 +10,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/filebuff.h"
 #include "common/locfile.h"
 #include "common/qvpath.h"
@@ -107,6 +111,34 @@ PCSZ FindFirstNode(PCSZ pCmdLine, std::string &Dir, std::string &File, std::stri
   if (PCSZ pReason = StartFailureReason(path.c_str(), nullptr)) return pReason;
   NoteInputFile(path.c_str());
   return FindFirstStartLine(path, Node);
+}
+
+// TRUE when byte c is, or may begin, a control character as AppendShown sees it: C0 (but a
+// kept '\n'), DEL, and 0xC2, the lead byte of C1 in UTF-8.
+bool IsSuspectByte(unsigned char c, BOOL bLineEnds) {
+  return (c < 0x20 && !(bLineEnds && c == '\n')) || c == 0x7F || c == 0xC2;
+}
+
+// Offset of the first suspect byte in [From, Len) of pText, or Len. Console text rarely holds
+// one, so the scan tests 16 bytes at a time where it can.
+std::size_t NextSuspectByte(PCSZ pText, std::size_t From, std::size_t Len, BOOL bLineEnds) {
+  std::size_t i = From;
+#if defined(__SSE2__)
+  const __m128i lowest = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
+  const __m128i c1Lead = _mm_set1_epi8(static_cast<char>(0xC2));
+  const __m128i kept = bLineEnds ? _mm_set1_epi8('\n') : _mm_set1_epi8(0x7F);
+  for (; Len - i >= 16; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pText + i));
+    const __m128i c0 = _mm_andnot_si128(_mm_cmpeq_epi8(block, kept),
+                                        _mm_cmpeq_epi8(_mm_min_epu8(block, lowest), block));
+    const __m128i hits = _mm_or_si128(
+        c0, _mm_or_si128(_mm_cmpeq_epi8(block, del), _mm_cmpeq_epi8(block, c1Lead)));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (i < Len && !IsSuspectByte(static_cast<unsigned char>(pText[i]), bLineEnds)) ++i;
+  return i;
 }
 
 // Why a call failed, for a message to the user.
@@ -268,17 +300,20 @@ BOOL TakePathFileOption(int argc, char **argv, int FirstOption) {
 
 void AppendShown(std::string &Out, PCSZ pText, std::size_t Len, BOOL bLineEnds) {
   std::size_t run = 0;   // start of the bytes not yet appended, all shown as they are
-  for (std::size_t i = 0; i < Len; ++i) {
+  for (std::size_t i = NextSuspectByte(pText, 0, Len, bLineEnds); i < Len;
+       i = NextSuspectByte(pText, i, Len, bLineEnds)) {
     const auto c = static_cast<unsigned char>(pText[i]);
-    std::size_t width = 0;   // bytes of a control character at i
-    if (c < 0x20 ? !(bLineEnds && c == '\n') : c == 0x7F)
-      width = 1;
-    else if (c == 0xC2 && i + 1 < Len && (static_cast<unsigned char>(pText[i + 1]) & 0xE0) == 0x80)
+    std::size_t width = 1;   // bytes of the control character at i
+    if (c == 0xC2) {
+      if (i + 1 >= Len || (static_cast<unsigned char>(pText[i + 1]) & 0xE0) != 0x80) {
+        ++i;   // a letter of Latin-1 Supplement, shown as it is
+        continue;
+      }
       width = 2;   // U+0080..U+009F
-    if (width == 0) continue;
+    }
     Out.append(pText + run, i - run).append(1, '?');
-    i += width - 1;
-    run = i + 1;
+    i += width;
+    run = i;
   }
   Out.append(pText + run, Len - run);
 }

@@ -111,7 +111,9 @@ int QvTreeMain(int argc, char **argv) {
   OUTPUTFILE *pOut = CreateOutPutFile(ProgramName, argv[2]);
   if (pOut == nullptr) return 1;
   TreeActions actions(pOut);
-  WalkNodes(dir, file, node.c_str(), WalkRules{}, actions);   // whole names, every link followed
+  WalkRules rules;   // whole names, every link followed
+  rules.LinksOnly = true;   // a tree line needs a node's title and links, not its text
+  WalkNodes(dir, file, node.c_str(), rules, actions);
   ConsoleFlush();
   std::fflush(stdout);
   return CloseOutPutFile(ProgramName, pOut);

@@ -22,18 +22,18 @@ struct ReadResult {
   std::vector<std::string> Lines, Links;
 };
 
-ReadResult Read(const std::string &Path, const char *pNode) {
+ReadResult Read(const std::string &Path, const char *pNode, NodeText Keep = NodeText::Kept) {
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   EXPECT_NE(pFBI, nullptr);
   std::free(NodeScanner(pNode, pFBI));
   NodeParts Parts;
-  ReadNode(pFBI, pNode, "dir/", Parts);
+  ReadNode(pFBI, pNode, "dir/", Parts, Keep);
   FBClose(pFBI);
   ReadResult r{Parts.bEnd, Parts.bLeafNode, IsShownNode(Parts), NodeTitle(Parts, pNode), "", {}, {}};
   if (Parts.pRedirect)
     r.Redirect = std::string(Parts.pRedirect->pDirName) + "|" + Parts.pRedirect->pFileName + "|" +
                  Parts.pRedirect->pNodeName;
-  ExtractNodeLinks(Parts);
+  if (Keep == NodeText::Kept) ExtractNodeLinks(Parts);
   for (const auto &[Offset, Len] : Parts.Lines) r.Lines.emplace_back(Parts.Text.Data() + Offset, Len);
   for (const auto &[Offset, Len] : Parts.Links) r.Links.emplace_back(Parts.LinkNames, Offset, Len);
   return r;
@@ -42,13 +42,15 @@ ReadResult Read(const std::string &Path, const char *pNode) {
 using Strings = std::vector<std::string>;
 
 TEST(NodeReader, TagsLinesAndLinksOfOneNode) {
+  static const char NulNode[] = ";start(Nul)\r\n~a~ b\0 ~c~\r\n;title() T\0 x\r\n~d\0~\r\n;end(Nul)";
   ScratchDir dir;
   const std::string path = dir.Write(
       "ONE.TXT",
       CrLf({";start(N)", ";title(Other) not mine", ";TITLE(n) Node N", ";title() second", "see ~P~ and ^Q;;q.hlp^",
             "; a comment", "", ";leafnode()", "`lit` text", ";end(Other)", ";END(N)", "after the end",
             ";start(R)", ";file() sub/two.txt T", ";file() three.txt", "not shown", ";end(R)",
-            ";start(Hid;;den)", "x", ";end(Hid;;den)", ";start(Open)", "no end"}));
+            ";start(Hid;;den)", "x", ";end(Hid;;den)",
+            std::string(NulNode, sizeof NulNode - 1), ";start(Open)", "no end"}));
   struct Case {
     const char *Node;
     bool End, Leaf, Shown;
@@ -59,6 +61,7 @@ TEST(NodeReader, TagsLinesAndLinksOfOneNode) {
       {"R", true, false, false, "R", "sub/|two.txt|T", {"not shown"}, {}},
       {"Hid;;den", true, false, true, "Hid", "", {"x"}, {}},
       {"Open", false, false, false, "Open", "", {"no end"}, {}},
+      {"Nul", true, false, true, "T", "", {"a b", "d"}, {"a", "d"}},   // a NUL ends a line
   };
   for (const Case &c : cases) {
     const ReadResult r = Read(path, c.Node);
@@ -69,6 +72,13 @@ TEST(NodeReader, TagsLinesAndLinksOfOneNode) {
     EXPECT_EQ(r.Redirect, c.Redirect) << c.Node;
     EXPECT_EQ(r.Lines, c.Lines) << c.Node;
     EXPECT_EQ(r.Links, c.Links) << c.Node;
+    // Read for its links only, a node keeps no line and gives the same links and verdicts.
+    const ReadResult l = Read(path, c.Node, NodeText::LinksOnly);
+    EXPECT_EQ(l.Shown, c.Shown) << c.Node;
+    EXPECT_EQ(l.Title, c.Title) << c.Node;
+    EXPECT_EQ(l.Redirect, c.Redirect) << c.Node;
+    EXPECT_TRUE(l.Lines.empty()) << c.Node;
+    EXPECT_EQ(l.Links, c.Links) << c.Node;
   }
 }
 

@@ -128,6 +128,10 @@ TEST(ConsoleText, ControlCharactersAreShownAsQuestionMarks) {
       {"line\n", FALSE, "line?"},
       {"caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac", TRUE, "caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac"},
       {"\x9b raw byte, lone \xc2", TRUE, "\x9b raw byte, lone \xc2"},   // not UTF-8 controls
+      // past the first 16 bytes, and one split by a 16-byte boundary
+      {"a title of sixteen\x1b[2J, \xc2\xa0 and\n\x7f then 0123456\xc2\x85 end", TRUE,
+       "a title of sixteen?[2J, \xc2\xa0 and\n? then 0123456? end"},
+      {"a title of sixteen bytes\nand a tab\there", FALSE, "a title of sixteen bytes?and a tab?here"},
   };
   for (const Case &c : cases) {
     std::string out = "<";
