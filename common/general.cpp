@@ -101,3 +101,21 @@ const char *TagFound(const char *pLine, PCSZ pKeyword, PCSZ pQualified) {
   if (const char *param = QualifiedTagFound(pLine, pQualified)) return param;
   return QualifiedTagFound(pLine, pKeyword);
 }
+
+const char *QualifiedTagFoundFor(const char *pLine, PCSZ pKeyword, PCSZ FullNodeId) {
+  if (pLine == nullptr || pKeyword == nullptr) return nullptr;
+  if (FullNodeId == nullptr) FullNodeId = "";
+  // The pieces WriteQualifiedTag puts together: all of the keyword but its closing
+  // parenthesis, the name, then that parenthesis. A NUL of the line ends the match.
+  const std::size_t keyLen = std::strlen(pKeyword), nameLen = std::strlen(FullNodeId);
+  const std::size_t head = keyLen > 0 ? keyLen - 1 : 0;
+  if (!StartsWithNoCase(pLine, pKeyword, head)) return nullptr;
+  if (!StartsWithNoCase(pLine + head, FullNodeId, nameLen)) return nullptr;
+  const char *pTail = pLine + head + nameLen;
+  return StartsWithNoCase(pTail, pKeyword + head, keyLen - head) ? pTail + (keyLen - head) : nullptr;
+}
+
+const char *TagFoundFor(const char *pLine, PCSZ pKeyword, PCSZ FullNodeId) {
+  if (const char *param = QualifiedTagFoundFor(pLine, pKeyword, FullNodeId)) return param;
+  return QualifiedTagFound(pLine, pKeyword);
+}

@@ -41,7 +41,7 @@ PSZ *CreateTagsFrom(const PCSZ *pTable, ULONG NumTags, PCSZ FullNodeId);
 std::size_t QualifiedTagLength(PCSZ pKeyword, PCSZ FullNodeId);
 
 // Writes that qualified tag and its NUL to pDest (QualifiedTagLength + 1 bytes): the one rule
-// by which CreateTags and the tree walks' node reader make a node's tags.
+// by which CreateTags makes a node's tags (QualifiedTagFoundFor matches that form in place).
 void WriteQualifiedTag(PSZ pDest, PCSZ pKeyword, PCSZ FullNodeId);
 
 // Frees an array from CreateTags or CreateTagsFrom with its NumTags strings (null is accepted).
@@ -55,3 +55,8 @@ const char *TagFound(const char *pLine, PCSZ pKeyword, PCSZ pQualified);
 
 // The same for a tag recognised only in its qualified form (";end(" name ")").
 const char *QualifiedTagFound(const char *pLine, PCSZ pQualified);
+
+// TagFound and QualifiedTagFound for the qualified form that WriteQualifiedTag would make of
+// pKeyword and FullNodeId (null counts as ""), matched piece by piece instead of made first.
+const char *TagFoundFor(const char *pLine, PCSZ pKeyword, PCSZ FullNodeId);
+const char *QualifiedTagFoundFor(const char *pLine, PCSZ pKeyword, PCSZ FullNodeId);

@@ -107,24 +107,30 @@ void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext) {
     if (!pFBI || !fn)
         return;
     const std::size_t openLen = sizeof(StartKeyOpen) - 1;
-    // Every line goes through one copy of the reader's size: a line never outgrows its buffer.
+    // A start line is copied into one buffer of the reader's size (a line never outgrows it)
+    // to end it with a NUL; other lines are looked at where the reader holds them.
     PSZ pScratch = static_cast<PSZ>(std::malloc(pFBI->BufferSize + 1));
     ULONG lineNo = 0; // lines handed out or passed over so far
     while (!FBDone(pFBI)) {
         const ULONG skippedFrom = SkipLinesWithoutSemicolon(pFBI);
         lineNo += CountLineEnds(pFBI->pFileBuffer, skippedFrom, pFBI->CurrLinePos);
         const ULONG offset = FBLineOffset(pFBI);
-        PSZ pLine = GetNextLine(pFBI, pScratch);
-        if (!pLine) {
-            if (!FBDone(pFBI))
-                ++lineNo; // a line the reader moved past without memory for it
+        ULONG len = 0;
+        PCSZ pLine = FBNextLineInPlace(pFBI, &len);
+        if (!pLine)
             continue;
-        }
         ++lineNo; // each piece of a cut line counts, as the reader hands it out
-        if (!FBContinuedPiece(pFBI) && QvAsciiNCaseCmp(pLine, StartKeyOpen, openLen) == 0)
-            fn(pLine, offset, lineNo, pContext);
-        if (pLine != pScratch)
-            std::free(pLine);
+        if (len < openLen || FBContinuedPiece(pFBI) ||
+            QvAsciiNCaseCmp(pLine, StartKeyOpen, openLen) != 0)
+            continue;
+        PSZ pCopy = pScratch ? pScratch : static_cast<PSZ>(std::malloc(len + 1));
+        if (!pCopy)
+            continue; // no memory for this line: the reader has moved past it
+        std::memcpy(pCopy, pLine, len);
+        pCopy[len] = '\0';
+        fn(pCopy, offset, lineNo, pContext);
+        if (pCopy != pScratch)
+            std::free(pCopy);
     }
     std::free(pScratch);
 }

@@ -16,13 +16,7 @@ using namespace ViewerTags;
 
 constexpr PCSZ HiddenPartMark = ";;";
 
-// The qualified form of pKeyword for node LinkStr, made by the rule CreateTags follows.
-void Qualify(std::string &Tag, PCSZ pKeyword, PCSZ LinkStr) {
-  Tag.resize(QualifiedTagLength(pKeyword, LinkStr));
-  WriteQualifiedTag(Tag.data(), pKeyword, LinkStr);
-}
-
-void StartNode(NodeParts &Parts, PCSZ LinkStr) {
+void StartNode(NodeParts &Parts) {
   Parts.bEnd = Parts.bLeafNode = Parts.bTitle = false;
   Parts.Release();
   Parts.Text.Clear();
@@ -30,29 +24,25 @@ void StartNode(NodeParts &Parts, PCSZ LinkStr) {
   Parts.TextLines = 0;
   Parts.LinkNames.clear();
   Parts.Links.clear();
-  Qualify(Parts.End, TagStrings[TAG_END], LinkStr);
-  Qualify(Parts.File, TagStrings[TAG_FILE], LinkStr);
-  Qualify(Parts.Leaf, TagStrings[TAG_LEAFNODE], LinkStr);
-  Qualify(Parts.Title, TagStrings[TAG_TITLE], LinkStr);
 }
 
 void ExamineTagLine(PCSZ pLine, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
   const char *pRest = nullptr;
   switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
     case 'e':
-      if (QualifiedTagFound(pLine, Parts.End.c_str()))
+      if (QualifiedTagFoundFor(pLine, TagStrings[TAG_END], LinkStr))
         Parts.bEnd = true;
       break;
     case 'f':
-      if (!Parts.pRedirect && (pRest = TagFound(pLine, TagStrings[TAG_FILE], Parts.File.c_str())))
+      if (!Parts.pRedirect && (pRest = TagFoundFor(pLine, TagStrings[TAG_FILE], LinkStr)))
         Parts.pRedirect = CreateNewFile(pRest, LinkStr, pDirName, TRUE);
       break;
     case 'l':
-      if (TagFound(pLine, TagStrings[TAG_LEAFNODE], Parts.Leaf.c_str()))
+      if (TagFoundFor(pLine, TagStrings[TAG_LEAFNODE], LinkStr))
         Parts.bLeafNode = true;
       break;
     case 't':
-      if (!Parts.bTitle && (pRest = TagFound(pLine, TagStrings[TAG_TITLE], Parts.Title.c_str()))) {
+      if (!Parts.bTitle && (pRest = TagFoundFor(pLine, TagStrings[TAG_TITLE], LinkStr))) {
         Parts.bTitle = true;
         Parts.pTitle = TagParmOnly(pRest);
       }
@@ -93,7 +83,7 @@ void NodeParts::Release() {
 
 void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
               NodeText Keep) {
-  StartNode(Parts, LinkStr);
+  StartNode(Parts);
   while (!Parts.bEnd && !FBDone(pFBI)) {
     ULONG Got = 0;
     PCSZ pLine = FBNextLineInPlace(pFBI, &Got);

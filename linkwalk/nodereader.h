@@ -50,7 +50,6 @@ struct NodeParts {
   std::size_t TextLines = 0;     // text lines read, kept or not
   std::string LinkNames;         // names of the links found in its lines
   TextSpans Links;               // where each name lies in LinkNames, in text order
-  std::string End, File, Leaf, Title;  // the qualified tags of the node's name
   std::string TagLine;           // scratch: the tag line being examined
 
   NodeParts() = default;

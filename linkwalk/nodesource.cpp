@@ -138,7 +138,8 @@ BOOL FindSourceNode(NODESOURCES *pSrc, PCSZ pName) {
   PFILEBUFFERINFO pFBI = pFile->pFBI;
   STARTLINE Start{};
   if (FindStartLine(pFile->pStarts, pName, &Start) && FBSeekLine(pFBI, Start.Offset)) {
-    free(GetNextLine(pFBI, nullptr));  // the start line itself
+    ULONG Len = 0;
+    FBNextLineInPlace(pFBI, &Len);  // past the start line itself
     return TRUE;
   }
   FBSeekLine(pFBI, pFBI->FileSize);  // as a scan that found nothing: the reader has ended

@@ -162,4 +162,29 @@ TEST(TagFound, QualifiedFormIsTriedFirst) {
   FreeTags(tags, ViewerTags::NUM_TAGS);
 }
 
+TEST(TagFound, MatchedInPlaceAsAgainstTheMadeTag) {
+  // TagFoundFor and QualifiedTagFoundFor stop where TagFound and QualifiedTagFound stop with
+  // the tags CreateTags makes, for every tag, name and line here.
+  const char *const nodes[] = {"Setup", "setup", "", ")x", "A;;B", "Set"};
+  const char *const lines[] = {";TITLE(Setup) x", ";title() y", ";title()x) value", ";end(Setup)",
+                               ";END(setup) trailing", ";end()", ";end(Setup2)", ";end(Setu",
+                               ";end(Set", ";leafnode()", ";file(A;;b) f.txt n", ";ti", "",
+                               ";title(", ";action(a;;b)go"};
+  for (const char *node : nodes) {
+    PSZ *tags = CreateTags(node);
+    for (ULONG tag = 0; tag < ViewerTags::NUM_TAGS; ++tag) {
+      PCSZ keyword = ViewerTags::TagStrings[tag];
+      for (const char *line : lines) {
+        EXPECT_EQ(TagFoundFor(line, keyword, node), TagFound(line, keyword, tags[tag]))
+            << line << " " << keyword << " " << node;
+        EXPECT_EQ(QualifiedTagFoundFor(line, keyword, node), QualifiedTagFound(line, tags[tag]))
+            << line << " " << keyword << " " << node;
+      }
+    }
+    FreeTags(tags, ViewerTags::NUM_TAGS);
+  }
+  EXPECT_EQ(QualifiedTagFoundFor(nullptr, ";end()", "x"), nullptr);
+  EXPECT_NE(QualifiedTagFoundFor(";end()", ";end()", nullptr), nullptr);
+}
+
 }  // namespace
