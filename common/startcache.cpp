@@ -4,8 +4,15 @@
 // a share of its index, so dropping or replacing an entry never frees an index in use. Files
 // are indexed outside the lock: a long read holds up no other thread; when two threads index
 // one file at once, the later result is kept.
+//
+// A file's time moves in steps (a clock tick; a second or two on some file systems), so a file
+// changed again within the step in which it was indexed keeps its size and time. An index
+// begun less than SettleNs after the file's time therefore serves the caller it was made for
+// and is not kept: the next caller indexes the file again.
 #include "common/startcache.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <list>
@@ -20,6 +27,8 @@
 #include "platform/os/osreplace.h"
 
 namespace {
+
+constexpr std::int64_t SettleNs = 3'000'000'000;  // past the coarsest step of a file's time
 
 struct FileIdHash {
   std::size_t operator()(const QVFILEID &Id) const {
@@ -61,10 +70,12 @@ struct StartCache {
     while (Bytes > Budget && UseOrder.size() > 1) Drop(Kept.find(UseOrder.back()));
   }
 
-  // Keeps pIndex as the index of file Id, in place of any before, as the one used last.
-  void Keep(const QVFILEID &Id, const SharedIndex &pIndex) {
+  // Keeps pIndex as the index of file Id, in place of any before, as the one used last; when
+  // the index is not settled, only drops the one before.
+  void Keep(const QVFILEID &Id, const SharedIndex &pIndex, bool bSettled) {
     auto It = Kept.find(Id);
     if (It != Kept.end()) Drop(It);
+    if (!bSettled) return;
     UseOrder.push_front(Id);
     KeptIndex &K = Kept[Id];
     K.pIndex = pIndex;
@@ -119,12 +130,19 @@ const STARTLINEINDEX *HoldKept(const QVFILEID &Id, const FILESTAMP &Now) {
   return C.Hold(It->second.pIndex);
 }
 
-// Keeps a new index of file Id and holds it.
-const STARTLINEINDEX *KeepAndHold(const QVFILEID &Id, STARTLINEINDEX *pNew) {
+std::int64_t WallClockNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Keeps a new index of file Id, begun at StartedNs, and holds it.
+const STARTLINEINDEX *KeepAndHold(const QVFILEID &Id, STARTLINEINDEX *pNew, std::int64_t StartedNs) {
   SharedIndex pIndex(pNew, FreeStartLineIndex);
+  const bool bSettled = StartedNs - StartLinesStamp(pNew).ModifiedNs >= SettleNs;
   StartCache &C = Cache();
   std::lock_guard<std::mutex> Guard(C.Lock);
-  C.Keep(Id, pIndex);
+  C.Keep(Id, pIndex, bSettled);
   return C.Hold(pIndex);
 }
 
@@ -154,12 +172,13 @@ const STARTLINEINDEX *HoldStartLines(PCSZ pPath, PFILEBUFFERINFO pFBI) {
   try {
     if (const STARTLINEINDEX *pKept = HoldKept(Id, Now)) return pKept;
     // Indexed through an open reader, which names the file (and its stamp) the index is of.
+    const std::int64_t StartedNs = WallClockNs();  // before the file's time is taken
     PFILEBUFFERINFO pOwn = pFBI ? nullptr : PrimeFileBuffer(pPath);
     PFILEBUFFERINFO pRead = pFBI ? pFBI : pOwn;
     STARTLINEINDEX *pNew =
         pRead && QvQueryOpenFileId(pRead->CurrentFhd, &Id) ? IndexStartLines(pRead) : nullptr;
     FBClose(pOwn);
-    return pNew ? KeepAndHold(Id, pNew) : nullptr;
+    return pNew ? KeepAndHold(Id, pNew, StartedNs) : nullptr;
   } catch (const std::bad_alloc &) {
     return nullptr;
   }

@@ -2,7 +2,8 @@
 // shared by every thread.
 //
 // A file is indexed (common/startlines) the first time its start lines are asked for, and again
-// only when its size or modification time changed since. Files are told apart by device and
+// only when its size or modification time changed since (a file written in the last few
+// seconds is indexed again each time: a change within the same step of its time would not show). Files are told apart by device and
 // inode, so every name of one file shares one index. Past a budget of bytes the indexes used
 // least recently are dropped (the one used last always stays, however big). An index a caller
 // holds stays valid until it is released, even when it is dropped or replaced meanwhile. Every

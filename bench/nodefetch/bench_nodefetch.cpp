@@ -5,7 +5,9 @@
 // one (the file's index made already). Then follows chains of 2,000, 4,000 and 8,000 `;file()`
 // hops within one file, each node leading to the next one down, as the window follows them.
 //
-// Each measurement runs once to warm the page cache, then the best of five runs counts (three
+// The generated files are dated a minute back, as a document is read long after it is written
+// (a file written in the last seconds is indexed again at each fetch: its time could not yet
+// show a change). Each measurement runs once to warm the page cache, then the best of five runs counts (three
 // for the chains). The built node is posted to the thread's own queue and released after each
 // run.
 #include <algorithm>
@@ -26,7 +28,7 @@ namespace {
 
 constexpr std::size_t kFileBytes = 50u * 1000u * 1000u;  // the size of the generated file
 constexpr int kRuns = 5;                                 // best of this many runs
-constexpr int kChainRuns = 3;                            // for the chains of hops
+constexpr int kChainRuns = 5;                            // for the chains of hops
 constexpr int kChainHops[] = {2000, 4000, 8000};         // the chains' lengths
 constexpr char kLastNode[] = "Last node";                // the node fetched
 
@@ -49,6 +51,10 @@ void Generate(const std::string &path, std::size_t bytes) {
     written += node.size();
   }
   out << ";start(" << kLastNode << ")\r\n;title() The end\r\nThe ~last~ text.\r\n;end(" << kLastNode << ")\r\n";
+}
+
+void Backdate(const std::string &path) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
 }
 
 void WriteText(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
@@ -140,14 +146,16 @@ void ReportChains(HAB hab, const std::string &dir) {
   int hopsBefore = 0;
   for (int hops : kChainHops) {
     GenerateChain(dir + "CHAIN.TXT", hops);
+    Backdate(dir + "CHAIN.TXT");
     const double t = Best([&] { EmptyStartCache(); return FollowChain(hab, dir, hops); }, kChainRuns);
     const std::string what = "file-tag hops in one file, " + std::to_string(hops) + " hops";
     if (t < 0)
       std::printf("BENCH %s|n/a|n/a|n/a|linear\n", what.c_str());
     else if (before <= 0)
-      std::printf("BENCH %s|%.3f s|%.1f us a hop|-|linear\n", what.c_str(), t, t * 1e6 / hops);
+      std::printf("BENCH %s|%.3f s, %.1f us a hop|-|-|linear\n", what.c_str(), t, t * 1e6 / hops);
     else
-      std::printf("BENCH %s|%.3f s|%d hops %.3f s|%.2f|<= 2.2\n", what.c_str(), t, hopsBefore, before, t / before);
+      std::printf("BENCH %s|%.3f s, %.1f us a hop|%d hops %.3f s|%.2f|<= 2.2\n", what.c_str(), t, t * 1e6 / hops,
+                  hopsBefore, before, t / before);
     before = t;
     hopsBefore = hops;
   }
@@ -160,6 +168,7 @@ int main() {
   std::string dir = ScratchDirectory();
   std::string big = dir + "BIG.TXT";
   Generate(big, kFileBytes);
+  Backdate(big);
   WriteText(dir + "SMALL.TXT", ";start(Small)\r\nA small file.\r\n;end(Small)\r\n");
   WriteText(dir + "SMALL.pro", ";lookUpfile() DOC.LKP\r\n");
   WriteText(dir + "DOC.LKP", std::string(";file(") + kLastNode + ") BIG.TXT\r\n");

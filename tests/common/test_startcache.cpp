@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -84,6 +85,7 @@ TEST_F(StartCache, ReachesTheLineAScanFromTheTopReaches) {
       "F.TXT", CrLf({"before", ";start(Setup) text", "setup body", ";START(setup)", "second", cut,
                      ";start(Later)", "later body", ";start(A)B)", "ab body", " ;start(Lead)", ";start(Set",
                      "set body", ";start()", "empty body", ";start(Last)"}));
+  SetModified(path, 1000000000);
   const char *names[] = {"Setup", "SETUP", "Set", "Inside", "Later", "A", "A)B", "A)", "Lead", "",
                          "Last", "Missing"};
   for (int round = 0; round < 2; ++round) {  // the first round indexes, the second reuses
@@ -148,6 +150,22 @@ TEST_F(StartCache, AnIndexTheStampCannotTellIsOutOfDateIsNotTrusted) {
   EXPECT_EQ(ThroughTheCache(path, "One"), (Reached{";start(One)", "1"}));
 }
 
+// A file's time moves in steps: written twice within one step, it keeps its size and time. An
+// index of a file written moments before is not kept, so the second version is read.
+TEST_F(StartCache, AFileWrittenMomentsAgoIsReadAgainAtEachFetch) {
+  ScratchDir dir;
+  const long now = static_cast<long>(time(nullptr));
+  const std::string path = dir.Write("F.TXT", CrLf({";start(Aa)", "1"}));
+  SetModified(path, now);
+  EXPECT_EQ(ThroughTheCache(path, "Aa"), (Reached{";start(Aa)", "1"}));
+  EXPECT_EQ(ThroughTheCache(path, "Bb").Start, "-");
+  dir.Write("F.TXT", CrLf({";start(Bb)", "2"}));
+  SetModified(path, now);
+  EXPECT_EQ(ThroughTheCache(path, "Bb"), (Reached{";start(Bb)", "2"}));
+  EXPECT_EQ(ThroughTheCache(path, "Aa").Start, "-");
+  EXPECT_EQ(StartCacheBytes(), 0u);
+}
+
 TEST_F(StartCache, TheLeastRecentlyUsedIndexesGoPastTheBudget) {
   ScratchDir dir;
   std::vector<std::string> paths;
@@ -155,6 +173,7 @@ TEST_F(StartCache, TheLeastRecentlyUsedIndexesGoPastTheBudget) {
     std::vector<std::string> lines;
     for (int i = 0; i < 200; ++i) lines.push_back(";start(" + std::string(name) + std::to_string(i) + ")");
     paths.push_back(dir.Write(name, CrLf(lines)));
+    SetModified(paths.back(), 1000000000);
   }
   const STARTLINEINDEX *pA = HoldStartLines(paths[0].c_str(), nullptr);
   ASSERT_NE(pA, nullptr);
@@ -200,7 +219,10 @@ TEST_F(StartCache, ThreadsShareTheIndexesWhileFilesChange) {
     }
     return CrLf(l);
   };
-  for (int f = 0; f < kFiles; ++f) paths.push_back(dir.Write("F" + std::to_string(f) + ".TXT", lines(f, 0)));
+  for (int f = 0; f < kFiles; ++f) {
+    paths.push_back(dir.Write("F" + std::to_string(f) + ".TXT", lines(f, 0)));
+    SetModified(paths.back(), 1000000000);
+  }
   SetStartCacheBudget(1);
   std::atomic<bool> stop{false};
   std::atomic<int> wrong{0};
@@ -221,6 +243,7 @@ TEST_F(StartCache, ThreadsShareTheIndexesWhileFilesChange) {
     for (int v = 1; !stop; ++v) {
       const int f = v % kFiles;
       const std::string tmp = dir.Write("NEW.TMP", lines(f, v));
+      SetModified(tmp, 1000000000 + v);  // long ago, so that its index is kept
       std::rename(tmp.c_str(), paths[f].c_str());
       if (v % 7 == 0) EmptyStartCache();
     }

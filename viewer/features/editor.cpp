@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/startlines.h"
+#include "common/startcache.h"
 #include "platform/os/ospath.h"
 #include "viewer/model/options.h"
 #include "viewer/window/commands.h"
@@ -51,10 +51,10 @@ std::vector<std::string> Words(PCSZ pLine) {
 ULONG StartLineOf(const std::string &Path, PCSZ NodeName) {
   if (!NodeName)
     return 0;
-  STARTLINEINDEX *pIndex = IndexStartLinesOf(Path.c_str());
+  const STARTLINEINDEX *pIndex = HoldStartLines(Path.c_str(), nullptr);  // mostly made by the fetch
   STARTLINE Found = {0, 0};
   FindStartLine(pIndex, NodeName, &Found);
-  FreeStartLineIndex(pIndex);
+  ReleaseStartLines(pIndex);
   return Found.LineNo;
 }
 

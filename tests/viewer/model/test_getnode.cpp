@@ -284,6 +284,8 @@ TEST_F(Fetch, ManyFetchesFromOneFileEachGiveTheirNode) {
   }
   Lines.insert(Lines.end(), {";start(NODE 7)", "a second node 7", ";end(NODE 7)"});
   Write("MANY.TXT", CrLf(Lines));
+  const struct timespec LongAgo[2] = {{0, UTIME_OMIT}, {1000000000, 0}};  // its index is kept
+  ASSERT_EQ(utimensat(AT_FDCWD, (Dir + "MANY.TXT").c_str(), LongAgo, 0), 0);
   std::vector<int> Order(Nodes);
   for (int k = 0; k < Nodes; ++k) Order[k] = k;
   std::shuffle(Order.begin(), Order.end(), std::mt19937(5));
