@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -43,10 +45,16 @@ inline std::string Replaced(std::string Text, const std::string &From, const std
   return Text;
 }
 
-// Copies the fixture folder tests/fixtures/tools/<Name> into Dir.
-inline void CopyFixture(const std::string &Name, const ScratchDir &Dir) {
-  std::string cmd = std::string("cp -R '") + QV_FIXTURES + "/tools/" + Name + "/.' '" + Dir.path() + "'";
-  if (std::system(cmd.c_str()) != 0) {}
+// Copies the fixture folder tests/fixtures/tools/<Name> into Dir. False when there is no such
+// folder or it could not be copied whole: a test must not compare outputs without it.
+[[nodiscard]] inline bool CopyFixture(const std::string &Name, const ScratchDir &Dir) {
+  namespace fs = std::filesystem;
+  const fs::path From = fs::path(QV_FIXTURES) / "tools" / Name;
+  std::error_code Err;
+  if (Name.empty() || !fs::is_directory(From, Err))
+    return false;
+  fs::copy(From, Dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, Err);
+  return !Err;
 }
 
 }  // namespace qvtest

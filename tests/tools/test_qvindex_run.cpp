@@ -51,7 +51,7 @@ void WriteProceduralDocument(const ScratchDir &Dir) {
 
 TEST(QvindexRun, WorkedExampleWithARelativePath) {
   ScratchDir dir;
-  CopyFixture("index_example", dir);
+  ASSERT_TRUE(CopyFixture("index_example", dir));
   RunResult run = RunProgram(QVINDEX, {"doc/MAIN.TXT", "result.idx"}, dir.path());
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(ReadFile(dir / "result.idx"), ReadFile(dir / "expected.index"));

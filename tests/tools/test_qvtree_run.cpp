@@ -32,7 +32,7 @@ std::string TreeOf(const ScratchDir &Dir, const std::string &Program = QVTREE,
 
 TEST(QvtreeRun, WorkedExampleWithABareName) {
   ScratchDir dir;
-  CopyFixture("tree_example", dir);
+  ASSERT_TRUE(CopyFixture("tree_example", dir));
   RunResult run = RunProgram(QVTREE, {"MAIN.TXT", "result.tre"}, dir / "doc");
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(ReadFile(dir / "doc/result.tre"), ReadFile(dir / "expected.tree"));

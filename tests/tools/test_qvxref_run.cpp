@@ -38,7 +38,7 @@ std::string XrefOf(const ScratchDir &Dir, RunResult *pRun = nullptr) {
 
 TEST(QvxrefRun, WorkedExampleFromAnotherDirectoryWithAnAbsolutePath) {
   ScratchDir dir;
-  CopyFixture("xref_example", dir);
+  ASSERT_TRUE(CopyFixture("xref_example", dir));
   RunResult run = RunProgram(QVXREF, {dir / "doc/MAIN.TXT", "result.xrf"}, dir.path());
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(ReadFile(dir / "result.xrf"), ReadFile(dir / "expected.xref"));
