@@ -128,18 +128,37 @@ TEST_F(Qvpm, AuthorsGetTheAuthorsHelp) {
   EXPECT_TRUE(EndsWith(A1, "file ", "QVPMAUTH.HLP")) << Dump(A1);
 }
 
+// The font family and size of a state file's font line ("font mono 20 40"), without the layout.
+std::string SavedFont(const std::vector<std::string> &Lines) {
+  const std::string Font = LineStarting(Lines, "font ");
+  return Font.substr(0, Font.find(" rows "));
+}
+
 TEST_F(Qvpm, SettingsSavedInOneRunAreFoundInTheNext) {
-  ASSERT_EQ(RunQvpm(Dir, "menu 20033\n", {"main.txt"}), 0);
-  struct stat St = {};
-  ASSERT_EQ(stat((Dir + "QUORVANE.INI").c_str(), &St), 0);
-  ASSERT_EQ(RunQvpm(Dir, "state again.txt\n", {"main.txt"}), 0);
+  // The first run changes the font (Ctrl and the wheel) and prints to a file, then saves.
+  const std::string Change =
+      "state before.txt\n"
+      "wheel 2 2 -2 Ctrl\n"
+      "answer check 459\n"
+      "answer type 460 saved.prn\n"
+      "answer press 1\n"
+      "menu 20032\n"
+      "state changed.txt\n"
+      "menu 20033\n";
+  ASSERT_EQ(RunQvpm(Dir, Change, {"main.txt"}), 0);
+  const std::string Before = SavedFont(ReadLines(Dir + "before.txt"));
+  const std::string Changed = SavedFont(ReadLines(Dir + "changed.txt"));
+  ASSERT_NE(Changed, "");
+  ASSERT_NE(Changed, Before) << "the first run did not change the font";
+  // The next run opens with that font and prints into that file.
+  ASSERT_EQ(RunQvpm(Dir, "state again.txt\nmenu 20041\nstate printed.txt\n", {"main.txt"}), 0);
   std::vector<std::string> Again = ReadLines(Dir + "again.txt");
-  bool NoBox = true;
-  for (const std::string &l : Again)
-    if (l.rfind("messagebox", 0) == 0)
-      NoBox = false;
-  EXPECT_TRUE(NoBox) << Dump(Again);
+  EXPECT_EQ(LineStarting(Again, "messagebox"), "") << Dump(Again);
   EXPECT_TRUE(Has(Again, "node Main")) << Dump(Again);
+  EXPECT_EQ(SavedFont(Again), Changed) << Dump(Again);
+  std::vector<std::string> Printed = ReadLines(Dir + "printed.txt");
+  EXPECT_TRUE(Has(Printed, "status Printed 1 node to saved.prn")) << Dump(Printed);
+  EXPECT_EQ(qvtest::ReadFile(Dir + "saved.prn").rfind("Welcome to the test document.\r\n", 0), 0u);
 }
 
 // Stores a settings record with the given font family and size in Dir's QUORVANE.INI.
