@@ -374,6 +374,12 @@ std::string TdMenuItemText(HWND hwndFrame, USHORT idItem) {
   return item && item->action ? pm::Utf8Of(item->action->text()) : std::string();
 }
 
+std::string TdEntryShownText(HWND hwndEntry) {
+  Window *w = FindWindow(hwndEntry);
+  if (!w || w->kind != Kind::Entry || !w->widget) return std::string();
+  return pm::Utf8Of(static_cast<QLineEdit *>(w->widget.data())->displayText());
+}
+
 bool TdScrollBarAction(HWND hwndScrollBar, USHORT sbCommand) {
   QScrollBar *bar = BarOf(hwndScrollBar);
   if (!bar || !bar->isEnabled()) return false;

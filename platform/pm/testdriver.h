@@ -169,6 +169,9 @@ bool TdMenu(HWND hwnd, USHORT idItem);
 bool TdMenuItemExists(HWND hwndFrame, USHORT idItem);
 bool TdMenuItemEnabled(HWND hwndFrame, USHORT idItem);
 std::string TdMenuItemText(HWND hwndFrame, USHORT idItem);
+// What an entry field shows the reader: its text, or for a hidden entry one mask character per
+// character typed. "" when hwnd is no entry field.
+std::string TdEntryShownText(HWND hwndEntry);
 // Scroll bar use as the mouse makes it: a click on an arrow or the page area (SB_LINE* /
 // SB_PAGE*), or a drag of the slider through positions to a release at the last one.
 bool TdScrollBarAction(HWND hwndScrollBar, USHORT sbCommand);

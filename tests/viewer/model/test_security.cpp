@@ -228,7 +228,7 @@ TEST_F(Security, DialogTemplate) {
   EXPECT_EQ(pDlg->result, DID_OK);
   bool bHidden = false, bPrompt = false, bOk = false, bCancel = false;
   for (const auto &I : pDlg->items) {
-    if (I.id == PassWordFieldId) bHidden = I.kind == DLGC_HIDDENENTRY && I.text.empty();
+    if (I.id == PassWordFieldId) bHidden = I.kind == DLGC_HIDDENENTRY;
     if (I.id == 101) bPrompt = I.text == "Enter Password:";
     if (I.id == DID_OK) bOk = I.kind == DLGC_DEFPUSHBUTTON && I.text == "Ok";
     if (I.id == DID_CANCEL) bCancel = I.text == "Cancel";
@@ -237,6 +237,21 @@ TEST_F(Security, DialogTemplate) {
   EXPECT_TRUE(bPrompt);
   EXPECT_TRUE(bOk);
   EXPECT_TRUE(bCancel);
+  // What the reader sees of a typed password: one mask character each, no letter of it.
+  RegisterPassWordDialog();
+  PSZ pResult = nullptr;
+  HWND hwndDlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, PassWrdDlg, 0, PassWordDlgId, &pResult);
+  ASSERT_NE(hwndDlg, 0u);
+  const HWND hwndField = WinWindowFromID(hwndDlg, PassWordFieldId);
+  WinSetDlgItemText(hwndDlg, PassWordFieldId, "open sesame");
+  char Typed[64] = "";
+  WinQueryDlgItemText(hwndDlg, PassWordFieldId, sizeof(Typed), Typed);
+  EXPECT_STREQ(Typed, "open sesame");  // the field holds it ...
+  const std::string Shown = pmtest::TdEntryShownText(hwndField);
+  EXPECT_FALSE(Shown.empty());  // ... and shows that something was typed ...
+  EXPECT_EQ(Shown.find_first_of("opensam "), std::string::npos) << Shown;  // ... but not what
+  WinDestroyWindow(hwndDlg);
+  WipeAndFree(pResult);
 }
 
 // The hidden field is emptied before the dialog goes, whichever way it ends.
