@@ -74,6 +74,44 @@ ULONG SkipLinesWithoutSemicolon(PFILEBUFFERINFO pFBI) {
     return first;
 }
 
+// ScanStartLines for a reader that holds its whole file (FBHoldsWholeFile) and has not ended:
+// no line of it is cut, so the start lines are found in the buffer directly, by their ';' at
+// a line's start, and only they are handed out by the reader (FBGoToLinePos). The reader then
+// ends, as after a scan line by line.
+void ScanHeldStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext, PSZ pScratch,
+                        BOOL bLineNumbers) {
+    const std::size_t openLen = sizeof(StartKeyOpen) - 1;
+    const BYTE *buf = pFBI->pFileBuffer;
+    const ULONG first = FBLinePos(pFBI), end = pFBI->LastLinePos;
+    ULONG counted = first, lineEnds = 0; // line ends in [first, counted)
+    for (ULONG q = first; q < end;) {
+        const void *pHit = std::memchr(buf + q, ';', end - q);
+        if (!pHit)
+            break;
+        const ULONG at = static_cast<ULONG>(static_cast<const BYTE *>(pHit) - buf);
+        q = at + 1;
+        if (at != first && buf[at - 1] != '\n' && buf[at - 1] != '\r')
+            continue; // not at a line's start
+        // A line end within the first bytes never matches: the key holds none.
+        if (end - at < openLen || QvAsciiNCaseCmp(reinterpret_cast<PCSZ>(buf + at), StartKeyOpen, openLen) != 0)
+            continue;
+        if (bLineNumbers) {
+            lineEnds += CountLineEnds(buf, counted, at);
+            counted = at;
+        }
+        FBGoToLinePos(pFBI, at);
+        const ULONG offset = FBLineOffset(pFBI);
+        ULONG len = 0;
+        PCSZ pLine = FBNextLineInPlace(pFBI, &len);
+        if (!pLine)
+            break;
+        std::memcpy(pScratch, pLine, len);
+        pScratch[len] = '\0';
+        fn(pScratch, offset, bLineNumbers ? lineEnds + 1 : 0, pContext);
+    }
+    FBGoToLinePos(pFBI, end); // the reader has ended
+}
+
 } // namespace
 
 BOOL IsStartLineOf(PCSZ pLine, PCSZ NodeName) {
@@ -103,13 +141,18 @@ PSZ NodeScanner(PCSZ NodeName, PFILEBUFFERINFO pFBI) {
     return nullptr;
 }
 
-void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext) {
+void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext, BOOL bLineNumbers) {
     if (!pFBI || !fn)
         return;
     const std::size_t openLen = sizeof(StartKeyOpen) - 1;
     // A start line is copied into one buffer of the reader's size (a line never outgrows it)
     // to end it with a NUL; other lines are looked at where the reader holds them.
     PSZ pScratch = static_cast<PSZ>(std::malloc(pFBI->BufferSize + 1));
+    if (pScratch && FBHoldsWholeFile(pFBI) && !FBDone(pFBI)) {
+        ScanHeldStartLines(pFBI, fn, pContext, pScratch, bLineNumbers);
+        std::free(pScratch);
+        return;
+    }
     ULONG lineNo = 0; // lines handed out or passed over so far
     while (!FBDone(pFBI)) {
         const ULONG skippedFrom = SkipLinesWithoutSemicolon(pFBI);
@@ -128,7 +171,7 @@ void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext) {
             continue; // no memory for this line: the reader has moved past it
         std::memcpy(pCopy, pLine, len);
         pCopy[len] = '\0';
-        fn(pCopy, offset, lineNo, pContext);
+        fn(pCopy, offset, bLineNumbers ? lineNo : 0, pContext);
         if (pCopy != pScratch)
             std::free(pCopy);
     }

@@ -19,5 +19,7 @@ BOOL IsStartLineOf(PCSZ pLine, PCSZ NodeName);
 // reader hands lines out: each piece of a cut line counts); pLine is valid only during the call.
 using StartLineFn = void (*)(PCSZ pLine, ULONG Offset, ULONG LineNo, void *pContext);
 
-// Reads pFBI to its end and reports every line NodeScanner could stop at, first to last.
-void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext);
+// Reads pFBI to its end and reports every line NodeScanner could stop at, first to last. With
+// bLineNumbers FALSE the lines are not counted (a walk that only seeks does not need them):
+// LineNo is then 0.
+void ScanStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext, BOOL bLineNumbers = TRUE);

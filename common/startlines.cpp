@@ -92,13 +92,13 @@ void NoteStartLine(PCSZ pLine, ULONG Offset, ULONG LineNo, void *pContext) {
 
 }  // namespace
 
-STARTLINEINDEX *IndexStartLines(PFILEBUFFERINFO pFBI) {
+STARTLINEINDEX *IndexStartLines(PFILEBUFFERINFO pFBI, BOOL bLineNumbers) {
   if (!pFBI) return nullptr;
   auto *pIndex = new (std::nothrow) STARTLINEINDEX;
   if (!pIndex) return nullptr;
   try {
     QvQueryFileStamp(pFBI->CurrentFhd, &pIndex->Stamp);
-    ScanStartLines(pFBI, NoteStartLine, pIndex);
+    ScanStartLines(pFBI, NoteStartLine, pIndex, bLineNumbers);
     pIndex->Finish();
   } catch (const std::bad_alloc &) {
     delete pIndex;

@@ -27,8 +27,9 @@ struct STARTLINE {
 
 // Indexes the file pFBI reads, from where the reader stands (a new reader: the file's top) to
 // its end; the reader is then completed and stays the caller's. Null when memory runs out or
-// pFBI is null.
-STARTLINEINDEX *IndexStartLines(PFILEBUFFERINFO pFBI);
+// pFBI is null. With bLineNumbers FALSE the lines are not counted and every LineNo is 0: for a
+// caller that only seeks (such an index is never shared).
+STARTLINEINDEX *IndexStartLines(PFILEBUFFERINFO pFBI, BOOL bLineNumbers = TRUE);
 
 // Opens the file pPath (as PrimeFileBuffer does), indexes it and closes it. Null when it cannot
 // be opened or memory runs out.

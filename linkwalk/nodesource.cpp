@@ -122,7 +122,7 @@ PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo) {
       return nullptr;
     pSrc->NumOpen++;
     if (!pFile->pStarts)
-      pFile->pStarts = IndexStartLines(pFile->pFBI);
+      pFile->pStarts = IndexStartLines(pFile->pFBI, FALSE);  // nodes are found by offset only
   }
   pFile->LastUse = ++pSrc->Clock;
   pSrc->Current = FileNo;

@@ -120,30 +120,36 @@ TEST(StartLines, ListsTheStartLinesInFileOrderWithTheirNames) {
 
 // Offsets and line numbers agree with a reader's through every line end, fills of the
 // reader's buffer and lines cut into pieces.
-TEST(StartLines, OffsetsAndLineNumbersAreTheReadersOwn) {
-  std::mt19937 random(17);
+// Lines of a random mix: start lines (their names into *pNames), long lines of ';' (cut in
+// pieces when over one buffer), text with a NUL now and then, and every kind of line end.
+std::string RandomLines(std::mt19937 &Random, int Count, unsigned LongEvery, std::vector<std::string> *pNames) {
   const char *ends[] = {"\r\n", "\n", "\r"};
   std::string bytes;
-  std::vector<std::string> names;
-  for (int i = 0; i < 4000; ++i) {
-    const int kind = static_cast<int>(random() % 10);
+  for (int i = 0; i < Count; ++i) {
+    const int kind = static_cast<int>(Random() % 10);
     if (kind < 3) {
-      names.push_back("N" + std::to_string(i));
-      bytes += ";start(" + names.back() + ")";
+      pNames->push_back("N" + std::to_string(i));
+      bytes += ";start(" + pNames->back() + ")";
     } else if (kind == 3) {
-      bytes += std::string(random() % 3 == 0 ? 70000 : 300, ';');  // long lines, cut in pieces
+      bytes += std::string(Random() % LongEvery == 0 ? 70000 : 300, ';');  // long lines, cut in pieces
+    } else if (kind == 4) {
+      bytes += std::string(";st\0art(") + ";sta";  // a NUL, and a key cut short by the line end
     } else {
-      bytes += std::string(random() % 90, 't');
+      bytes += std::string(Random() % 90, 't');
     }
-    bytes += ends[random() % 3];
+    bytes += ends[Random() % 3];
   }
-  ScratchDir dir;
-  const std::string path = dir.Write("BIG.TXT", bytes);
-  const std::vector<ReadLine> lines = ReadAll(path);
-  STARTLINEINDEX *pIndex = IndexStartLinesOf(path.c_str());
+  return bytes;
+}
+
+// Every start line of the file at Path is found at the offset and line number the reader
+// gives it.
+void ExpectTheReadersLines(const std::string &Path, const std::vector<std::string> &Names) {
+  const std::vector<ReadLine> lines = ReadAll(Path);
+  STARTLINEINDEX *pIndex = IndexStartLinesOf(Path.c_str());
   ASSERT_NE(pIndex, nullptr);
-  ASSERT_EQ(StartLineCount(pIndex), names.size());
-  for (const std::string &name : names) {
+  ASSERT_EQ(StartLineCount(pIndex), Names.size());
+  for (const std::string &name : Names) {
     const ReadLine *pExpected = ScanFor(lines, name);
     ASSERT_NE(pExpected, nullptr) << name;
     STARTLINE got{0, 0};
@@ -152,6 +158,49 @@ TEST(StartLines, OffsetsAndLineNumbersAreTheReadersOwn) {
     EXPECT_EQ(got.LineNo, pExpected->LineNo) << name;
   }
   FreeStartLineIndex(pIndex);
+  // Indexed without line numbers, the same lines at the same offsets, every number 0.
+  PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
+  ASSERT_NE(pFBI, nullptr);
+  pIndex = IndexStartLines(pFBI, FALSE);
+  EXPECT_TRUE(FBDone(pFBI));
+  FBClose(pFBI);
+  ASSERT_NE(pIndex, nullptr);
+  ASSERT_EQ(StartLineCount(pIndex), Names.size());
+  for (const std::string &name : Names) {
+    STARTLINE got{0, 1};
+    ASSERT_TRUE(FindStartLine(pIndex, name.c_str(), &got)) << name;
+    EXPECT_EQ(got.Offset, ScanFor(lines, name)->Offset) << name;
+    EXPECT_EQ(got.LineNo, 0u) << name;
+  }
+  FreeStartLineIndex(pIndex);
+}
+
+TEST(StartLines, OffsetsAndLineNumbersAreTheReadersOwn) {
+  std::mt19937 random(17);
+  std::vector<std::string> names;
+  ScratchDir dir;
+  ExpectTheReadersLines(dir.Write("BIG.TXT", RandomLines(random, 4000, 3, &names)), names);
+}
+
+TEST(StartLines, OffsetsAndLineNumbersInAFileHeldWhole) {
+  // Files of one buffer or less, with or without a byte order mark, a start line first, a
+  // Ctrl-Z mark or a line end at the very end.
+  std::mt19937 random(29);
+  ScratchDir dir;
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> names;
+    std::string bytes = round % 4 == 0 ? "\xEF\xBB\xBF" : "";
+    if (round % 3 == 0) {
+      names.push_back("First");
+      bytes += ";START(First)\r";
+    }
+    bytes += RandomLines(random, 150, 1000000, &names);
+    if (round % 5 == 1) bytes += "\x1A";
+    if (round % 5 == 2) bytes += ";start(Last)";
+    if (round % 5 == 2) names.push_back("Last");
+    ASSERT_LE(bytes.size(), MyMaxSize);
+    ExpectTheReadersLines(dir.Write("HELD" + std::to_string(round) + ".TXT", bytes), names);
+  }
 }
 
 TEST(StartLines, TellsAChangedFile) {
