@@ -192,10 +192,13 @@ void AppendFolded(std::string &Out, const char *pText, std::size_t Len) {
 int QvAsciiNCaseCmp(const char *a, const char *b, std::size_t n) {
   if (a == nullptr || b == nullptr) return (a == nullptr ? 0 : 1) - (b == nullptr ? 0 : 1);
   for (std::size_t i = 0; i < n; ++i) {
-    int ca = QvFoldAscii(Bytes(a)[i]);
-    int cb = QvFoldAscii(Bytes(b)[i]);
-    if (ca != cb) return ca - cb;
-    if (ca == 0) return 0;
+    const int ca = Bytes(a)[i], cb = Bytes(b)[i];
+    if (ca == cb) {   // most bytes compared are equal as they stand: no folding
+      if (ca == 0) return 0;
+      continue;
+    }
+    const int fa = QvFoldAscii(ca), fb = QvFoldAscii(cb);
+    if (fa != fb) return fa - fb;
   }
   return 0;
 }
