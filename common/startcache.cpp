@@ -8,7 +8,8 @@
 // A file's time moves in steps (a clock tick; a second or two on some file systems), so a file
 // changed again within the step in which it was indexed keeps its size and time. An index
 // begun less than SettleNs after the file's time therefore serves the caller it was made for
-// and is not kept: the next caller indexes the file again.
+// and is not kept: the next caller indexes the file again. A node fetch from such a file reads
+// it from the top up to the node, as a fetch without an index does.
 #include "common/startcache.h"
 
 #include <chrono>
@@ -136,10 +137,19 @@ std::int64_t WallClockNs() {
       .count();
 }
 
+// TRUE when an index of the file, made at WhenNs, would tell any later change by its stamp.
+bool Settled(const FILESTAMP &Stamp, std::int64_t WhenNs) { return WhenNs - Stamp.ModifiedNs >= SettleNs; }
+
+// TRUE when the file pFBI reads was written too recently for an index of it to be kept.
+bool WrittenMomentsAgo(PFILEBUFFERINFO pFBI) {
+  FILESTAMP Now{};
+  return QvQueryFileStamp(pFBI->CurrentFhd, &Now) == NO_ERROR && !Settled(Now, WallClockNs());
+}
+
 // Keeps a new index of file Id, begun at StartedNs, and holds it.
 const STARTLINEINDEX *KeepAndHold(const QVFILEID &Id, STARTLINEINDEX *pNew, std::int64_t StartedNs) {
   SharedIndex pIndex(pNew, FreeStartLineIndex);
-  const bool bSettled = StartedNs - StartLinesStamp(pNew).ModifiedNs >= SettleNs;
+  const bool bSettled = Settled(StartLinesStamp(pNew), StartedNs);
   StartCache &C = Cache();
   std::lock_guard<std::mutex> Guard(C.Lock);
   C.Keep(Id, pIndex, bSettled);
@@ -201,6 +211,10 @@ PFILEBUFFERINFO OpenAtStartLine(PCSZ pPath, PCSZ pName, PSZ *ppStartLine) {
   *ppStartLine = nullptr;
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(pPath);
   if (!pFBI || !pName) return pFBI;
+  if (WrittenMomentsAgo(pFBI)) {  // an index would serve this fetch only: read up to the node
+    *ppStartLine = NodeScanner(pName, pFBI);
+    return pFBI;
+  }
   const STARTLINEINDEX *pIndex = HoldStartLines(pPath, pFBI);
   if (!pIndex) {  // no index to be had: read from the top as ever
     FBClose(pFBI);

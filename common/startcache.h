@@ -3,11 +3,11 @@
 //
 // A file is indexed (common/startlines) the first time its start lines are asked for, and again
 // only when its size or modification time changed since (a file written in the last few
-// seconds is indexed again each time: a change within the same step of its time would not show). Files are told apart by device and
-// inode, so every name of one file shares one index. Past a budget of bytes the indexes used
-// least recently are dropped (the one used last always stays, however big). An index a caller
-// holds stays valid until it is released, even when it is dropped or replaced meanwhile. Every
-// function may be called from any thread.
+// seconds is indexed again each time: a change within the same step of its time would not
+// show). Files are told apart by device and inode, so every name of one file shares one index.
+// Past a budget of bytes the indexes used least recently are dropped (the one used last always
+// stays, however big). An index a caller holds stays valid until it is released, even when it
+// is dropped or replaced meanwhile. Every function may be called from any thread.
 //
 //   HoldStartLines        the current index of a file, indexed now when new or changed
 //   ReleaseStartLines     gives back an index HoldStartLines gave
@@ -37,7 +37,8 @@ void ReleaseStartLines(const STARTLINEINDEX *pIndex);
 
 // Opens pPath (as PrimeFileBuffer does) and reads up to the start line of node pName as
 // NodeScanner would from the file's top (whole name, letter case ignored, first in file order,
-// never a later piece of a cut line), seeking straight there through the file's index. Returns
+// never a later piece of a cut line), seeking straight there through the file's index (a file
+// written in the last few seconds is read from its top: its index would not be kept). Returns
 // the reader, or null when the file cannot be opened. *ppStartLine is the start line (malloc'd,
 // the caller frees it) with the reader just after it, or null when the file holds no such node
 // (the reader is then completed).

@@ -46,6 +46,12 @@ class Fetch : public ::testing::Test {
     qvm::ResetModel();
   }
   void Write(const std::string &Name, const std::string &Bytes) { qvm::WriteFile(Sub + Name, Bytes); }
+  // Gives the file Name the modification time Seconds; a time long past lets its start-line
+  // index be kept for later fetches.
+  void SetModified(const std::string &Name, long Seconds = 1000000000) {
+    const struct timespec Times[2] = {{0, UTIME_OMIT}, {Seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (Dir + Name).c_str(), Times, 0), 0);
+  }
   static std::vector<std::string> Texts() {
     std::vector<std::string> t;
     for (const auto &B : qvm::MessageBoxes()) t.push_back(B.text);
@@ -227,17 +233,12 @@ TEST_F(Fetch, FileFoundAlongTheSearchPath) {
 // A file's start lines are noted once for the run; a fetch that follows a change to the file
 // on disk reads the file as it is now. Each version holds Setup twice, the first one moving.
 TEST_F(Fetch, AFileChangedOnDiskIsReadAgain) {
-  const std::string Path = Dir + "INSTALL.TXT";
-  auto SetModified = [&](long Seconds) {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {Seconds, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), times, 0), 0);
-  };
   auto Fetched = [&] {
     NODEOBJECT *p = GetNode("INSTALL.TXT", Dir.c_str(), "setup", qvm::Hmq(), hwnd);
     return p ? qvm::LinesOf(p).front() : std::string("<none>");
   };
   Write("INSTALL.TXT", CrLf({";start(Other)", "xxx", ";end(Other)", ";start(Setup)", "one", ";end(Setup)"}));
-  SetModified(1000000000);
+  SetModified("INSTALL.TXT", 1000000000);
   EXPECT_EQ(Fetched(), "one");
   EXPECT_EQ(Fetched(), "one");
   struct Change {
@@ -253,7 +254,7 @@ TEST_F(Fetch, AFileChangedOnDiskIsReadAgain) {
   };
   for (const Change &C : Changes) {
     Write("INSTALL.TXT", CrLf(C.Lines));
-    SetModified(C.Modified);
+    SetModified("INSTALL.TXT", C.Modified);
     EXPECT_EQ(Fetched(), C.Lines[C.Lines[0][0] == ';' ? 1 : 2]) << C.What;
   }
   EXPECT_TRUE(Texts().empty());
@@ -264,6 +265,7 @@ TEST_F(Fetch, AFileChangedOnDiskIsReadAgain) {
 TEST_F(Fetch, AStartLineInsideACutLineIsNoStartLine) {
   const std::string Cut = std::string(MyMaxSize, 'x') + ";start(Inside)";
   Write("CUT.TXT", CrLf({";start(Before)", Cut, ";end(Before)", ";start(After)", "after", ";end(After)"}));
+  SetModified("CUT.TXT");
   for (int Round = 0; Round < 2; ++Round) {
     EXPECT_EQ(GetNode("CUT.TXT", Dir.c_str(), "Inside", qvm::Hmq(), hwnd), nullptr);
     NODEOBJECT *p = GetNode("CUT.TXT", Dir.c_str(), "after", qvm::Hmq(), hwnd);
@@ -284,8 +286,7 @@ TEST_F(Fetch, ManyFetchesFromOneFileEachGiveTheirNode) {
   }
   Lines.insert(Lines.end(), {";start(NODE 7)", "a second node 7", ";end(NODE 7)"});
   Write("MANY.TXT", CrLf(Lines));
-  const struct timespec LongAgo[2] = {{0, UTIME_OMIT}, {1000000000, 0}};  // its index is kept
-  ASSERT_EQ(utimensat(AT_FDCWD, (Dir + "MANY.TXT").c_str(), LongAgo, 0), 0);
+  SetModified("MANY.TXT");
   std::vector<int> Order(Nodes);
   for (int k = 0; k < Nodes; ++k) Order[k] = k;
   std::shuffle(Order.begin(), Order.end(), std::mt19937(5));

@@ -1,5 +1,7 @@
 // Node arrival and the way back: the stacks, titles, menu states, index and contents targets.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -376,7 +378,9 @@ TEST_F(Circles, FileTagsLeadUpAFileToTheChainsLastNode) {
     const std::string Body = i == Hops ? "the last node" : ";file(" + Name + ") up.txt H" + std::to_string(i + 1);
     Text += ";start(" + Name + ")\r\n" + Body + "\r\n;end(" + Name + ")\r\n";
   }
-  qvt::WriteFile("up.txt", Text);
+  const std::string Path = qvt::WriteFile("up.txt", Text);
+  const struct timespec LongAgo[2] = {{0, UTIME_OMIT}, {1000000000, 0}};  // its start lines are kept
+  ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), LongAgo, 0), 0);
   pmtest::TdClearShown();
   GetNode("up.txt", qvt::TempDir().c_str(), "h0", hmq, V.hwndClient);
   EXPECT_TRUE(pmtest::TdRunUntilIdle(20000));
