@@ -14,9 +14,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/filebuff.h"
 #include "common/locfile.h"
 #include "common/qvpath.h"
+#include "common/startfile.h"
 #include "common/startreason.h"
 #include "linkwalk/markup.h"
 #include "platform/os/chartext.h"
@@ -58,48 +58,11 @@ BOOL CopyToBuffer(PSZ pDest, const std::string &Text) {
   return TRUE;
 }
 
-// The directory a bare starting name is looked for in: the current one, ending in '/'.
-std::string CurrentDirectory() {
-  char cwd[QvPathBufferSize] = "";
-  getcwd(cwd, static_cast<ULONG>(QvMaxPath));
-  std::string dir = cwd;
-  if (dir.empty() || !QvIsSeparator(dir.back())) dir += '/';
-  return dir;
-}
-
-// The first node's name on a start line: up to the first ')', or the rest of the line.
-std::string FirstNodeName(PCSZ pLine) {
-  PCSZ pName = pLine + StartPrefixLen;
-  PCSZ pClose = std::strchr(pName, ')');
-  return pClose ? std::string(pName, pClose - pName) : std::string(pName);
-}
-
-// Reads pPath up to its first start line; null with the node's name when there is one,
-// otherwise the reason there is none.
-PCSZ FindFirstStartLine(const std::string &Path, std::string &NodeName) {
-  PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
-  if (pFBI == nullptr) return StartFailureReason(Path.c_str(), ReasonUnreadable);
-  BOOL found = FALSE;
-  while (!found && !FBDone(pFBI)) {
-    PSZ pLine = GetNextLine(pFBI, nullptr);
-    if (pLine == nullptr) continue;
-    if (!FBContinuedPiece(pFBI) && QvAsciiNCaseCmp(pLine, StartPrefix, StartPrefixLen) == 0) {
-      NodeName = FirstNodeName(pLine);
-      found = TRUE;
-    }
-    std::free(pLine);
-  }
-  FBClose(pFBI);
-  return found ? nullptr : ReasonNoStartLine;
-}
-
 // Where pCmdLine's file is and its first node; null when found, else the reason.
 PCSZ FindFirstNode(PCSZ pCmdLine, std::string &Dir, std::string &File, std::string &Node) {
-  std::string arg = pCmdLine;
-  std::size_t sep = arg.find_last_of("/\\");
-  std::string dir = sep == std::string::npos ? CurrentDirectory() : arg.substr(0, sep + 1);
-  File = sep == std::string::npos ? arg : arg.substr(sep + 1);
-  if (File.empty()) return StartFailureReason(arg.c_str(), ReasonNoSuchFile);
+  std::string dir;
+  SplitStartingFile(pCmdLine, dir, File);
+  if (File.empty()) return StartFailureReason(pCmdLine, ReasonNoSuchFile);
   if (dir.size() > QvMaxPath || File.size() > QvMaxPath) return "the name is too long";
   char actual[QvPathBufferSize] = "";
   if (LocateFile(File.c_str(), dir.c_str(), actual) != 0)
@@ -110,7 +73,7 @@ PCSZ FindFirstNode(PCSZ pCmdLine, std::string &Dir, std::string &File, std::stri
   // A folder, a device or a pipe is never read: a device may never end.
   if (PCSZ pReason = StartFailureReason(path.c_str(), nullptr)) return pReason;
   NoteInputFile(path.c_str());
-  return FindFirstStartLine(path, Node);
+  return FirstNodeOf(path.c_str(), Node);
 }
 
 // TRUE when byte c is, or may begin, a control character as AppendShown sees it: C0 (but a

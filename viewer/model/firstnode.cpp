@@ -3,12 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/filebuff.h"
 #include "common/locfile.h"
 #include "common/qvpath.h"
+#include "common/startfile.h"
 #include "common/strtable.h"
-#include "common/tags.h"
-#include "platform/os/chartext.h"
 #include "platform/os/ospath.h"
 #include "viewer/model/document.h"
 #include "viewer/model/getnode.h"
@@ -17,39 +15,6 @@
 #include "viewer/model/startfail.h"
 
 namespace {
-
-constexpr size_t StartKeyLen = KeywordLength(StartTag) - 1;  // ";start(" without its ')'
-
-// The directory and bare name of the starting file; a bare name lies in the current directory.
-void SplitStartingFile(const std::string &CmdLine, std::string &Dir, std::string &File) {
-  size_t Sep = CmdLine.find_last_of("/\\");
-  if (Sep != std::string::npos) {
-    Dir = CmdLine.substr(0, Sep + 1);
-    File = CmdLine.substr(Sep + 1);
-    return;
-  }
-  char Cwd[QvPathBufferSize] = {};
-  getcwd(Cwd, static_cast<ULONG>(sizeof(Cwd)));
-  Dir = Cwd;
-  if (Dir.empty() || Dir.back() != '/') Dir += '/';
-  File = CmdLine;
-}
-
-// The name in the file's first start line (up to the first ')'); FALSE when there is none.
-bool FirstNodeName(PFILEBUFFERINFO pFBI, std::string &Name) {
-  while (!FBDone(pFBI)) {
-    PSZ pLine = GetNextLine(pFBI, nullptr);
-    if (!pLine) continue;
-    bool bStart = !FBContinuedPiece(pFBI) && QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0;
-    if (bStart) {
-      Name = pLine + StartKeyLen;
-      Name.resize(Name.find(')') == std::string::npos ? Name.size() : Name.find(')'));
-    }
-    free(pLine);
-    if (bStart) return true;
-  }
-  return false;
-}
 
 // Records where the document's starting file was found, and its one real path.
 void NoteStartingFile(QvDocument &Doc, const std::string &Found, const std::string &File) {
@@ -69,7 +34,7 @@ NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
 }
 
 bool OpenStartingFile(PCSZ pCmdLine, HWND hwnd, std::string &Dir, std::string &File, std::string &Name) {
-  SplitStartingFile(pCmdLine ? pCmdLine : "", Dir, File);
+  SplitStartingFile(pCmdLine, Dir, File);
   QvDocument &Doc = CurrentDocument();
   Doc.hQVPath = hQVPath;  // the program's search path serves every document
   char Found[QvPathBufferSize] = {};
@@ -86,15 +51,13 @@ bool OpenStartingFile(PCSZ pCmdLine, HWND hwnd, std::string &Dir, std::string &F
   }
   NoteStartingFile(Doc, Found, File);
   GetProfile(Found, File.c_str(), hwnd);
-  PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
-  if (!pFBI) {
-    ReportStartFailure(FileIOError, pCmdLine, StartFailureReason(Path.c_str(), ReasonUnreadable), hwnd);
+  pReason = FirstNodeOf(Path.c_str(), Name);
+  if (pReason == ReasonNoStartLine) {
+    ReportStartFailure(StartNotFound, pCmdLine, StartFailureReason(Path.c_str(), ReasonNoStartLine), hwnd);
     return false;
   }
-  bool bFound = FirstNodeName(pFBI, Name);
-  FBClose(pFBI);
-  if (!bFound) {
-    ReportStartFailure(StartNotFound, pCmdLine, StartFailureReason(Path.c_str(), ReasonNoStartLine), hwnd);
+  if (pReason) {
+    ReportStartFailure(FileIOError, pCmdLine, pReason, hwnd);
     return false;
   }
   return true;
