@@ -1,4 +1,4 @@
-// outbuffer.cpp - the buffered output that keeps its first failure.
+// outbuffer.cpp - the opening of an output and the buffered output that keeps its first failure.
 #include "common/outbuffer.h"
 
 #include <cerrno>
@@ -6,6 +6,26 @@
 #include <cstring>
 
 #include "platform/os/os.h"
+
+APIRET OpenOutputFile(PCSZ pName, BOOL bMustExist, OutputStart Start, HFILE *phf) {
+  // A file is never cut at its opening: only once this writer holds it alone, so that an
+  // output another writer is writing is refused and stays whole.
+  const ULONG Flags = OPEN_ACTION_OPEN_IF_EXISTS |
+                      (bMustExist ? OPEN_ACTION_FAIL_IF_NEW : OPEN_ACTION_CREATE_IF_NEW);
+  ULONG Action = 0;
+  *phf = QV_INVALID_HFILE;
+  APIRET rc = DosOpen(pName, phf, &Action, 0, FILE_NORMAL, Flags,
+                      OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
+  if (rc == NO_ERROR) rc = QvLockForWriting(*phf);
+  if (rc == NO_ERROR && Start == OutputStart::Emptied) rc = QvEmptyFile(*phf);
+  if (rc != NO_ERROR) {
+    if (*phf != QV_INVALID_HFILE) DosClose(*phf);  // opened, but held by another or not emptied
+    *phf = QV_INVALID_HFILE;
+    return rc;
+  }
+  if (Start == OutputStart::AtEnd) DosSetFilePtr(*phf, 0, FILE_END, nullptr);
+  return NO_ERROR;
+}
 
 ULONG OutPutStr(HFILE hFile, PCSZ pStr, ULONG MaxLen) {
   ULONG len = MaxLen != 0 ? MaxLen : static_cast<ULONG>(std::strlen(pStr));

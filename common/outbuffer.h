@@ -1,4 +1,5 @@
-// outbuffer.h - writing an output through a buffer that remembers the first failure.
+// outbuffer.h - opening an output, and writing it through a buffer that remembers the first
+// failure.
 //
 // The console programs and Print All write their output in blocks of OutBufferSize bytes. A
 // write that fails, or writes fewer bytes than asked (a full disk), is kept as the output's
@@ -10,6 +11,20 @@
 #include "platform/os/ostypes.h"
 
 inline constexpr ULONG OutBufferSize = 64 * 1024;  // bytes gathered before one write
+
+// Where writing begins in an output that exists.
+enum class OutputStart {
+  Emptied,  // a regular file is cut to nothing first
+  AtEnd,    // after what a regular file holds
+  AsItIs,   // as opened (a port)
+};
+
+// Opens pName for writing: made when missing unless bMustExist; a regular file is then locked
+// against a second writer (QvLockForWriting: another print or run holding it is refused with
+// ERROR_SHARING_VIOLATION and the file is left whole) before Start is applied. A device or a
+// pipe is written as it is. Returns 0 and the handle in *phf, or the failure's code with *phf
+// = QV_INVALID_HFILE.
+APIRET OpenOutputFile(PCSZ pName, BOOL bMustExist, OutputStart Start, HFILE *phf);
 
 // An output being written.
 struct OUTPUTBUFFER {

@@ -162,10 +162,7 @@ void ParseTagName(PCSZ pLine, PSZ Target, std::size_t MaxLen) {
 }
 
 APIRET OpenOutPut(PCSZ pFile, HFILE *phFile) {
-  ULONG action = 0;
-  return DosOpen(pFile, phFile, &action, 0, FILE_NORMAL,
-                 OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
-                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY, nullptr);
+  return OpenOutputFile(pFile, FALSE, OutputStart::Emptied, phFile);
 }
 
 OUTPUTFILE *CreateOutPutFile(PCSZ pProgram, PCSZ pFile) {

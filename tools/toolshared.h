@@ -39,8 +39,8 @@ BOOL FindStartingNode(PCSZ pProgram, PCSZ pCmdLine, PSZ pDir, PSZ pFile, std::st
 // cut to MaxLen bytes, never inside a UTF-8 character.
 void ParseTagName(PCSZ pLine, PSZ Target, std::size_t MaxLen);
 
-// Creates (or empties) the file pFile for writing. Returns the platform's code: 0 and the
-// handle in *phFile on success.
+// Creates (or empties) the file pFile for writing, as OpenOutputFile does. Returns the
+// platform's code: 0 and the handle in *phFile on success.
 APIRET OpenOutPut(PCSZ pFile, HFILE *phFile);
 
 // A program's output file, written through a buffer of its own (OUTPUTBUFFER, which also

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/locfile.h"
+#include "common/outbuffer.h"
 #include "platform/os/os.h"
 #include "viewer/window/inimap.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr PCSZ PortNames[] = {"LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2", "COM3", "COM4"};
 static_assert(sizeof(PortNames) / sizeof(PortNames[0]) == FILEDEST,
               "one port name for each destination before FILEDEST");
-
-constexpr ULONG FileOpenMode = OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY;
 
 const char *ReasonText(APIRET rc) {
   switch (rc) {
@@ -55,27 +54,13 @@ void SetPrintDestStr(BYTE Dest, PCSZ pFileName) {
 }
 
 APIRET OpenPrintDest(PCSZ pName, BYTE Dest, FileOpen Mode, HFILE *phf) {
-  // A file is never replaced at its opening: only once this print holds it alone, so that a
-  // print into a file another print is writing is refused and leaves that file whole.
-  ULONG Flags = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
-  if (Dest == FILEDEST)
-    Flags = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
-  ULONG Action = 0;
-  APIRET rc = DosOpen(pName, phf, &Action, 0, FILE_NORMAL, Flags, FileOpenMode, nullptr);
-  if (rc == NO_ERROR)
-    rc = QvLockForWriting(*phf);
-  if (rc == NO_ERROR && Dest == FILEDEST && Mode == FileOpen::Replace)
-    rc = QvEmptyFile(*phf);
-  if (rc != NO_ERROR) {
-    if (*phf != QV_INVALID_HFILE)  // opened, but held by another print or not emptied
-      DosClose(*phf);
-    *phf = QV_INVALID_HFILE;
-    return rc;
-  }
-  // A file stands for a printer: what was printed before stays, the new output follows it.
-  if (Dest == FILEDEST && Mode == FileOpen::Append)
-    DosSetFilePtr(*phf, 0, FILE_END, nullptr);
-  return NO_ERROR;
+  // A file stands for a printer: what was printed before stays and the new output follows it,
+  // unless it is to be replaced. A port must exist and is written as it is.
+  const bool bFile = Dest == FILEDEST;
+  const OutputStart Start = !bFile                    ? OutputStart::AsItIs
+                            : Mode == FileOpen::Append ? OutputStart::AtEnd
+                                                       : OutputStart::Emptied;
+  return OpenOutputFile(pName, bFile ? FALSE : TRUE, Start, phf);
 }
 
 void PrintDestErrorText(PCSZ pName, APIRET rc, char *pBuf, size_t cbBuf) {
