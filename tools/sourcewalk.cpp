@@ -66,33 +66,50 @@ std::string Folded(PCSZ pText) {
 
 ULONG PairKey(ULONG FileHandle, ULONG DirHandle) { return (FileHandle << 16) | (DirHandle & 0xFFFF); }
 
-// Adds pName to Table (records in hList, each a number followed by the name at NameOffset);
-// returns its number, 0 when the table is full or memory runs out.
-USHORT AddName(NameTable &Table, ULONG hList, ULONG &LastNumber, PCSZ pName,
-               std::size_t NameOffset) {
+// One numbered kind of name of a walk, its files or its directories: the hash index, the list
+// of records (each a number followed by the name at NameOffset) and the last number given.
+struct NameKind {
+  NameTable &Table;
+  ULONG hList;
+  ULONG &LastNumber;
+  std::size_t NameOffset;
+};
+
+NameKind FilesOf(WALKSTATE *pWalk) {
+  return {pWalk->pIndex->Files, pWalk->FileList, pWalk->FileHandleIndex, offsetof(FILELIST, FileName)};
+}
+
+NameKind DirsOf(WALKSTATE *pWalk) {
+  return {pWalk->pIndex->Dirs, pWalk->DirList, pWalk->DirHandleIndex, offsetof(DIRLIST, DirName)};
+}
+
+// Adds pName to the kind's names; returns its number, 0 when the table is full or memory runs
+// out.
+USHORT AddName(const NameKind &Kind, PCSZ pName) {
+  NameTable &Table = Kind.Table;
   std::string key = Folded(pName);
   auto found = Table.Numbers.find(key);
   if (found != Table.Numbers.end()) return found->second;
-  if (LastNumber >= MaxNumber) return 0;
+  if (Kind.LastNumber >= MaxNumber) return 0;
   std::size_t len = std::strlen(pName);
-  auto *pRec = static_cast<char *>(std::malloc(NameOffset + len + 1));
+  auto *pRec = static_cast<char *>(std::malloc(Kind.NameOffset + len + 1));
   if (pRec == nullptr) return 0;
-  std::memcpy(pRec + NameOffset, pName, len + 1);
-  ++LastNumber;
-  std::memcpy(pRec, &LastNumber, sizeof(ULONG));   // the number is each record's first field
-  AddToEnd(hList, pRec);
-  Table.Names.push_back(pRec + NameOffset);
-  Table.Numbers.emplace(std::move(key), static_cast<USHORT>(LastNumber));
-  return static_cast<USHORT>(LastNumber);
+  std::memcpy(pRec + Kind.NameOffset, pName, len + 1);
+  ++Kind.LastNumber;
+  std::memcpy(pRec, &Kind.LastNumber, sizeof(ULONG));   // the number is each record's first field
+  AddToEnd(Kind.hList, pRec);
+  Table.Names.push_back(pRec + Kind.NameOffset);
+  Table.Numbers.emplace(std::move(key), static_cast<USHORT>(Kind.LastNumber));
+  return static_cast<USHORT>(Kind.LastNumber);
 }
 
-USHORT FindName(const NameTable &Table, PCSZ pName) {
-  auto found = Table.Numbers.find(Folded(pName));
-  return found == Table.Numbers.end() ? 0 : found->second;
+USHORT FindName(const NameKind &Kind, PCSZ pName) {
+  auto found = Kind.Table.Numbers.find(Folded(pName));
+  return found == Kind.Table.Numbers.end() ? 0 : found->second;
 }
 
-PCSZ NameOfNumber(const NameTable &Table, ULONG Number) {
-  return Number == 0 || Number > Table.Names.size() ? nullptr : Table.Names[Number - 1];
+PCSZ NameOfNumber(const NameKind &Kind, ULONG Number) {
+  return Number == 0 || Number > Kind.Table.Names.size() ? nullptr : Kind.Table.Names[Number - 1];
 }
 
 // The node tags of one node, built once per start line.
@@ -242,31 +259,13 @@ void DeleteWalk(WALKSTATE *pWalk) {
   std::free(pWalk);
 }
 
-USHORT AddFileToList(WALKSTATE *pWalk, PCSZ FileName) {
-  return AddName(pWalk->pIndex->Files, pWalk->FileList, pWalk->FileHandleIndex, FileName,
-                 offsetof(FILELIST, FileName));
-}
+USHORT AddFileToList(WALKSTATE *pWalk, PCSZ FileName) { return AddName(FilesOf(pWalk), FileName); }
+USHORT RetrieveFileNameNum(WALKSTATE *pWalk, PCSZ FileName) { return FindName(FilesOf(pWalk), FileName); }
+PCSZ LookUpFileName(WALKSTATE *pWalk, ULONG FileHandle) { return NameOfNumber(FilesOf(pWalk), FileHandle); }
 
-USHORT RetrieveFileNameNum(WALKSTATE *pWalk, PCSZ FileName) {
-  return FindName(pWalk->pIndex->Files, FileName);
-}
-
-PCSZ LookUpFileName(WALKSTATE *pWalk, ULONG FileHandle) {
-  return NameOfNumber(pWalk->pIndex->Files, FileHandle);
-}
-
-USHORT AddDirToList(WALKSTATE *pWalk, PCSZ DirName) {
-  return AddName(pWalk->pIndex->Dirs, pWalk->DirList, pWalk->DirHandleIndex, DirName,
-                 offsetof(DIRLIST, DirName));
-}
-
-USHORT RetrieveDirNameNum(WALKSTATE *pWalk, PCSZ DirName) {
-  return FindName(pWalk->pIndex->Dirs, DirName);
-}
-
-PCSZ LookUpDirName(WALKSTATE *pWalk, ULONG DirHandle) {
-  return NameOfNumber(pWalk->pIndex->Dirs, DirHandle);
-}
+USHORT AddDirToList(WALKSTATE *pWalk, PCSZ DirName) { return AddName(DirsOf(pWalk), DirName); }
+USHORT RetrieveDirNameNum(WALKSTATE *pWalk, PCSZ DirName) { return FindName(DirsOf(pWalk), DirName); }
+PCSZ LookUpDirName(WALKSTATE *pWalk, ULONG DirHandle) { return NameOfNumber(DirsOf(pWalk), DirHandle); }
 
 void AddToToBeProcessedList(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
   if (!pWalk->pIndex->Waiting.insert(PairKey(FileHandle, DirHandle)).second) return;
