@@ -233,13 +233,13 @@ void KeepInView(WindowData *pWinData, const PendingHit &H) {
 void ApplyHit(HWND hwnd, WindowData *pWinData, const PendingHit &H) {
   PositionWithinNode *pPWN = pWinData->pPWN;
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
-  if (!pPWN || !pNodeObj || H.Row >= pNodeObj->MaxLines || H.Col > 0xFFFF) return;
+  if (!pPWN || !pNodeObj || H.Row >= pNodeObj->MaxLines) return;
   if (pPWN->SearchWord)
     FixPrevHit(hwnd, pWinData, pPWN->SearchWordRow + 1, pPWN->SearchWordCol, SearchWordChars(pPWN->SearchWord));
   free(pPWN->SearchWord);
   pPWN->SearchWord = strdup(H.Text.c_str());
   pPWN->SearchWordRow = H.Row;
-  pPWN->SearchWordCol = static_cast<USHORT>(H.Col);
+  pPWN->SearchWordCol = H.Col;
   KeepInView(pWinData, H);
   if (HOTSPOTSTEXT *pHS = LinkAt(pNodeObj, H.Row, H.Col)) {
     SetToHotSpot(pHS, pPWN->hHotSpotsShadow);

@@ -74,7 +74,7 @@ bool FindFrom(PCSZ pWord, const NODEOBJECT *pNodeObj, ULONG Row, ULONG Col, ULON
   return false;
 }
 
-void MoveBox(HWND hwnd, WindowData *pWinData, ULONG PrevRow, USHORT PrevCol, ULONG Row, USHORT Col) {
+void MoveBox(HWND hwnd, WindowData *pWinData, ULONG PrevRow, ULONG PrevCol, ULONG Row, ULONG Col) {
   PositionWithinNode *pPWN = pWinData->pPWN;
   const USHORT Len = SearchWordChars(pPWN->SearchWord);
   FixPrevHit(hwnd, pWinData, PrevRow + 1, PrevCol, Len);
@@ -162,18 +162,18 @@ USHORT Search(HWND hwnd, WindowData *pWinData) {
   if (!pPWN || !pPWN->SearchWord || !pNodeObj || !pNodeObj->pLinePtrs)
     return 0;
   const ULONG PrevRow = pPWN->SearchWordRow;
-  const USHORT PrevCol = pPWN->SearchWordCol;
+  const ULONG PrevCol = pPWN->SearchWordCol;
   const unsigned long long PageEnd = static_cast<unsigned long long>(pPWN->CurRow) + pWinData->NumScreenRows;
   const bool HitShown = pPWN->CurRow <= PrevRow && PrevRow < PageEnd;
   ULONG Row = 0, Col = 0;
   bool Found = HitShown ? FindFrom(pPWN->SearchWord, pNodeObj, PrevRow, PrevCol + 1UL, &Row, &Col)
                         : FindFrom(pPWN->SearchWord, pNodeObj, pPWN->CurRow, 0, &Row, &Col);
-  if (!Found || Col > 0xFFFF)
+  if (!Found)
     return 0;
   pPWN->SearchWordRow = Row;
-  pPWN->SearchWordCol = static_cast<USHORT>(Col);
+  pPWN->SearchWordCol = Col;
   if (Row < PageEnd)
-    MoveBox(hwnd, pWinData, PrevRow, PrevCol, Row, static_cast<USHORT>(Col));
+    MoveBox(hwnd, pWinData, PrevRow, PrevCol, Row, Col);
   else
     ScrollToHit(hwnd, pWinData, Row);
   return 1;

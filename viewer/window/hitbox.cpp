@@ -7,7 +7,7 @@
 #include "viewer/model/colours.h"
 #include "viewer/window/paint.h"
 
-void FixPrevHit(HWND hwnd, WindowData *pWinData, ULONG Row, USHORT Col, USHORT Len) {
+void FixPrevHit(HWND hwnd, WindowData *pWinData, ULONG Row, ULONG Col, USHORT Len) {
   NODEOBJECT *pNodeObj = pWinData ? pWinData->pCurNodeObj : nullptr;
   if (!pNodeObj || !pWinData->pPWN)
     return;
@@ -23,7 +23,7 @@ void FixPrevHit(HWND hwnd, WindowData *pWinData, ULONG Row, USHORT Col, USHORT L
   DisplayText(pWinData->hps, hwnd, rc, pWinData, pNodeObj);
 }
 
-void ShowSearchHit(HWND hwnd, WindowData *pWinData, USHORT Col, ULONG Row, USHORT Len) {
+void ShowSearchHit(HWND hwnd, WindowData *pWinData, ULONG Col, ULONG Row, USHORT Len) {
   if (!pWinData || !pWinData->pCurNodeObj || !pWinData->pPWN)
     return;
   RECTL Client = {};

@@ -26,7 +26,7 @@ struct CharDim {
 struct PositionWithinNode {
   PSZ SearchWord;          // word last searched for, owned here; null when none
   ULONG SearchWordRow;     // node line (from 0) of the current search hit
-  USHORT SearchWordCol;    // column (from 0) of the current search hit
+  ULONG SearchWordCol;     // column (from 0) of the current search hit
   HOTSPOTSTEXT *pHS;       // link under the hotspot cursor; null when none
   ULONG hHotSpotsShadow;   // shadow of the node's link list, positioned on pHS; 0 when no links
   ULONG CurRow;            // node line (from 0) in the window's top row

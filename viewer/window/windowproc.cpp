@@ -92,25 +92,25 @@ void OnPaint(HWND hwnd, WindowData *pWinData) {
 }
 
 // Row and column (both from 1) of the cell under a mouse position, as the link lookup wants them.
-// FALSE when the cell lies beyond the 16-bit rows and columns the lookup takes.
-BOOL CellAt(const WindowData *pWinData, MPARAM mp1, USHORT *pRow, USHORT *pCol) {
+// FALSE when the cell lies before the text or beyond the rows and columns a node can hold.
+BOOL CellAt(const WindowData *pWinData, MPARAM mp1, ULONG *pRow, ULONG *pCol) {
   const long long x = static_cast<SHORT>(SHORT1FROMMP(mp1));
   const long long y = static_cast<SHORT>(SHORT2FROMMP(mp1));
   const long long yChar = pWinData->Ch.yChar ? pWinData->Ch.yChar : 1;
   const long long xChar = pWinData->Ch.xChar ? pWinData->Ch.xChar : 1;
   const long long Row = (pWinData->cyClient - y) / yChar + static_cast<long long>(pWinData->pPWN->CurRow) + 1;
   const long long Col = x / xChar + static_cast<long long>(pWinData->pPWN->CurCol) + 1;
-  if (Row < 1 || Row > 0xFFFF || Col < 0 || Col > 0xFFFF)
+  if (Row < 1 || Row > 0xFFFFFFFFLL || Col < 0 || Col > 0xFFFFFFFFLL)
     return FALSE;
-  *pRow = static_cast<USHORT>(Row);
-  *pCol = static_cast<USHORT>(Col);
+  *pRow = static_cast<ULONG>(Row);
+  *pCol = static_cast<ULONG>(Col);
   return TRUE;
 }
 
 // The link under a mouse position, or null.
 HOTSPOTSTEXT *LinkUnderMouse(WindowData *pWinData, MPARAM mp1) {
   NODEOBJECT *pNodeObj = pWinData->pCurNodeObj;
-  USHORT Row = 0, Col = 0;
+  ULONG Row = 0, Col = 0;
   if (!pNodeObj || !pNodeObj->hHotSpots || !pWinData->pPWN || !CellAt(pWinData, mp1, &Row, &Col))
     return nullptr;
   return LinkLookUp(Row, Col, pNodeObj);

@@ -75,6 +75,16 @@ class Search : public ::testing::Test {
   qvt::Viewer V;
 };
 
+TEST_F(Search, HitsPastColumn65535AreFoundOneAfterTheOther) {
+  const std::string Gap(70000, 'x');
+  Show({Gap + "needle" + Gap + "needle"});
+  SearchFor("needle");
+  EXPECT_EQ(Hit(), At(0, 70000));
+  V.Command(IDM_NEXT);
+  EXPECT_EQ(Hit(), At(0, 140006));
+  EXPECT_TRUE(MessageBoxes().empty());
+}
+
 TEST_F(Search, TheDialogAsTheReaderSeesIt) {
   Show({"alpha"});
   SearchFor("alpha");

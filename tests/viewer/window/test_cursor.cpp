@@ -148,6 +148,23 @@ TEST_F(CursorTest, AClickMovesTheCursorToTheLinkUnderIt) {
   EXPECT_EQ(At(), "gamma");
 }
 
+TEST_F(CursorTest, AClickReachesALinkBelowLine65535) {
+  qvt::NodeParts Parts;
+  Parts.Lines.assign(70010, "text");
+  Parts.Lines[70005 - 65536 - 1] = "go near";  // the row a 16-bit row would fold onto
+  Parts.Lines[70000 - 1] = "go first";
+  Parts.Lines[70005 - 1] = "go second";
+  Parts.Links = {{70005 - 65536, 3, "near", ""}, {70000, 3, "first", ""}, {70005, 3, "second", ""}};
+  V.Show(qvt::MakeNode(Parts));
+  V.Pos()->CurRow = 69990;  // rows 69991 to 70009 (from 1) are shown
+  WinInvalidateRect(V.hwndClient, nullptr, FALSE);
+  qvt::Idle();
+  ASSERT_EQ(At(), "first");  // the cursor keeps to the page
+  pmtest::TdClickCell(V.hwndClient, 70005 - 69990 - 1, 4);
+  qvt::Idle();
+  EXPECT_EQ(At(), "second");
+}
+
 TEST_F(CursorTest, ADoubleClickBesideEveryLinkDoesNothing) {
   ShowThreeLinks();
   pmtest::TdClearShown();
