@@ -202,15 +202,28 @@ void RunStep(const std::string &line) {
   }
 }
 
+// Answers before the script's first other step are taken as it is read, so that they reach the
+// boxes the starting document opens before any step could run (a program its first node starts).
+bool TakeLeadingAnswer(const std::string &line) {
+  std::istringstream in(line);
+  std::string verb;
+  if (!(in >> verb) || verb != "answer") return false;
+  RunAnswer(in, line);
+  return true;
+}
+
 void Load(std::istream &in, bool quitAtEnd) {
   Script &s = S();
   s.quitAtEnd = quitAtEnd;
   std::string line;
+  bool leading = true;  // no step but answers yet
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
     if (TakeScreenStep(line.substr(start))) continue;
+    if (leading && TakeLeadingAnswer(line.substr(start))) continue;
+    leading = false;
     s.steps.push_back(line.substr(start));
   }
   s.running = true;

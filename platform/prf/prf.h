@@ -76,6 +76,12 @@ ULONG PrfQueryLastError(void);
 // NUL-terminated path into pszPath (cbPath bytes); returns 0, or nonzero when it does not fit.
 APIRET PrfLocateProfile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath);
 
+// Where the configuration file pszFileName lives: $XDG_CONFIG_HOME/quorvane/, else
+// ~/.config/quorvane/ (made when missing), whatever DPATH says, so that no file in a document's
+// folder or the current directory can stand in for it. Writes the path into pszPath (cbPath
+// bytes); returns 0, or nonzero when there is no such directory or the path does not fit.
+APIRET PrfLocateConfigFile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath);
+
 // Where the state file pszFileName lives (what the program keeps between runs that the reader
 // does not set: places, history): $XDG_STATE_HOME/quorvane/, else ~/.local/state/quorvane/,
 // made when missing. Writes the path into pszPath (cbPath bytes); returns 0, or nonzero when

@@ -85,18 +85,26 @@ std::string StateDirectory() {
   return {};
 }
 
-} // namespace
-
-APIRET PrfLocateStateFile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath) {
+// pszFileName in dir (made when missing), written into pszPath; nonzero when it cannot be.
+APIRET LocateInDirectory(const std::string &dir, PCSZ pszFileName, PSZ pszPath, ULONG cbPath) {
   if (pszFileName == nullptr || pszFileName[0] == '\0' || pszPath == nullptr || cbPath == 0)
     return 1;
   pszPath[0] = '\0';
-  const std::string dir = StateDirectory();
   if (dir.empty() || !MakeDirectories(dir)) return 1;
   const std::string path = dir + "/" + pszFileName;
   if (path.size() >= cbPath) return 1;
   std::memcpy(pszPath, path.c_str(), path.size() + 1);
   return 0;
+}
+
+} // namespace
+
+APIRET PrfLocateStateFile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath) {
+  return LocateInDirectory(StateDirectory(), pszFileName, pszPath, cbPath);
+}
+
+APIRET PrfLocateConfigFile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath) {
+  return LocateInDirectory(ConfigDirectory(), pszFileName, pszPath, cbPath);
 }
 
 APIRET PrfLocateProfile(PCSZ pszFileName, PSZ pszPath, ULONG cbPath) {

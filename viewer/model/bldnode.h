@@ -44,3 +44,11 @@ void TextListToArray(ULONG list, NODEOBJECT *pNodeObj);
 // the search path is used) to hText. 0 on success; 1 when the file is not found (shown, with
 // the title word "Not Found", as is a name too long for its buffers) or cannot be read.
 USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd);
+
+// ShowFunc takes at most ShowMaxBytes of a file and ShowMaxLines lines, so a huge file cannot
+// exhaust memory; when the file goes on, a last line in the form of ShowLeftOutText says so.
+// A file outside the document's folders is read only when the reader allows it (consent.h).
+inline constexpr ULONG ShowMaxBytes = 64u * 1024 * 1024;
+inline constexpr ULONG ShowMaxLines = 1024u * 1024;
+inline constexpr const char *ShowLeftOutText =
+    "[The rest of the file is left out: shown are its first %lu lines, %lu of its %llu bytes.]";

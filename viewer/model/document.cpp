@@ -17,6 +17,7 @@ void InitDocument(QvDocument &Doc) {
   Doc.ShortLinks = FALSE;
   Doc.UserSecurityLevel = 0;
   Doc.PassWordGiven = FALSE;
+  Doc.RunAlways = Doc.ReadOutside = FALSE;
   Doc.Holders = 1;
 }
 

@@ -26,6 +26,8 @@ struct QvDocument {
   BOOL ShortLinks;                  // the profile's ;shortlinks(): link names lose end blanks
   BYTE UserSecurityLevel;           // the reader's level in this document
   BOOL PassWordGiven;               // TRUE once a non-empty password was typed at a level check
+  BOOL RunAlways;                   // may start programs and read anywhere: "Always", or bundled
+  BOOL ReadOutside;                 // the reader let it read files outside its folders this run
   std::atomic<LONG> Holders;        // windows and scopes that hold it (any thread)
 };
 

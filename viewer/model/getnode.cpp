@@ -17,6 +17,7 @@
 #include "platform/os/chartext.h"
 #include "platform/os/ospath.h"
 #include "viewer/model/bldnode.h"
+#include "viewer/model/consent.h"
 #include "viewer/model/document.h"
 #include "viewer/model/interning.h"
 #include "viewer/model/msgbox.h"
@@ -100,6 +101,8 @@ NODEOBJECT *GetNodeOfLength(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, ULONG Ma
     DisplayError(Msg.c_str(), hwnd, NotFound);
     return nullptr;
   }
+  if (!DocumentMayRead(hwnd, (std::string(Found) + filename).c_str()))
+    return nullptr;  // outside the document's folders, and the reader said no
   NodeSource Src{Found, filename, {}, nullptr, nullptr};
   if (QvTextCharCount(Link.data(), Link.size()) > MaxChars) {  // no node has such a name
     Src.LastPath = Src.Dir + Src.File;

@@ -1,4 +1,7 @@
 // showfile.cpp - the text of a ;show() node: another file's lines, read as they are.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "viewer/model/bldnode.h"
+#include "viewer/model/consent.h"
 #include "viewer/model/document.h"
 #include "viewer/model/msgbox.h"
 
@@ -25,6 +29,17 @@ size_t DirPartLength(PCSZ pSpec) {
   return DirLen;
 }
 
+// Says so in a last line when the file goes on past what was taken of it.
+void AddLeftOutLine(ULONG hLines, const std::string &Path, ULONG Offset) {
+  struct stat St {};
+  if (stat(Path.c_str(), &St) != 0 || static_cast<unsigned long long>(St.st_size) <= Offset) return;
+  char Line[200];
+  snprintf(Line, sizeof(Line), ShowLeftOutText, static_cast<unsigned long>(ListSize(hLines)),
+           static_cast<unsigned long>(Offset), static_cast<unsigned long long>(St.st_size));
+  PSZ pLine = strdup(Line);
+  if (pLine) AddToEnd(hLines, pLine);
+}
+
 }  // namespace
 
 USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd) {
@@ -36,8 +51,12 @@ USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd) {
     DisplayError(pSpec, hwnd, NotFound);
     return 1;
   }
-  ULONG hLines = LoadLinesToList((std::string(Found) + File).c_str(), FALSE);
+  const std::string Path = std::string(Found) + File;
+  if (!DocumentMayRead(hwnd, Path.c_str())) return 1;  // outside its folders: the reader said no
+  ULONG Offset = 0;
+  ULONG hLines = LoadFirstLines(Path.c_str(), FALSE, ShowMaxBytes, ShowMaxLines, &Offset);
   if (!hLines) return 1;
+  AddLeftOutLine(hLines, Path, Offset);
   if (ListSize(hLines) == 0) {  // a file of zero bytes reads as one empty line
     PSZ pEmpty = strdup("");
     if (pEmpty) AddToEnd(hLines, pEmpty);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "viewer/model/consent.h"
 #include "viewer/window/autochain.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/keyboard.h"
@@ -158,13 +159,13 @@ MRESULT QvWinMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, WindowData *pWinD
       if (PVOIDFROMMP(mp2))
         FollowFileTag(hwnd, static_cast<NEWFILE *>(PVOIDFROMMP(mp2)), pWinData);
       break;
-    case UM_PMSHELL:
-      if (PVOIDFROMMP(mp1))
+    case UM_PMSHELL:  // the reader is asked first: nothing starts before the answer
+      if (PVOIDFROMMP(mp1) && DocumentMayRun(hwnd, static_cast<PCSZ>(PVOIDFROMMP(mp1))))
         PmShellFunc(static_cast<PSZ>(PVOIDFROMMP(mp1)));
       free(PVOIDFROMMP(mp1));
       break;
     case UM_SHELL:
-      if (PVOIDFROMMP(mp1))
+      if (PVOIDFROMMP(mp1) && DocumentMayRun(hwnd, static_cast<PCSZ>(PVOIDFROMMP(mp1))))
         ShellOut(static_cast<PSZ>(PVOIDFROMMP(mp1)));
       free(PVOIDFROMMP(mp1));
       break;

@@ -14,9 +14,11 @@
 #include "platform/os/os.h"
 #include "platform/os/ospath.h"
 #include "common/strtable.h"
+#include "viewer/model/consent.h"
 #include "viewer/model/startfail.h"
 #include "viewer/resources/qvres.h"
 #include "viewer/window/nodemessages.h"
+#include "viewer/window/menucommands.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/infodoc.h"
@@ -167,6 +169,7 @@ int QvpmMain(int argc, char **pArgv) {
   InstallViewerStateHook();
   InstallOpenStep();
   Initial(argc, pArgv);
+  SetBundledDocuments({GuideFileName, HelpFileReader, HelpFileAuthor});  // trusted, never asked about
   GetIniProfile(hab);
   WindowData *pWinData = NewWindowData();
   if (!pWinData)

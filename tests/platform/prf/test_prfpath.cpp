@@ -98,3 +98,23 @@ TEST(PrfPath, ResultThatDoesNotFitIsRefused) {
   EXPECT_NE(PrfLocateProfile("a", nullptr, 10), 0u);
   EXPECT_NE(PrfLocateProfile("a", fits, 0), 0u);
 }
+
+// A configuration file that a document must not be able to supply: DPATH and the current
+// directory are never searched for it, even when they hold a file of its name.
+TEST(PrfPath, ConfigurationFilesLiveOnlyInTheConfigurationDirectory) {
+  ScratchDir dir;
+  std::filesystem::create_directory((dir / "doc"));
+  Touch((dir / "doc/trust"));
+  ScopedEnv dpath("DPATH", (dir / "doc").c_str());
+  char path[4096] = "";
+  {
+    ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "cfg").c_str());
+    ASSERT_EQ(PrfLocateConfigFile("trust", path, sizeof path), 0u);
+    EXPECT_EQ(std::string(path), (dir / "cfg/quorvane/trust"));
+    EXPECT_TRUE(std::filesystem::is_directory((dir / "cfg/quorvane")));
+  }
+  ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv home("HOME", nullptr);
+  EXPECT_NE(PrfLocateConfigFile("trust", path, sizeof path), 0u);  // no folder: nothing, not "trust"
+  EXPECT_STREQ(path, "");
+}

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "tests/viewer/window/viewertest.h"
 #include "viewer/features/editor.h"
 #include "viewer/features/programs.h"
+#include "viewer/model/consent.h"
 #include "viewer/window/commands.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/startup.h"
@@ -111,11 +113,46 @@ TEST_F(Programs, ShellCommandLines) {
 
 TEST_F(Programs, AShellLineOfADocumentRunsItsProgram) {
   qvt::WriteFile("shell.txt", ";start(Run)\r\n;shell() " + Tool + " a;b|c $HOME\r\nshown text\r\n;end(Run)\r\n");
+  pmtest::TdAnswerPress(DID_OK);  // Run
   ASSERT_NE(GetNode("shell.txt", qvt::TempDir().c_str(), "Run", hmq, V.hwndClient), nullptr);
   qvt::Idle();
   EXPECT_EQ(Read(), (Lines{"2", "a;b|c", "$HOME"}));
   ASSERT_NE(V.Node(), nullptr);
   EXPECT_STREQ(V.Node()->FullNodeName, "Run");
+}
+
+// A document's program waits for the reader: the dialog names it whole, and only Run starts it.
+TEST_F(Programs, ADocumentsProgramStartsOnlyWhenTheReaderSaysRun) {
+  const std::string Long = std::string(150, 'p');  // a long parameter is folded, not hidden
+  for (const char *pTag : {";shell() ", ";pmshell() "}) {
+    qvt::WriteFile("ask.txt", std::string(";start(Ask)\r\n") + pTag + Tool + " x\t" + Long + "\r\nt\r\n;end(Ask)\r\n");
+    struct Case {
+      bool Answered;
+      ULONG Press;
+      bool Runs;
+    };
+    for (const Case &C : {Case{true, DID_CANCEL, false}, Case{false, 0, false}, Case{true, DID_OK, true}}) {
+      unlink(Marker.c_str());
+      pmtest::TdClearShown();
+      if (C.Answered) pmtest::TdAnswerPress(C.Press);
+      GetNode("ask.txt", qvt::TempDir().c_str(), "Ask", hmq, V.hwndClient);
+      qvt::Idle();
+      EXPECT_EQ(WaitForMarker(C.Runs ? 5000 : 300), C.Runs ? (Lines{"1", "x\t" + Long}) : Lines{}) << pTag << C.Press;
+      ASSERT_EQ(pmtest::TdShown().size(), 1u) << pTag << C.Press;
+      const pmtest::ShownBox &Box = pmtest::TdShown()[0];
+      EXPECT_EQ(Box.dialogId, ConsentDlgId);
+      std::map<ULONG, std::string> Texts;
+      for (const pmtest::ShownItem &Item : Box.items) Texts[Item.id] = Item.text;
+      const std::string What = Tool + " x?" + Long;  // the tab shown as ?, 80 characters a line
+      std::string Folded;
+      for (size_t At = 0; At < What.size(); At += 80) Folded += (At ? "\n" : "") + What.substr(At, 80);
+      EXPECT_EQ(Texts[ConsentWhatId], Folded);
+      EXPECT_EQ(Texts[DID_OK], "Run");
+      EXPECT_EQ(Texts[ConsentAlwaysId], "Always for this document");
+      EXPECT_EQ(Texts[DID_CANCEL], "Don't run");
+    }
+  }
+  EXPECT_EQ(V.Node() ? std::string(V.Node()->FullNodeName) : "", "Ask");  // shown whatever the answer
 }
 
 TEST_F(Programs, PmShellStartsTheProgramBesideTheViewer) {
@@ -125,6 +162,7 @@ TEST_F(Programs, PmShellStartsTheProgramBesideTheViewer) {
 
 TEST_F(Programs, PmShellLinesOfADocument) {
   qvt::WriteFile("pmshell.txt", ";start(Start)\r\n;pmshell() " + Tool + " one `two`\r\ntext\r\n;end(Start)\r\n");
+  pmtest::TdAnswerPress(DID_OK);  // Run
   ASSERT_NE(GetNode("pmshell.txt", qvt::TempDir().c_str(), "Start", hmq, V.hwndClient), nullptr);
   qvt::Idle();
   EXPECT_EQ(WaitForMarker(), (Lines{"2", "one", "`two`"}));

@@ -98,6 +98,8 @@ void ResetModel() {
   HandedOut().clear();
   GetProfile("/nonexistent-folder/", "none", 0);
   CurrentDocument().hQVPath = 0;
+  CurrentDocument().StartDir = CurrentDocument().StartFile = CurrentDocument().RealPath = "";
+  CurrentDocument().RunAlways = CurrentDocument().ReadOutside = FALSE;
   GlobalParms = 0;
   ResetUserSecurity();
   pmtest::TdClearAnswers();
