@@ -57,7 +57,7 @@ TEST_F(ShowBound, AHugeFileIsShownInPartWithALineSayingTheRestIsLeftOut) {
     const long long Before = ResidentBytes();
     ULONG hText = CreateList();
     ASSERT_EQ(ShowFunc(hText, C.Path.c_str(), qvm::RecordingWindow()), 0) << C.Path;
-    const long long Grown = ResidentBytes() - Before;
+    EXPECT_LT(ResidentBytes() - Before, 256LL << 20) << C.Path;  // the whole huge file takes a GiB
     const std::vector<std::string> Got = Lines(hText);
     DeleteCompleteList(hText);
     unsigned long Taken = 0, Read = 0;
@@ -77,7 +77,6 @@ TEST_F(ShowBound, AHugeFileIsShownInPartWithALineSayingTheRestIsLeftOut) {
       EXPECT_GE(Read, ShowMaxBytes);
       EXPECT_LT(Read, ShowMaxBytes + MyMaxSize);  // no more than the piece that passed the bound
     }
-    EXPECT_LT(Grown, 256LL << 20) << C.Path;  // the whole huge file would take a GiB
   }
   ULONG hText = CreateList();  // a file that ends within the bound has no such line
   ASSERT_EQ(ShowFunc(hText, qvm::WriteFile("show/small.txt", "a\nb\n").c_str(), qvm::RecordingWindow()), 0);
