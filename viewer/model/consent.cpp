@@ -34,7 +34,7 @@ constexpr PCSZ ReadCaption = "Quorvane/PM: Read a File?";
 constexpr PCSZ ReadIntro = "This document asks to read a file outside its folders:";
 constexpr PCSZ TrustApp = "Always for this document";  // the profile entry of the kept paths
 constexpr PCSZ TrustKey = "documents";
-constexpr size_t FoldChars = 80;  // characters a line of the shown program or file
+constexpr size_t FoldChars = 60;  // characters a line: even the widest letters fit the text
 constexpr size_t FoldLines = 6;   // lines shown at most; the rest is counted
 
 // What the dialog shows.

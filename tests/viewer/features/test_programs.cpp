@@ -143,9 +143,9 @@ TEST_F(Programs, ADocumentsProgramStartsOnlyWhenTheReaderSaysRun) {
       EXPECT_EQ(Box.dialogId, ConsentDlgId);
       std::map<ULONG, std::string> Texts;
       for (const pmtest::ShownItem &Item : Box.items) Texts[Item.id] = Item.text;
-      const std::string What = Tool + " x?" + Long;  // the tab shown as ?, 80 characters a line
+      const std::string What = Tool + " x?" + Long;  // the tab shown as ?, 60 characters a line
       std::string Folded;
-      for (size_t At = 0; At < What.size(); At += 80) Folded += (At ? "\n" : "") + What.substr(At, 80);
+      for (size_t At = 0; At < What.size(); At += 60) Folded += (At ? "\n" : "") + What.substr(At, 60);
       EXPECT_EQ(Texts[ConsentWhatId], Folded);
       EXPECT_EQ(Texts[DID_OK], "Run");
       EXPECT_EQ(Texts[ConsentAlwaysId], "Always for this document");
