@@ -35,7 +35,7 @@ constexpr PCSZ ReadIntro = "This document asks to read a file outside its folder
 constexpr PCSZ TrustApp = "Always for this document";  // the profile entry of the kept paths
 constexpr PCSZ TrustKey = "documents";
 constexpr size_t FoldChars = 60;  // characters a line: even the widest letters fit the text
-constexpr size_t FoldLines = 6;   // lines shown at most; the rest is counted
+constexpr size_t FoldLines = 5;   // lines shown at most, and one that counts the rest
 
 // What the dialog shows.
 struct Request {
