@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "viewer/model/document.h"
+#include "viewer/window/autochain.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/qvpm.h"
@@ -366,6 +368,34 @@ TEST_F(Circles, ADocumentThatLeadsOnByItselfIsStoppedWithAMessage) {
     while (V.pWinData->pCurNodeObj)
       PopNode(V.pWinData);
   }
+}
+
+// A circle of file tags through a folder outside the document's: the reader is asked once, at
+// the first hop out; after Run the circle is stopped as any other, after Don't run it never
+// closes.
+TEST_F(Circles, ACircleThroughAnOutsideFolderIsAskedAboutOnce) {
+  const std::string Inside = qvt::TempDir() + "inside/", Outside = qvt::TempDir() + "outside/";
+  qvt::WriteFile("inside/a.txt", ";start(A)\r\n;file(A) " + Outside + "b.txt B\r\n;end(A)\r\n");
+  qvt::WriteFile("outside/b.txt", ";start(B)\r\n;file(B) " + Inside + "a.txt A\r\n;end(B)\r\n");
+  QvDocument &Doc = CurrentDocument();
+  for (ULONG Answer : {DID_OK, DID_CANCEL}) {
+    ChainSeeMessage(V.hwndClient, WM_CHAR);  // a reader's key: a new chain
+    Doc.StartDir = Inside;
+    Doc.ReadOutside = FALSE;
+    pmtest::TdClearShown();
+    pmtest::TdAnswerPress(Answer);
+    GetNode("a.txt", Inside.c_str(), "A", hmq, V.hwndClient);
+    EXPECT_TRUE(pmtest::TdRunUntilIdle(20000));
+    std::vector<std::string> Boxes;
+    for (const auto &B : pmtest::TdShown())
+      Boxes.push_back(B.isMessageBox ? B.text.substr(0, B.text.find(':')) : std::to_string(B.dialogId));
+    const std::vector<std::string> Expected =
+        Answer == DID_OK ? std::vector<std::string>{"730", "The document leads round in a circle"}
+                         : std::vector<std::string>{"730"};
+    EXPECT_EQ(Boxes, Expected) << Answer;
+  }
+  Doc.StartDir.clear();
+  Doc.ReadOutside = FALSE;
 }
 
 // Hops within the cap, each to a node further up one file than the one before (the file's
