@@ -1,7 +1,9 @@
 // bench_printall.cpp - times Print All's tree walk over a generated document of 100,000 linked
 // nodes (2,000 files of 50 nodes) and over one twice its size, against wc -l over the same
-// files, and reports the walk's peak memory.
+// files, and reports the walk's peak memory. Wall time and CPU time (user and system, of this
+// process and of wc) are both given: on a shared machine the CPU time varies less.
 #include <sys/stat.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,12 +24,19 @@
 
 namespace {
 
-using qvtest::TimedRun;
+using qvtest::MeasuredRun;
 
-constexpr int Repetitions = 3;  // runs per figure; the best counts (the machine may be busy)
+constexpr int Repetitions = 5;  // runs per figure; the best counts (the machine may be busy)
 
 double Seconds(std::chrono::steady_clock::time_point Start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// The CPU time this process has used, in seconds.
+double CpuNow() {
+  timespec Now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) / 1e9;
 }
 
 // Peak resident set of this process in kB (VmHWM).
@@ -42,6 +51,7 @@ long PeakKb() {
 
 struct Walked {
   double Time = -1;
+  double Cpu = -1;
   ULONG Count = 0;
   long OutBytes = 0;
 };
@@ -53,11 +63,13 @@ Walked WalkOnce(const std::string &Dir) {
   std::atomic<USHORT> Quit{FALSE};
   Walked W;
   auto Start = std::chrono::steady_clock::now();
+  const double CpuStart = CpuNow();
   W.Count = PrintTree(CreateLinkRecord((Dir + "/").c_str(), "F0000.TXT", "N0.0"), h, &Quit,
                       nullptr, nullptr);
   if (rc == NO_ERROR)
     DosClose(h);
   W.Time = Seconds(Start);
+  W.Cpu = CpuNow() - CpuStart;
   struct stat St;
   W.OutBytes = stat(Out.c_str(), &St) == 0 ? static_cast<long>(St.st_size) : -1;
   return W;
@@ -66,6 +78,8 @@ Walked WalkOnce(const std::string &Dir) {
 struct Figures {
   Walked Walk;
   double Wc = -1;
+  double BestCpu = -1;  // of the walk
+  double WcCpu = -1;
 };
 
 Figures Measure(const std::string &Top, const std::string &Name, int Files) {
@@ -78,10 +92,12 @@ Figures Measure(const std::string &Top, const std::string &Name, int Files) {
   Wc.insert(Wc.end(), Names.begin(), Names.end());
   Figures F;
   for (int i = 0; i < Repetitions; i++) {
-    double T = TimedRun(Wc, Dir);
-    if (T >= 0 && (F.Wc < 0 || T < F.Wc)) F.Wc = T;
+    const qvtest::SpawnResult Run = MeasuredRun(Wc, Dir);
+    if (Run.Succeeded() && (F.Wc < 0 || Run.Seconds < F.Wc)) F.Wc = Run.Seconds;
+    if (Run.Succeeded() && (F.WcCpu < 0 || Run.CpuSeconds < F.WcCpu)) F.WcCpu = Run.CpuSeconds;
     Walked W = WalkOnce(Dir);
     if (F.Walk.Time < 0 || W.Time < F.Walk.Time) F.Walk = W;
+    if (F.BestCpu < 0 || W.Cpu < F.BestCpu) F.BestCpu = W.Cpu;
   }
   return F;
 }
@@ -102,12 +118,20 @@ int main() {
     std::printf("BENCH Print All, 100,000 nodes|n/a|wc -l|n/a|<= 4\n");
     return 0;
   }
-  std::printf("BENCH Print All, 100,000 nodes, 1M lines|%.3f s|wc -l %.3f s|%.2f|<= 4\n",
+  std::printf("BENCH Print All, 100,000 nodes, 1M lines, wall|%.3f s|wc -l %.3f s|%.2f|<= 3.5\n",
               Small.Walk.Time, Small.Wc, Small.Walk.Time / Small.Wc);
-  std::printf("BENCH Print All, 200,000 nodes, 2M lines|%.3f s|wc -l %.3f s|%.2f|<= 4\n",
+  std::printf("BENCH Print All, 200,000 nodes, 2M lines, wall|%.3f s|wc -l %.3f s|%.2f|<= 3.5\n",
               Large.Walk.Time, Large.Wc, Large.Walk.Time / Large.Wc);
-  std::printf("BENCH Print All, growth for twice the document|%.3f s|%.3f s at half size|%.2f|<= 2.2\n",
+  std::printf("BENCH Print All, growth for twice the document, wall|%.3f s|%.3f s at half size|%.2f|<= 2.1\n",
               Large.Walk.Time, Small.Walk.Time, Large.Walk.Time / Small.Walk.Time);
+  if (Small.WcCpu > 0 && Large.WcCpu > 0 && Small.BestCpu > 0) {
+    std::printf("BENCH Print All, 100,000 nodes, 1M lines, CPU|%.3f s|wc -l %.3f s|%.2f|<= 3.5\n",
+                Small.BestCpu, Small.WcCpu, Small.BestCpu / Small.WcCpu);
+    std::printf("BENCH Print All, 200,000 nodes, 2M lines, CPU|%.3f s|wc -l %.3f s|%.2f|<= 3.5\n",
+                Large.BestCpu, Large.WcCpu, Large.BestCpu / Large.WcCpu);
+    std::printf("BENCH Print All, growth for twice the document, CPU|%.3f s|%.3f s at half size|%.2f|<= 2.1\n",
+                Large.BestCpu, Small.BestCpu, Large.BestCpu / Small.BestCpu);
+  }
   std::printf("BENCH Print All, peak memory growth over the 100,000-node walk|%.1f MB|before %.1f MB|n/a|"
               "one node's lines plus the walk's records\n",
               (SmallPeakKb - BeforeKb) / 1024.0, BeforeKb / 1024.0);

@@ -35,6 +35,7 @@ struct SpawnResult {
   int Status = 0;        // the wait status
   long PeakKb = 0;       // the child's peak resident set in kB
   double Seconds = 0;    // wall time from the start to the end of the wait
+  double CpuSeconds = 0; // the child's user and system time
 
   // The exit status, -1 when it was not started or did not end normally.
   int ExitCode() const { return Started && WIFEXITED(Status) ? WEXITSTATUS(Status) : -1; }
@@ -94,18 +95,26 @@ inline SpawnResult SpawnAndWait(const SpawnRequest &Req) {
   result.Started = ::wait4(pid, &result.Status, 0, &usage) == pid;
   result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.PeakKb = usage.ru_maxrss;
+  result.CpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return result;
 }
 
-// Runs Argv (found on PATH) in Cwd with its output thrown away; the wall time in seconds, or
-// -1 when it cannot be started or does not end with status 0.
-inline double TimedRun(const std::vector<std::string> &Argv, const std::string &Cwd = "") {
+// Runs Argv (found on PATH) in Cwd with its output thrown away, and waits for it: its whole
+// result (wall and CPU time, peak memory).
+inline SpawnResult MeasuredRun(const std::vector<std::string> &Argv, const std::string &Cwd = "") {
   SpawnRequest req;
   req.Argv = Argv;
   req.Cwd = Cwd;
   req.SearchPath = true;
   req.StdOut = "/dev/null";
-  const SpawnResult run = SpawnAndWait(req);
+  return SpawnAndWait(req);
+}
+
+// The same run's wall time in seconds, or -1 when it cannot be started or does not end with
+// status 0.
+inline double TimedRun(const std::vector<std::string> &Argv, const std::string &Cwd = "") {
+  const SpawnResult run = MeasuredRun(Argv, Cwd);
   return run.Succeeded() ? run.Seconds : -1;
 }
 
