@@ -2,6 +2,7 @@
 #include "linkwalk/markup.h"
 
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -81,7 +82,9 @@ std::size_t ShownLength(PCSZ pText, std::size_t Len) {
 template <bool Shown>
 std::size_t ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, void *pContext) {
   std::size_t r = 0, w = 0;   // read and write positions; w never passes r
-  char name[LinkNameMax + 1];
+  char name[LinkNameRoom + 1];  // a link's name, NUL-terminated for fn ...
+  std::string longName;         // ... or, when longer, here: links compare whole
+  PCSZ pName = name;
   while (r < Len) {
     std::size_t plain = NextMarker(pText, r, Len) - r;
     if (plain > 0) {
@@ -95,9 +98,14 @@ std::size_t ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, 
     if (Shown && mark == LinkCaret) pShown[w++] = ' ';
     std::size_t len = StretchLength(pText + r, Len - r, mark);
     if (isLink) {   // the name is taken before the line moves over it
-      std::size_t kept = KeptLength(pText + r, len, LinkNameMax);
-      std::memcpy(name, pText + r, kept);
-      name[kept] = '\0';
+      if (len <= LinkNameRoom) {
+        std::memcpy(name, pText + r, len);
+        name[len] = '\0';
+        pName = name;
+      } else {
+        longName.assign(pText + r, len);
+        pName = longName.c_str();
+      }
     }
     if (Shown) {
       std::size_t shown = isLink ? ShownLength(pText + r, len) : len;
@@ -109,7 +117,7 @@ std::size_t ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, 
       ++r;
       if (Shown && mark == LinkCaret) pShown[w++] = ' ';
     }
-    if (isLink && fn != nullptr) fn(name, pContext);
+    if (isLink && fn != nullptr) fn(pName, pContext);
   }
   if (Shown) pShown[w] = '\0';
   return w;

@@ -9,11 +9,11 @@
 
 #include "platform/os/ostypes.h"
 
-inline constexpr std::size_t LinkNameMax = 255;   // longest link name kept; longer names are cut
+inline constexpr std::size_t LinkNameRoom = 255;  // link names up to this many bytes need no allocation
 
 // Called once per link, in the order the links stand in the line. pLinkName is the link's whole
-// name, hidden part (from ";;" on) included, cut to LinkNameMax bytes; it is valid only during the
-// call. pContext is what the caller gave to ScanLinkMarkup.
+// name, hidden part (from ";;" on) included, however long; it is valid only during the call.
+// pContext is what the caller gave to ScanLinkMarkup.
 using LinkFoundFn = void (*)(PCSZ pLinkName, void *pContext);
 
 // Rewrites pStr in place into its shown form (markers removed, a '^' marker shown as one blank,

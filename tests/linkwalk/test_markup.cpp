@@ -124,19 +124,25 @@ TEST(ScanLinkMarkup, LengthGivenFormsAgreeOnLongLines) {
   }
 }
 
-TEST(ScanLinkMarkup, LongNamesAreCutAtTheirLimit) {
+TEST(ScanLinkMarkup, LongNamesAreReportedWhole) {
   auto [shown, names] = Scan("~" + std::string(300, 'x') + "~");
-  EXPECT_EQ(shown, std::string(300, 'x'));   // the line itself is not cut
+  EXPECT_EQ(shown, std::string(300, 'x'));
   ASSERT_EQ(names.size(), 1u);
-  EXPECT_EQ(names[0], std::string(LinkNameMax, 'x'));
+  EXPECT_EQ(names[0], std::string(300, 'x'));
 
   std::string accented;
-  for (int i = 0; i < 200; ++i) accented += "\xC3\xA9";   // UTF-8: never cut inside a character
+  for (int i = 0; i < 200; ++i) accented += "\xC3\xA9";   // UTF-8
   names = Scan("^" + accented + "^").second;
-  EXPECT_EQ(names.at(0), accented.substr(0, 254));
+  EXPECT_EQ(names.at(0), accented);
 
-  names = Scan("~" + std::string(300, '\xE9') + "~").second;   // code page 850: one byte each
-  EXPECT_EQ(names.at(0).size(), LinkNameMax);
+  // Two names that share their first LinkNameRoom bytes stay two names, shown or only reported.
+  const std::string Common(LinkNameRoom, '\xE9');   // code page 850: one byte each
+  const std::string Line = "~" + Common + "a~ ~" + Common + "b;;hidden~";
+  names = Scan(Line).second;
+  EXPECT_EQ(names, (Names{Common + "a", Common + "b;;hidden"}));
+  Names reported;
+  ReportLinks(Line.c_str(), Line.size(), Collect, &reported);
+  EXPECT_EQ(reported, names);
 }
 
 // The walk's records and a window's copies of them: three copies, or none at all.

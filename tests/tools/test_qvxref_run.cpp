@@ -114,11 +114,11 @@ TEST(QvxrefRun, InnerNodeKeepsItsOwnLinks) {
   EXPECT_EQ(XrefOf(dir), CrLf({"Target", "   Outer  [START.TXT]", "   Inner  [START.TXT]"}));
 }
 
-TEST(QvxrefRun, LongLinkNameIsCut) {
+TEST(QvxrefRun, LongLinkNamesAreKeptWholeAndApart) {
   ScratchDir dir;
-  std::string longName(300, 'k');
-  dir.Write("START.TXT", CrLf({";start(N)", "~" + longName + "~", ";end(N)"}));
-  EXPECT_EQ(XrefOf(dir), CrLf({std::string(255, 'k'), "   N  [START.TXT]"}));
+  const std::string Common(300, 'k');
+  dir.Write("START.TXT", CrLf({";start(N)", "~" + Common + "1~ ~" + Common + "2~", ";end(N)"}));
+  EXPECT_EQ(XrefOf(dir), CrLf({Common + "1", "   N  [START.TXT]", Common + "2", "   N  [START.TXT]"}));
 }
 
 TEST(QvxrefRun, DocumentWithoutLinksGivesEmptyFile) {

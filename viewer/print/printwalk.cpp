@@ -103,8 +103,7 @@ ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
   if (pFirst && hFile != QV_INVALID_HFILE) {
     PrintOutput Out(hFile);
     PrintActions Actions(Out, pQuit, pfnCount, pContext);
-    WalkRules Rules;
-    Rules.NameMax = PrintNodeNameMax;
+    WalkRules Rules;  // node names are looked for whole: a node's end tag must match its name
     const QvDocument &Doc = CurrentDocument();  // the document of the window that prints
     Rules.TrimBlanks = Doc.ShortLinks != FALSE;
     Rules.hSearchPath = Doc.hQVPath;

@@ -10,7 +10,6 @@
 #include "common/linktarg.h"
 #include "platform/os/ostypes.h"
 
-inline constexpr ULONG PrintNodeNameMax = 79;       // longest node name looked for; longer ones are cut
 inline constexpr ULONG PrintAllTitleColumns = 77;   // width of a Print All title line before CR LF
 
 // Called after every record whose file could be opened, with the number of such records so far.

@@ -139,7 +139,7 @@ TEST(PrintTree, FileTagsMissingPlacesAndNodesWithoutEnd) {
   EXPECT_EQ(S.LastCount, 7u);
 }
 
-TEST(PrintTree, HiddenPartsTitlesAndLongNamesAreCut) {
+TEST(PrintTree, HiddenPartsAndTitlesAreCutAndLongNamesKeptWhole) {
   const std::string LongTitle(90, 'T');
   const std::string LongNode(100, 'N');
   const std::string LongLink(300, 'L');
@@ -156,8 +156,36 @@ TEST(PrintTree, HiddenPartsTitlesAndLongNamesAreCut) {
   EXPECT_EQ(Walk("cut.txt", "Start"),
             LongTitle.substr(0, 77) + "\r\n" + CrLf({"See Setup and " + LongNode + " and " + LongLink + "."}) +
                 TitleLine("Setup", 77) + CrLf({"Setup text"}) +
-                "File: cut.txt**Node Not Found: " + std::string(79, 'N') + "\r\n" +
-                "File: cut.txt**Node Not Found: " + std::string(79, 'L') + "\r\n");
+                "File: cut.txt**Node Not Found: " + LongNode + "\r\n" +
+                "File: cut.txt**Node Not Found: " + LongLink + "\r\n");
+}
+
+// A node of a long name ends at its end tag, and links that share a long beginning lead to
+// nodes of their own.
+TEST(PrintTree, NodesOfLongNamesEndAndAreToldApart) {
+  const std::string Long(100, 'N');
+  const std::string Common(255, 'L');
+  qvpt::WriteCrLf(Dir() + "long.txt", {
+      ";start(Start)",
+      "Go ~" + Long + "~, ~" + Common + "1~ and ~" + Common + "2~.",
+      ";end(Start)",
+      ";start(" + Long + ")",
+      "long text",
+      ";end(" + Long + ")",
+      ";start(After)",
+      "text of the next node",
+      ";end(After)",
+      ";start(" + Common + "1)",
+      "first",
+      ";end(" + Common + "1)",
+      ";start(" + Common + "2)",
+      "second",
+      ";end(" + Common + "2)",
+  });
+  EXPECT_EQ(Walk("long.txt", "Start"),
+            TitleLine("Start", 77) + CrLf({"Go " + Long + ", " + Common + "1 and " + Common + "2."}) +
+                TitleLine(Long, 77) + CrLf({"long text"}) + TitleLine(Common, 77) + CrLf({"first"}) +
+                TitleLine(Common, 77) + CrLf({"second"}));
 }
 
 TEST(PrintTree, APieceOfAnOverLongLineIsPrintedAsTextNeverATag) {
