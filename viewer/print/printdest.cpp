@@ -11,6 +11,7 @@
 #include "viewer/window/inimap.h"
 
 char PrintTo[PrintToSize] = "LPT1";
+char LongPrintFile[PrintToSize] = "";
 
 namespace {
 

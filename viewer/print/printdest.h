@@ -5,14 +5,20 @@
 // (start-up and the settings dialog); Print All takes a copy of it before its thread starts.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 
 #include "platform/os/ostypes.h"
 
-inline constexpr ULONG PrintToSize = 100;  // bytes of PrintTo, NUL included
+inline constexpr ULONG PrintToSize = PATH_MAX;  // bytes of PrintTo, NUL included: a whole path
 
 // "LPT1" to "LPT4", "COM1" to "COM4", or the output file's name.
 extern char PrintTo[PrintToSize];
+
+// The output file's name in force when it is longer than the settings record's FileName holds
+// (which is then empty); "" when the record's FileName is the name in force. Such a name prints,
+// but Save Settings refuses to store it.
+extern char LongPrintFile[PrintToSize];
 
 // Sets PrintTo for Dest (a PrintDestChoices value): the port's name, or for FILEDEST the file
 // name (cut to PrintToSize - 1 bytes; null counts as ""). Any other value leaves it unchanged.

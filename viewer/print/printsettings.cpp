@@ -1,6 +1,7 @@
 // printsettings.cpp - the Print... command and its settings dialog.
 #include "viewer/print/printsettings.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "viewer/print/printdest.h"
@@ -15,12 +16,27 @@ PrintSettingsMap OS = {};          // that record as it was when the dialog open
 
 bool IsDestButton(USHORT id) { return id >= IDR_LPT1 && id <= IDR_TOFILE; }
 
-// The stored name as a NUL-terminated string, even when a damaged settings file left the
-// field without its NUL.
-void StoredFileName(const PrintSettingsMap &Rec, char (&Name)[sizeof(Rec.FileName)]) {
+// The name in force: a name too long for the record, else the record's, as a NUL-terminated
+// string even when a damaged settings file left the record's field without its NUL.
+void FileNameInForce(const PrintSettingsMap &Rec, char (&Name)[PrintToSize]) {
+  if (LongPrintFile[0] != '\0') {
+    snprintf(Name, sizeof(Name), "%s", LongPrintFile);
+    return;
+  }
   const size_t Len = strnlen(Rec.FileName, sizeof(Rec.FileName) - 1);
   memcpy(Name, Rec.FileName, Len);
   Name[Len] = '\0';
+}
+
+// Takes a typed name as the name in force: into the record when it fits, else kept aside.
+void TakeFileName(PrintSettingsMap *pRec, PCSZ pName) {
+  if (strlen(pName) < sizeof(pRec->FileName)) {
+    snprintf(pRec->FileName, sizeof(pRec->FileName), "%s", pName);
+    LongPrintFile[0] = '\0';
+  } else {
+    pRec->FileName[0] = '\0';
+    snprintf(LongPrintFile, sizeof(LongPrintFile), "%s", pName);
+  }
 }
 
 MRESULT InitDialog(HWND hwndDlg, PrintSettingsMap *pRec) {
@@ -28,8 +44,8 @@ MRESULT InitDialog(HWND hwndDlg, PrintSettingsMap *pRec) {
   OS = *pRec;
   if (pRec->PrintDest <= FILEDEST)
     WinSendDlgItemMsg(hwndDlg, IDR_LPT1 + pRec->PrintDest, BM_SETCHECK, MPFROMSHORT(1), 0);
-  char Name[sizeof(pRec->FileName)];
-  StoredFileName(*pRec, Name);
+  char Name[PrintToSize];
+  FileNameInForce(*pRec, Name);
   WinSendDlgItemMsg(hwndDlg, IDE_FILENAME, EM_SETTEXTLIMIT, MPFROMSHORT(sizeof(Name) - 1), 0);
   WinSetDlgItemText(hwndDlg, IDE_FILENAME, Name);
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, IDR_LPT1));
@@ -37,9 +53,10 @@ MRESULT InitDialog(HWND hwndDlg, PrintSettingsMap *pRec) {
 }
 
 void AcceptSettings(HWND hwndDlg) {
-  WinQueryDlgItemText(hwndDlg, IDE_FILENAME, sizeof(pPSM->FileName), pPSM->FileName);
-  pPSM->FileName[sizeof(pPSM->FileName) - 1] = '\0';
-  SetPrintDestStr(pPSM->PrintDest, pPSM->FileName);
+  char Typed[PrintToSize] = "";
+  WinQueryDlgItemText(hwndDlg, IDE_FILENAME, sizeof(Typed), Typed);
+  TakeFileName(pPSM, Typed);
+  SetPrintDestStr(pPSM->PrintDest, LongPrintFile[0] != '\0' ? LongPrintFile : pPSM->FileName);
   WinDismissDlg(hwndDlg, DID_OK);
 }
 

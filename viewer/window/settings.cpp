@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "viewer/print/printdest.h"
 #include "viewer/window/globals.h"
 
 namespace {
@@ -31,6 +32,19 @@ const char *SaveFailureReason(ULONG ulCode) {
     case PRFERR_WRITE_FAILED: return "the file cannot be written";
     default: return "the settings store reported an error";
   }
+}
+
+// The print file's name must fit the record whole: a cut name would print somewhere else.
+BOOL RefuseLongPrintFile(HWND hwndClient) {
+  if (LongPrintFile[0] == '\0')
+    return FALSE;
+  char Msg[512];
+  snprintf(Msg, sizeof(Msg),
+           "The settings were not saved.\nThe print file's name is %zu bytes long; the settings keep a "
+           "name of at most %zu bytes. Choose a shorter name under Settings, Print..., then save again.",
+           strlen(LongPrintFile), sizeof(INIMap.PSM.FileName) - 1);
+  DisplayError(Msg, hwndClient, (SaveSettingsTitle));
+  return TRUE;
 }
 
 }  // namespace
@@ -81,6 +95,8 @@ USHORT GetIniProfile(HAB hab) {
 }
 
 BOOL SaveIniProfile(HAB hab, const WindowData *pWinData, HWND hwndClient) {
+  if (RefuseLongPrintFile(hwndClient))
+    return FALSE;
   char Path[272] = "";
   HINI hiniQuorvane = LocateOpenIniProfile(hab, IniFileName, Path, sizeof(Path));
   ULONG ulCode = PrfQueryLastError();

@@ -17,5 +17,6 @@ USHORT GetIniProfile(HAB hab);
 void IniOpenErrorText(ULONG usCode, char *pText, size_t cbText);
 
 // Stores the window's font and the print settings in INIMap and writes the record. Returns
-// TRUE; FALSE after showing, in the window's error box, which file could not be kept and why.
+// TRUE; FALSE after showing, in the window's error box, which file could not be kept and why,
+// or that the print file's name is too long for the record (nothing is then written).
 BOOL SaveIniProfile(HAB hab, const WindowData *pWinData, HWND hwndClient);

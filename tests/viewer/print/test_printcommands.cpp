@@ -1,5 +1,6 @@
 // Print Top, Print List and the print settings dialog, in headless viewer windows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -185,9 +186,9 @@ TEST(SetPrintDestStr, PortNamesFileNamesAndOtherValues) {
   SetPrintDestStr(COM2, nullptr);
   SetPrintDestStr(9, "ignored");
   EXPECT_STREQ(PrintTo, "COM2");
-  const std::string Long(150, 'f');
+  const std::string Long = "/" + std::string(300, 'f');  // a path is kept whole
   SetPrintDestStr(FILEDEST, Long.c_str());
-  EXPECT_EQ(std::string(PrintTo), Long.substr(0, PrintToSize - 1));
+  EXPECT_EQ(std::string(PrintTo), Long);
 }
 
 struct DialogRun {
@@ -256,6 +257,34 @@ TEST(PrintSettings, CancelAfterSeveralClicksRestoresTheDestination) {
                                 Press(DID_CANCEL)});
   EXPECT_EQ(R.Result, DID_CANCEL);
   ExpectSettings(COM1, "a.prn", "COM1", 0);
+  V.Close();
+}
+
+// A name longer than the settings record holds prints into that file and stays the name in
+// force; one that fits goes into the record again.
+TEST(PrintSettings, ANameTooLongForTheRecordPrintsAndStaysInForce) {
+  qvt::Viewer V = qvt::OpenViewer();
+  std::string Folder = qvt::TempDir();
+  while (Folder.size() < 150) {
+    Folder += std::string(40, 'd') + "/";
+    mkdir(Folder.c_str(), 0755);
+  }
+  const std::string Long = Folder + "out.prn";
+  PSM = {};
+  RunSettings(V, {Check(IDR_TOFILE), Type(IDE_FILENAME, Long), Press(DID_OK)});
+  ExpectSettings(FILEDEST, "", Long.c_str(), 0);
+  EXPECT_EQ(std::string(LongPrintFile), Long);
+  V.Show(qvt::MakeNode(NodeWith("First", {"alpha"})));
+  V.Command(IDM_PRINTTOP);
+  EXPECT_EQ(qvpt::ReadBytes(Long), CrLf({"alpha"}));
+  DialogRun R = RunSettings(V, {Press(DID_OK)});  // the field shows it whole, and OK keeps it
+  ASSERT_NE(Item(R.Box, IDE_FILENAME), nullptr);
+  EXPECT_EQ(Item(R.Box, IDE_FILENAME)->text, Long);
+  ExpectSettings(FILEDEST, "", Long.c_str(), 1);
+  const std::string Fits(sizeof(PSM.FileName) - 1, 'f');
+  RunSettings(V, {Type(IDE_FILENAME, Fits), Press(DID_OK)});
+  ExpectSettings(FILEDEST, Fits.c_str(), Fits.c_str(), 2);
+  EXPECT_STREQ(LongPrintFile, "");
   V.Close();
 }
 

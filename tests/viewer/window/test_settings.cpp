@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/prf/prf.h"
+#include "viewer/print/printdest.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/fonts.h"
 #include "viewer/window/settings.h"
@@ -132,6 +133,35 @@ TEST_F(Settings, SaveStoresTheFontAndThePrintSettings) {
   EXPECT_TRUE(pmtest::TdShown().empty());
   V.Close();
   PSM.PrintDest = LPT1;
+}
+
+// The record keeps a print file name of 99 bytes whole; a longer one is refused with a message
+// and the stored record stays as it was.
+TEST_F(Settings, APrintFileNameTooLongForTheRecordIsRefused) {
+  GetIniProfile(hab);
+  qvt::Viewer V = qvt::OpenViewer();
+  const std::string Fits = "/" + std::string(98, 'p');
+  PSM.PrintDest = FILEDEST;
+  snprintf(PSM.FileName, sizeof(PSM.FileName), "%s", Fits.c_str());
+  LongPrintFile[0] = '\0';
+  V.Command(IDM_SAVESET);
+  EXPECT_TRUE(pmtest::TdShown().empty());
+  const std::vector<unsigned char> Saved = StoredRecord();
+  ASSERT_EQ(Saved.size(), 364u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(&Saved[5])), Fits);
+  PSM.FileName[0] = '\0';
+  snprintf(LongPrintFile, sizeof(LongPrintFile), "%s", (Fits + "q").c_str());  // 100 bytes
+  V.Command(IDM_SAVESET);
+  ASSERT_EQ(pmtest::TdShown().size(), 1u);
+  const pmtest::ShownBox &Box = pmtest::TdShown()[0];
+  EXPECT_EQ(Box.caption, "Quorvane/PM - Save Settings - Error ");
+  EXPECT_NE(Box.text.find("not saved"), std::string::npos) << Box.text;
+  EXPECT_NE(Box.text.find("100 bytes long"), std::string::npos) << Box.text;
+  EXPECT_NE(Box.text.find("at most 99 bytes"), std::string::npos) << Box.text;
+  EXPECT_EQ(StoredRecord(), Saved);
+  LongPrintFile[0] = '\0';
+  PSM = {};
+  V.Close();
 }
 
 TEST_F(Settings, ASaveThatFailsSaysSoWithTheFileAndTheReason) {
