@@ -4,6 +4,7 @@
 // one validation pass, then a second pass that counts or decodes.
 #include "platform/os/chartext.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -31,6 +32,17 @@ constexpr QVCODEPOINT kCp850High[128] = {
 };
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Bytes from p[i] on (up to n) that are plain ASCII, taken eight at a time: most text is.
+std::size_t AsciiRun(const unsigned char *p, std::size_t n, std::size_t i) {
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
 
 // Length of the well-formed UTF-8 sequence at s[i] (at most n - i bytes), and its code point in
 // *cp; 0 when the bytes there are not a well-formed sequence.
@@ -71,10 +83,8 @@ BOOL QvTextIsUtf8(const char *s, std::size_t n) {
   const unsigned char *p = Bytes(s);
   std::size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {  // the common case: plain ASCII
-      ++i;
-      continue;
-    }
+    i = AsciiRun(p, n, i);  // the common case: plain ASCII
+    if (i >= n) break;
     QVCODEPOINT cp = 0;
     std::size_t len = Utf8SequenceAt(p, n, i, &cp);
     if (len == 0) return FALSE;

@@ -305,11 +305,20 @@ inline constexpr ULONG LM_QUERYITEMTEXT = 0x0167;        // mp1 = (index, buffer
 inline constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0168;  // mp1 = index; result: length
 inline constexpr ULONG LM_DELETEALL = 0x016E;            // removes every item
 inline constexpr ULONG LM_INSERTMULTITEMS = 0x0170;      // mp1 = count, mp2 = array of texts; appended at the end
+inline constexpr ULONG LM_SETVIRTUALITEMS = 0x0171;      // mp1 = count, mp2 = LISTITEMSOURCE * (null: the one given
+                                                         // before); rows are asked of the source when shown
 inline constexpr SHORT LIT_END = -1;                     // insert at the end
 inline constexpr SHORT LIT_NONE = -1;                    // no selection
 inline constexpr SHORT LIT_FIRST = -1;                   // query the first selected item
 inline constexpr USHORT LN_SELECT = 1;                   // WM_CONTROL code: selection changed
 inline constexpr USHORT LN_ENTER = 5;                    // WM_CONTROL code: item double-clicked or Enter
+// The text of row index of a list box given a source: at most cbBuffer - 1 bytes into pBuffer
+// (UTF-8 or code page 850), NUL-terminated; returns its length. Called on the list's thread.
+using PFNLISTITEMTEXT = ULONG (*)(PVOID pUser, ULONG index, PSZ pBuffer, ULONG cbBuffer);
+struct LISTITEMSOURCE {
+  PFNLISTITEMTEXT pfnText;
+  PVOID pUser;
+};
 
 // Entry fields.
 inline constexpr ULONG EM_SETTEXTLIMIT = 0x0143;         // mp1 low = most characters

@@ -1,5 +1,6 @@
 // pmcontrols.cpp - the layer's controls: push and radio buttons, check boxes, static text,
-// entry fields, list boxes and scroll bars, with their control messages and notifications.
+// entry fields and scroll bars, with their control messages and notifications (list boxes:
+// pmlistbox.cpp).
 //
 // A control tells its owner (the dialog, or a frame's client for its scroll bars) what the
 // user did by posting WM_COMMAND or WM_CONTROL, so notifications keep the order of the input.
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -30,12 +30,6 @@ HWND NotifyTarget(Window *w) {
   return w->owner ? w->owner : w->parent;
 }
 
-void Notify(HWND hwnd, USHORT code) {
-  Window *w = FindWindow(hwnd);
-  if (!w) return;
-  WinPostMsg(NotifyTarget(w), WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(w->id), code), MPFROMHWND(hwnd));
-}
-
 void PostScroll(HWND hwnd, USHORT command, int position) {
   Window *w = FindWindow(hwnd);
   if (!w) return;
@@ -50,10 +44,10 @@ QWidget *MakeButton(Window *w, QWidget *parent) {
   QAbstractButton *button;
   if (w->style & BS_AUTORADIOBUTTON) {
     button = new QRadioButton(MnemonicText(w->text.c_str()), parent);
-    QObject::connect(button, &QAbstractButton::clicked, [hwnd] { Notify(hwnd, BN_CLICKED); });
+    QObject::connect(button, &QAbstractButton::clicked, [hwnd] { NotifyOwner(hwnd, BN_CLICKED); });
   } else if (w->style & BS_AUTOCHECKBOX) {
     button = new QCheckBox(MnemonicText(w->text.c_str()), parent);
-    QObject::connect(button, &QAbstractButton::clicked, [hwnd] { Notify(hwnd, BN_CLICKED); });
+    QObject::connect(button, &QAbstractButton::clicked, [hwnd] { NotifyOwner(hwnd, BN_CLICKED); });
   } else {
     auto *push = new QPushButton(MnemonicText(w->text.c_str()), parent);
     push->setAutoDefault(false);
@@ -73,22 +67,8 @@ QWidget *MakeEntry(Window *w, QWidget *parent) {
   HWND hwnd = w->hwnd;
   auto *edit = new QLineEdit(TextOf(w->text.c_str()), parent);
   if (w->style & ES_UNREADABLE) edit->setEchoMode(QLineEdit::Password);
-  QObject::connect(edit, &QLineEdit::textChanged, [hwnd] { Notify(hwnd, EN_CHANGE); });
+  QObject::connect(edit, &QLineEdit::textChanged, [hwnd] { NotifyOwner(hwnd, EN_CHANGE); });
   return edit;
-}
-
-QWidget *MakeListBox(Window *w, QWidget *parent) {
-  HWND hwnd = w->hwnd;
-  auto *list = new QListWidget(parent);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setUniformItemSizes(true);  // one-line rows: long lists lay out at once
-  // Qt makes the first row current, unselected, when the list gets the focus: no choice made.
-  QObject::connect(list, &QListWidget::currentRowChanged, [hwnd, list](int row) {
-    QListWidgetItem *item = row < 0 ? nullptr : list->item(row);
-    if (row < 0 || (item && item->isSelected())) Notify(hwnd, LN_SELECT);
-  });
-  QObject::connect(list, &QListWidget::itemActivated, [hwnd](QListWidgetItem *) { Notify(hwnd, LN_ENTER); });
-  return list;
 }
 
 QWidget *MakeScrollBar(Window *w, QWidget *parent) {
@@ -143,72 +123,6 @@ MRESULT ButtonProc(Window *w, ULONG msg, MPARAM mp1) {
     case BM_CLICK:
       button->click();
       return nullptr;
-    default:
-      return nullptr;
-  }
-}
-
-MRESULT ListProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  auto *list = static_cast<QListWidget *>(w->widget.data());
-  int count = list->count();
-  SHORT index = static_cast<SHORT>(SHORT1FROMMP(mp1));
-  switch (msg) {
-    case LM_QUERYITEMCOUNT:
-      return MRFROMSHORT(static_cast<USHORT>(count));
-    case LM_INSERTITEM: {
-      int at = (index < 0 || index > count) ? count : index;
-      list->insertItem(at, TextOf(static_cast<PCSZ>(PVOIDFROMMP(mp2))));
-      return MRFROMSHORT(static_cast<USHORT>(at));
-    }
-    case LM_INSERTMULTITEMS: {
-      // Many rows at once: one layout of the list instead of one per row.
-      const ULONG n = LONGFROMMP(mp1);
-      const auto *texts = static_cast<const PCSZ *>(PVOIDFROMMP(mp2));
-      QStringList rows;
-      rows.reserve(static_cast<qsizetype>(n));
-      for (ULONG i = 0; texts && i < n; ++i) rows.append(TextOf(texts[i] ? texts[i] : ""));
-      list->addItems(rows);
-      return MRFROMSHORT(static_cast<USHORT>(list->count()));
-    }
-    case LM_DELETEITEM:
-      if (index >= 0 && index < count) delete list->takeItem(index);
-      return MRFROMSHORT(static_cast<USHORT>(list->count()));
-    case LM_DELETEALL: {
-      QSignalBlocker quiet(list);
-      list->clear();
-      return MRFROMLONG(TRUE);
-    }
-    case LM_SELECTITEM:
-      if (index < 0) {
-        list->setCurrentRow(-1);
-        list->clearSelection();
-      } else if (index < count) {
-        if (LONGFROMMP(mp2)) list->setCurrentRow(index);
-        else if (list->currentRow() == index) list->setCurrentRow(-1);
-      } else {
-        return MRFROMLONG(FALSE);
-      }
-      return MRFROMLONG(TRUE);
-    case LM_QUERYSELECTION: {
-      QList<QListWidgetItem *> selected = list->selectedItems();
-      if (selected.isEmpty()) return MRFROMSHORT(static_cast<USHORT>(LIT_NONE));
-      return MRFROMSHORT(static_cast<USHORT>(list->row(selected.first())));
-    }
-    case LM_SETTOPINDEX:
-      if (index >= 0 && index < count) list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
-      return MRFROMLONG(TRUE);
-    case LM_QUERYITEMTEXTLENGTH:
-      if (index < 0 || index >= count) return MRFROMSHORT(static_cast<USHORT>(LIT_NONE));
-      return MRFROMSHORT(static_cast<USHORT>(Utf8Of(list->item(index)->text()).size()));
-    case LM_QUERYITEMTEXT: {
-      LONG cch = SHORT2FROMMP(mp1);
-      auto *buffer = static_cast<PSZ>(PVOIDFROMMP(mp2));
-      if (index < 0 || index >= count) {
-        if (buffer && cch > 0) buffer[0] = '\0';
-        return MRFROMSHORT(0);
-      }
-      return MRFROMSHORT(static_cast<USHORT>(CopyOut(Utf8Of(list->item(index)->text()), cch, buffer)));
-    }
     default:
       return nullptr;
   }
@@ -297,13 +211,19 @@ void CreateControlWidget(Window *w, QWidget *parent, LONG x, LONG y, LONG cx, LO
   if (w->style & WS_TABSTOP) widget->setFocusPolicy(Qt::StrongFocus);
 }
 
+void NotifyOwner(HWND hwnd, USHORT code) {
+  Window *w = FindWindow(hwnd);
+  if (!w) return;
+  WinPostMsg(NotifyTarget(w), WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(w->id), code), MPFROMHWND(hwnd));
+}
+
 MRESULT ControlProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!w->widget) return nullptr;
   switch (w->kind) {
     case Kind::Button:
       return ButtonProc(w, msg, mp1);
     case Kind::ListBox:
-      return ListProc(w, msg, mp1, mp2);
+      return ListBoxProc(w, msg, mp1, mp2);
     case Kind::ScrollBar:
       return ScrollProc(w, msg, mp1, mp2);
     case Kind::Entry:

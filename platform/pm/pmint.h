@@ -181,6 +181,17 @@ bool QueueIdle(Queue *q);
 
 // Built-in procedures of the layer's controls (pmcontrols.cpp, pmmenu.cpp, pmdialog.cpp).
 MRESULT ControlProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Posts WM_CONTROL with code to the owner of control hwnd.
+void NotifyOwner(HWND hwnd, USHORT code);
+
+// List boxes (pmlistbox.cpp): the widget, its messages, and what the driver reads and sets.
+QWidget *MakeListBox(Window *w, QWidget *parent);
+MRESULT ListBoxProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
+int ListBoxCount(Window *w);
+bool ListBoxHasSource(Window *w);  // given LM_SETVIRTUALITEMS
+std::string ListBoxText(Window *w, int row);
+int ListBoxSelection(Window *w);  // -1 when no row is selected
+void ListBoxSelect(Window *w, int row);  // -1 or a row past the end: none
 MRESULT MenuProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---- painting (pmpaint.cpp) -------------------------------------------------------------

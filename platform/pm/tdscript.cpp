@@ -104,6 +104,12 @@ void RunAnswer(std::istringstream &in, const std::string &line) {
     LONG id = 0;
     if (!ParseLong(in, &id)) return Complain(line, "no button id");
     s.pendingAnswer.push_back(AnswerStep{AnswerStep::Check, static_cast<ULONG>(id), std::string(), 0});
+  } else if (kind == "rows") {
+    LONG id = 0, rows = 0;
+    if (!ParseLong(in, &id) || !ParseLong(in, &rows)) return Complain(line, "needs a list id and a number of rows");
+    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Rows, static_cast<ULONG>(id), std::string(), rows});
+  } else if (kind == "idle") {
+    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Idle, 0, std::string(), 0});
   } else if (kind == "press") {
     std::string word;
     if (!(in >> word)) return Complain(line, "no button");
@@ -283,6 +289,7 @@ void TdRunScriptText(const std::string &text, bool quitAtEnd) {
 bool TdScriptRunning() { return S().running; }
 
 void TdSetBusyHook(BusyHook hook) { S().busy = std::move(hook); }
+bool TdProgramBusy() { return S().busy && S().busy(); }
 
 }  // namespace pmtest
 
@@ -304,7 +311,7 @@ bool DriverRunStepWhenIdle() {
   }
   std::string step = s.steps.front();
   // "idle" also waits for the program's other threads; their last post wakes the loop again.
-  if (step.rfind("idle", 0) == 0 && s.busy && s.busy()) return false;
+  if (step.rfind("idle", 0) == 0 && pmtest::TdProgramBusy()) return false;
   s.steps.pop_front();
   pmtest::RunStep(step);
   return true;

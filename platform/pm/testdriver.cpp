@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -62,10 +61,10 @@ ShownItem RecordItem(Window *w) {
     if (!(w->style & ES_UNREADABLE))
       item.text = pm::Utf8Of(static_cast<QLineEdit *>(w->widget.data())->text());
   } else if (w->kind == Kind::ListBox) {
-    auto *list = static_cast<QListWidget *>(w->widget.data());
-    for (int i = 0; i < list->count(); ++i) item.items.push_back(pm::Utf8Of(list->item(i)->text()));
-    QList<QListWidgetItem *> selected = list->selectedItems();
-    item.selection = selected.isEmpty() ? -1 : list->row(selected.first());
+    // A list whose rows come from a source is recorded without them: asking for every row
+    // would cost what the source saves.
+    for (int i = 0; !pm::ListBoxHasSource(w) && i < pm::ListBoxCount(w); ++i) item.items.push_back(pm::ListBoxText(w, i));
+    item.selection = pm::ListBoxSelection(w);
   } else {
     item.text = w->text;
     if (w->kind == Kind::Button) item.checked = static_cast<QAbstractButton *>(w->widget.data())->isChecked();
@@ -102,7 +101,7 @@ void ApplyStep(HWND hwndDlg, const AnswerStep &step) {
       if (item->kind == Kind::Entry) static_cast<QLineEdit *>(item->widget.data())->setText(pm::TextOf(step.text.c_str()));
       break;
     case AnswerStep::Choose:
-      if (item->kind == Kind::ListBox) static_cast<QListWidget *>(item->widget.data())->setCurrentRow(step.index);
+      if (item->kind == Kind::ListBox) pm::ListBoxSelect(item, static_cast<int>(step.index));
       break;
     case AnswerStep::Check:
       // A check box already ticked stays ticked; a radio button is clicked.
@@ -114,6 +113,8 @@ void ApplyStep(HWND hwndDlg, const AnswerStep &step) {
       if (item->kind == Kind::Button) static_cast<QAbstractButton *>(item->widget.data())->click();
       break;
     case AnswerStep::Wait:
+    case AnswerStep::Idle:
+    case AnswerStep::Rows:
       break;
   }
 }
@@ -241,6 +242,21 @@ void TdAnswerTypeAndPress(ULONG idField, const std::string &text, ULONG idButton
 size_t TdPendingAnswers() { return D().answers.size(); }
 void TdClearAnswers() { D().answers.clear(); }
 
+namespace {
+
+// An idle or rows step holds the answer, and the script behind it, while the program's other
+// threads work (and, for rows, the list is shorter); their posts wake the loop again.
+bool Holds(const OpenBox &box, Window *dlg) {
+  if (box.steps.empty() || !TdProgramBusy()) return false;
+  const AnswerStep &step = box.steps.front();
+  if (step.kind == AnswerStep::Idle) return true;
+  if (step.kind != AnswerStep::Rows) return false;
+  Window *list = ItemOf(dlg, step.id, std::string());
+  return list && list->kind == Kind::ListBox && pm::ListBoxCount(list) < step.index;
+}
+
+}  // namespace
+
 bool TdRunAnswerStepWhenIdle() {
   Driver &d = D();
   if (d.open.empty()) return false;
@@ -251,9 +267,12 @@ bool TdRunAnswerStepWhenIdle() {
     box.steps.clear();
     return false;
   }
+  if (Holds(box, dlg)) return false;
   AnswerStep step = box.steps.front();
   box.steps.pop_front();
-  if (step.kind == AnswerStep::Wait) {
+  if (step.kind == AnswerStep::Idle || step.kind == AnswerStep::Rows) {
+    // nothing more to do: the work has ended
+  } else if (step.kind == AnswerStep::Wait) {
     box.steps.clear();  // a wait ends the answer
     StartWaiting(box, step.index);
   } else {
@@ -262,7 +281,12 @@ bool TdRunAnswerStepWhenIdle() {
   return true;
 }
 
-bool TdWaitingForBox() { return !D().open.empty() && D().open.back().waiting; }
+bool TdWaitingForBox() {
+  if (D().open.empty()) return false;
+  const OpenBox &box = D().open.back();
+  Window *dlg = FindWindow(box.hwnd);
+  return box.waiting || (dlg && !dlg->dismissed && Holds(box, dlg));
+}
 
 const std::vector<ShownBox> &TdShown() { return D().shown; }
 void TdClearShown() {

@@ -23,6 +23,10 @@
 //   answer type ID TEXT     for the next dialog: type TEXT into entry field ID
 //   answer choose ID N      for the next dialog: select item N (from 0) of list box ID
 //   answer check ID         for the next dialog: click radio button ID
+//   answer idle             for the next dialog: wait until the program's work in other threads
+//                           has ended (a list the dialog fills from a thread) before the next step
+//   answer rows ID N        for the next dialog: wait until list box ID has N rows, or until the
+//                           program's work in other threads has ended, before the next step
 //   answer press ID         press button ID (DID_OK = 1, DID_CANCEL = 2, MBID_* for message
 //                           boxes, or a button text such as OK); ends this answer
 //   answer wait [SECONDS]   leave the next dialog open until it ends by itself (a progress
@@ -71,11 +75,11 @@ bool TdIsActive();
 // ---- scripted answers -------------------------------------------------------------------
 
 struct AnswerStep {
-  enum Kind { Type, Choose, Check, Press, Wait };
+  enum Kind { Type, Choose, Check, Press, Wait, Idle, Rows };
   Kind kind;                      // what to do
   ULONG id;                       // item id (Press: button id or MBID_*; 0 with text: by text)
   std::string text;               // Type: the text; Press: a button text when id is 0
-  LONG index;                     // Choose: list item from 0; Wait: the bound in seconds
+  LONG index;                     // Choose: list item from 0; Wait: the bound in seconds; Rows: rows
 };
 
 inline constexpr LONG kWaitDefaultSeconds = 60;   // bound of a wait step given without one
@@ -237,6 +241,7 @@ bool TdWriteState(const std::string &path);
 // the main queue once the hook turns false.
 using BusyHook = std::function<bool()>;
 void TdSetBusyHook(BusyHook hook);
+bool TdProgramBusy();  // the hook's answer; false without a hook
 
 // Runs script steps (the QV_SCRIPT language) inside the program's own message loop: they are
 // taken one by one whenever the main queue is idle (in a dialog's loop too); WM_QUIT is posted

@@ -60,6 +60,14 @@ ULONG LineAt(const DocNode &Node, size_t Pos) {
   return static_cast<ULONG>(It - Node.Lines.begin()) - 1;
 }
 
+// Characters in n bytes of a node's text, which is always UTF-8 (the walk made it so): the bytes
+// that begin a character.
+ULONG CharsIn(const char *p, size_t n) {
+  ULONG Count = 0;
+  for (size_t i = 0; i < n; i++) Count += (static_cast<unsigned char>(p[i]) & 0xC0) != 0x80;
+  return Count;
+}
+
 // Every hit in the node's text, one search over all its lines; a match that runs over a line's
 // end (a class that takes the line end) counts up to that end. FALSE when Found said stop.
 bool FindInNode(const FindPattern &Pattern, const DocNode &Node, ULONG f, ULONG n, const HitFn &Found) {
@@ -78,9 +86,8 @@ bool FindInNode(const FindPattern &Pattern, const DocNode &Node, ULONG f, ULONG 
     const DocLine &Line = Node.Lines[l];
     End = std::min(End, static_cast<size_t>(Line.Begin) + Line.Len);
     const char *pLine = Text.data() + Line.Begin;
-    const ULONG Col = QvTextCharIndex(pLine, Line.Len, static_cast<ULONG>(Begin - Line.Begin));
-    const ULONG EndCol = QvTextCharIndex(pLine, Line.Len, static_cast<ULONG>(End - Line.Begin));
-    DocHit Hit{f, n, l, Col, EndCol - Col};
+    const ULONG Col = CharsIn(pLine, Begin - Line.Begin);
+    DocHit Hit{f, n, l, Col, CharsIn(Text.data() + Begin, End - Begin)};
     if (!Found(&Hit)) return false;
     Pos = End;
   }

@@ -8,12 +8,14 @@
 #include "viewer/features/docwalk.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "common/filebuff.h"
 #include "common/general.h"
@@ -226,25 +228,76 @@ bool StampOf(const std::string &Path, long long *pSize, long long *pTime) {
   return true;
 }
 
-// A file of the walk: the cached one when its size and time are unchanged, else read again.
-std::shared_ptr<const DocFile> FileFor(DocCache &Cache, const std::string &Dir, const std::string &Name,
-                                       const std::atomic<bool> *pCancel, DocWalkProgress *pProgress) {
-  const std::string Path = Dir + Name;
+// A file of the walk as found in its directory: the cached one when its size and time are
+// unchanged, else to be read again.
+struct WaveFile {
+  std::string Dir, Name;
   long long Size = 0, Time = 0;
-  if (!StampOf(Path, &Size, &Time)) return nullptr;
+  std::shared_ptr<const DocFile> File;  // the cached one, or the one read; null when unreadable
+  bool Read = false;                    // read by this walk
+  bool Done = false;                    // Read or taken from the cache: File is final
+};
+
+// Takes the file from the cache when its size and time are unchanged; FALSE when it has to be
+// read (or cannot be looked at: then it is done and null).
+bool TakeFromCache(DocCache &Cache, WaveFile &W) {
+  const std::string Path = W.Dir + W.Name;
+  if (!StampOf(Path, &W.Size, &W.Time)) return W.Done = true;
   auto Held = Cache.Files.find(Path);
-  if (Held != Cache.Files.end() && Held->second->Size == Size && Held->second->MTime == Time) return Held->second;
-  auto File = std::make_shared<DocFile>();
-  File->Dir = Dir;
-  File->Name = Name;
-  File->Size = Size;
-  File->MTime = Time;
-  if (!ReadFile(*File, Path, pCancel)) return nullptr;
-  if (pProgress) pProgress->FilesRead++;
-  if (pCancel && pCancel->load()) return nullptr;
-  Cache.Files[Path] = File;
-  return File;
+  if (Held == Cache.Files.end() || Held->second->Size != W.Size || Held->second->MTime != W.Time) return false;
+  W.File = Held->second;
+  return W.Done = true;
 }
+
+void ReadWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
+  auto File = std::make_shared<DocFile>();
+  File->Dir = W.Dir;
+  File->Name = W.Name;
+  File->Size = W.Size;
+  File->MTime = W.Time;
+  if (ReadFile(*File, W.Dir + W.Name, pCancel) && !(pCancel && pCancel->load())) W.File = std::move(File);
+  W.Read = true;
+}
+
+// The files of one round of the walk: those the cache lacks are read side by side, each by a
+// thread of a small crew, and handed to Take in their order as soon as each and those before
+// it are there, so that the first file's search need not wait for the last to be read.
+class Wave {
+ public:
+  Wave(std::vector<WaveFile> &Files, const std::atomic<bool> *pCancel) : Files_(Files), pCancel_(pCancel) {
+    for (size_t k = 0; k < Files.size(); k++)
+      if (!Files[k].Done) ToRead_.push_back(k);
+    const size_t Crew = std::min<size_t>(ToRead_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    for (size_t c = 0; c < Crew; c++) Crew_.emplace_back([this] { Work(); });
+  }
+  ~Wave() {
+    for (std::thread &t : Crew_) t.join();
+  }
+  // Waits for file k.
+  WaveFile &At(size_t k) {
+    std::unique_lock<std::mutex> Hold(Lock_);
+    Ready_.wait(Hold, [&] { return Files_[k].Done; });
+    return Files_[k];
+  }
+
+ private:
+  void Work() {
+    for (size_t i; (i = Next_++) < ToRead_.size();) {
+      WaveFile &W = Files_[ToRead_[i]];
+      ReadWaveFile(W, pCancel_);
+      std::lock_guard<std::mutex> Hold(Lock_);
+      W.Done = true;
+      Ready_.notify_all();
+    }
+  }
+  std::vector<WaveFile> &Files_;
+  const std::atomic<bool> *pCancel_;
+  std::vector<size_t> ToRead_;
+  std::atomic<size_t> Next_{0};
+  std::mutex Lock_;
+  std::condition_variable Ready_;
+  std::vector<std::thread> Crew_;
+};
 
 // The queue of files to visit: a file and the directory the link gave.
 struct Walk {
@@ -272,22 +325,40 @@ PCSZ AfterFileTag(PCSZ pLine) {
 
 bool Cancelled(const std::atomic<bool> *pCancel) { return pCancel && pCancel->load(); }
 
+// Visits the files waiting, round after round: the files of a round are located in queue
+// order and read side by side; what they lead to waits for the next round, so that the order is
+// the one a walk of one file at a time gives (breadth first).
 bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<bool> *pCancel,
               DocWalkProgress *pProgress, const DocFileFn &OnFile) {
   while (!W.Queue.empty()) {
     if (Cancelled(pCancel)) return false;
-    auto [Name, Dir] = W.Queue.front();
-    W.Queue.pop_front();
-    W.Waiting.erase({Name, Dir});
-    char Found[QvPathBufferSize] = {};
-    if (LocateFile(Name.c_str(), Dir.c_str(), Found) != 0) continue;
-    if (!W.Visited.insert(std::string(Found) + Name).second) continue;
-    std::shared_ptr<const DocFile> File = FileFor(Cache, Found, Name, pCancel, pProgress);
-    if (pProgress) pProgress->FilesDone++;
-    if (!File) continue;
-    Snap.Files.push_back(File);
-    if (OnFile) OnFile(File);
-    for (const std::string &Tag : File->FileTags) Enqueue(W, Tag.c_str(), File->Dir);
+    std::vector<WaveFile> Files;
+    for (; !W.Queue.empty(); W.Queue.pop_front()) {
+      const auto &[Name, Dir] = W.Queue.front();
+      W.Waiting.erase({Name, Dir});
+      char Found[QvPathBufferSize] = {};
+      if (LocateFile(Name.c_str(), Dir.c_str(), Found) != 0) continue;
+      if (!W.Visited.insert(std::string(Found) + Name).second) continue;
+      WaveFile F;
+      F.Dir = Found;
+      F.Name = Name;
+      TakeFromCache(Cache, F);
+      Files.push_back(std::move(F));
+    }
+    Wave Round(Files, pCancel);
+    for (size_t k = 0; k < Files.size(); k++) {
+      WaveFile &F = Round.At(k);
+      if (Cancelled(pCancel)) return false;
+      if (F.Read && F.File) {
+        Cache.Files[F.Dir + F.Name] = F.File;
+        if (pProgress) pProgress->FilesRead++;
+      }
+      if (pProgress) pProgress->FilesDone++;
+      if (!F.File) continue;
+      Snap.Files.push_back(F.File);
+      if (OnFile) OnFile(F.File);
+      for (const std::string &Tag : F.File->FileTags) Enqueue(W, Tag.c_str(), F.File->Dir);
+    }
   }
   return !Cancelled(pCancel);
 }

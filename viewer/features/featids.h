@@ -46,6 +46,7 @@ inline constexpr USHORT IDC_REGEX = 703;         // "Regular expression"
 inline constexpr USHORT IDL_HITS = 704;          // one row a hit
 inline constexpr USHORT IDT_FINDSTATUS = 705;    // progress, count of hits, a bad pattern's reason
 inline constexpr USHORT IDT_FINDPROMPT = 706;    // "Search the whole document for:"
+inline constexpr USHORT IDB_FINDSTOP = 707;      // "Stop": ends the running search where it is
 
 // Go to node dialog.
 inline constexpr ULONG IDD_GOTONODE = 710;       // go to a node by title or name

@@ -10,12 +10,14 @@
 
 #include "platform/os/chartext.h"
 #include "viewer/features/featids.h"
+#include "viewer/features/finddlg.h"
 #include "viewer/features/finding.h"
 #include "viewer/features/findstate.h"
 #include "viewer/features/lboxitem.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/hitbox.h"
 #include "viewer/window/qvpm.h"
+#include "viewer/window/statusline.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr size_t RowTextChars = 110;    // characters of a line shown around its
 struct FindDlg {
   WindowData *pWinData = nullptr;
   ULONG Listed = 0;             // hits shown as rows
-  bool EndRowsShown = false;    // the rows after the hits (not searched, more hits) are there
+  std::vector<std::string> EndRows;  // the rows after the hits (more hits, not searched)
   bool ShowWaiting = false;     // Show was pressed before the first hit came
   long Chosen = -1;             // the hit to show when the dialog ends with Show
 };
@@ -73,32 +75,66 @@ std::string RowOf(const HitList &L, const DocHit &H) {
 
 std::string CountText(size_t n, PCSZ One, PCSZ Many) { return std::to_string(n) + " " + (n == 1 ? One : Many); }
 
+// The text of row k of the hit list: a hit, else one of the rows after the hits.
+std::string RowAt(const FindDlg &D, ULONG k) {
+  if (k >= D.Listed) return k - D.Listed < D.EndRows.size() ? D.EndRows[k - D.Listed] : std::string();
+  const WindowFind &F = FindStateOf(D.pWinData);
+  if (!F.Hits) return std::string();
+  std::lock_guard<std::mutex> Guard(F.Hits->Lock);
+  return k < F.Hits->Hits.size() ? RowOf(*F.Hits, F.Hits->Hits[k]) : std::string();
+}
+
+// The list box asks for a row only when it shows it: a list of thousands of hits costs
+// the rows on the screen.
+ULONG HitRowText(PVOID pUser, ULONG k, PSZ pBuffer, ULONG cbBuffer) {
+  if (!cbBuffer) return 0;
+  const std::string Row = RowAt(*static_cast<const FindDlg *>(pUser), k);
+  const ULONG n = static_cast<ULONG>(std::min<size_t>(Row.size(), cbBuffer - 1));
+  memcpy(pBuffer, Row.data(), n);
+  pBuffer[n] = '\0';
+  return n;
+}
+
+// The rows after the hits, once the search has ended: how many hits the list leaves out, and
+// how many nodes were not searched.
+std::vector<std::string> EndRowsOf(const HitList &L) {
+  std::vector<std::string> Rows;
+  if (L.Hits.size() > MaxHitRows)
+    Rows.push_back("... " + CountText(L.Hits.size() - MaxHitRows, "more hit", "more hits") +
+                   ": Next hit (F3) steps through them");
+  if (L.Skipped)
+    Rows.push_back(CountText(L.Skipped, "node", "nodes") + " not searched: a password or a higher level is needed");
+  return Rows;
+}
+
 // Takes the hits that came since last time into the list, and says how far the job is.
 void TakeNews(HWND hwndDlg, FindDlg &D) {
   WindowFind &F = FindStateOf(D.pWinData);
   TakeJobNews(F.Job.get());
   if (!F.Hits) return;
-  std::lock_guard<std::mutex> Guard(F.Hits->Lock);
-  HitList &L = *F.Hits;
-  std::vector<std::string> Rows;
-  for (; D.Listed < L.Hits.size() && D.Listed < MaxHitRows; D.Listed++) Rows.push_back(RowOf(L, L.Hits[D.Listed]));
-  ListAppendMany(hwndDlg, IDL_HITS, Rows);
+  size_t Hits = 0;
+  bool Done = false, Stopped = false;
+  {
+    std::lock_guard<std::mutex> Guard(F.Hits->Lock);
+    Hits = F.Hits->Hits.size();
+    Done = F.Hits->Done;
+    Stopped = F.Hits->Stopped;
+    D.Listed = static_cast<ULONG>(std::min<size_t>(Hits, MaxHitRows));
+    if (Done && D.EndRows.empty()) D.EndRows = EndRowsOf(*F.Hits);
+  }
+  const LISTITEMSOURCE Source{&HitRowText, &D};
+  WinSendDlgItemMsg(hwndDlg, IDL_HITS, LM_SETVIRTUALITEMS, MPFROMLONG(D.Listed + static_cast<ULONG>(D.EndRows.size())),
+                    MPFROMP(&Source));
+  WinEnableControl(hwndDlg, IDB_FINDSTOP, !Done);
   const FindJob *pJob = F.Job.get();
-  if (!L.Done) {
-    SetStatus(hwndDlg, "Searching: " + CountText(pJob ? pJob->Progress.FilesDone.load() : 0, "file", "files") +
-                           " read, " + CountText(L.Hits.size(), "hit", "hits") + " so far...");
-    return;
-  }
-  if (!D.EndRowsShown) {
-    D.EndRowsShown = true;
-    if (L.Hits.size() > MaxHitRows)
-      ListAppend(hwndDlg, IDL_HITS, ("... " + CountText(L.Hits.size() - MaxHitRows, "more hit", "more hits") +
-                                     ": Next hit (F3) steps through them").c_str());
-    if (L.Skipped)
-      ListAppend(hwndDlg, IDL_HITS, (CountText(L.Skipped, "node", "nodes") +
-                                     " not searched: a password or a higher level is needed").c_str());
-  }
-  SetStatus(hwndDlg, L.Hits.empty() ? std::string("Not found") : CountText(L.Hits.size(), "hit", "hits"));
+  const std::string Files = CountText(pJob ? pJob->Progress.FilesDone.load() : 0, "file", "files");
+  if (!Done)
+    SetStatus(hwndDlg, "Searching: " + Files + " read, " + CountText(Hits, "hit", "hits") + " so far...");
+  else if (Stopped)
+    SetStatus(hwndDlg, "Stopped after " + Files + ": " + CountText(Hits, "hit", "hits") +
+                           " listed; the rest of the document was not searched");
+  else
+    SetStatus(hwndDlg, Hits == 0 ? std::string("Not found") : CountText(Hits, "hit", "hits"));
 }
 
 // Starts the search of what is typed, in place of the one before.
@@ -108,10 +144,11 @@ void Restart(HWND hwndDlg, FindDlg &D) {
   F.Hits.reset();
   WinSendDlgItemMsg(hwndDlg, IDL_HITS, LM_DELETEALL, 0, 0);
   D.Listed = 0;
-  D.EndRowsShown = false;
+  D.EndRows.clear();
   F.MatchCase = Checked(hwndDlg, IDC_MATCHCASE);
   F.Regex = Checked(hwndDlg, IDC_REGEX);
   const std::string Text = TypedText(hwndDlg);
+  WinEnableControl(hwndDlg, IDB_FINDSTOP, FALSE);
   if (Text.empty()) {
     SetStatus(hwndDlg, "");
     return;
@@ -172,33 +209,31 @@ void OnNews(HWND hwndDlg, FindDlg &D) {
   else if (Done) D.ShowWaiting = false;
 }
 
-MRESULT EXPENTRY FindDocDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  FindDlg *pD = DlgOf(hwndDlg);
-  switch (msg) {
-    case WM_INITDLG: {
-      pD = static_cast<FindDlg *>(PVOIDFROMMP(mp2));
-      WinSetWindowPtr(hwndDlg, 0, pD);
-      WindowFind &F = FindStateOf(pD->pWinData);
-      WinSendDlgItemMsg(hwndDlg, IDC_MATCHCASE, BM_SETCHECK, MPFROMSHORT(F.MatchCase ? 1 : 0), 0);
-      WinSendDlgItemMsg(hwndDlg, IDC_REGEX, BM_SETCHECK, MPFROMSHORT(F.Regex ? 1 : 0), 0);
-      // Setting the text starts its search (EN_CHANGE).
-      WinSetDlgItemText(hwndDlg, IDE_FINDTEXT, F.LastWord.c_str());
-      WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, IDE_FINDTEXT));
-      return MRFROMSHORT(TRUE);
-    }
-    case WM_CONTROL:
-      if (pD) OnControl(hwndDlg, *pD, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
-      return 0;
-    case UM_FINDNEWS:
-      if (pD) OnNews(hwndDlg, *pD);
-      return 0;
-    case WM_COMMAND:
-      if (SHORT1FROMMP(mp1) == DID_OK && pD) Show(hwndDlg, *pD);
-      else if (SHORT1FROMMP(mp1) == DID_CANCEL) WinDismissDlg(hwndDlg, DID_CANCEL);
-      return 0;
-    default:
-      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+// Show, or Stop: the search ends where it is, its hits so far stay listed, and the status says
+// that the list is not the whole document's.
+void OnCommand(HWND hwndDlg, FindDlg &D, USHORT id) {
+  if (id == DID_OK) {
+    Show(hwndDlg, D);
+  } else if (id == IDB_FINDSTOP) {
+    CancelFindJob(FindStateOf(D.pWinData).Job.get());
+    D.ShowWaiting = false;
   }
+}
+
+MRESULT EXPENTRY FindDocDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static const FindingDlgHandlers<FindDlg> Handlers{&OnControl, &OnNews, &OnCommand};
+  FindDlg *pD = DlgOf(hwndDlg);
+  if (msg != WM_INITDLG) return FindingDlgMessage(hwndDlg, pD, msg, mp1, mp2, Handlers);
+  pD = static_cast<FindDlg *>(PVOIDFROMMP(mp2));
+  WinSetWindowPtr(hwndDlg, 0, pD);
+  WindowFind &F = FindStateOf(pD->pWinData);
+  WinSendDlgItemMsg(hwndDlg, IDC_MATCHCASE, BM_SETCHECK, MPFROMSHORT(F.MatchCase ? 1 : 0), 0);
+  WinSendDlgItemMsg(hwndDlg, IDC_REGEX, BM_SETCHECK, MPFROMSHORT(F.Regex ? 1 : 0), 0);
+  WinEnableControl(hwndDlg, IDB_FINDSTOP, FALSE);
+  // Setting the text starts its search (EN_CHANGE).
+  WinSetDlgItemText(hwndDlg, IDE_FINDTEXT, F.LastWord.c_str());
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, IDE_FINDTEXT));
+  return MRFROMSHORT(TRUE);
 }
 
 bool SameText(PCSZ a, const std::string &b) { return a && strcasecmp(a, b.c_str()) == 0; }
@@ -326,6 +361,14 @@ long StepFrom(const WindowData *pWinData, const HitList &L, long Current, bool b
   return Count - 1;
 }
 
+// "Hit 3 of 120" for hit k of the list, saying when the list is not the whole document's.
+std::string HitPlaceText(const HitList &L, long k) {
+  std::string Text = "Hit " + std::to_string(k + 1) + " of " + std::to_string(L.Hits.size());
+  if (!L.Done) return Text + " so far: the search goes on";
+  if (L.Stopped) return Text + " found before the search was stopped: not every hit is listed";
+  return Text;
+}
+
 }  // namespace
 
 void FindDocCommand(HWND hwnd, WindowData *pWinData) {
@@ -341,12 +384,18 @@ void FindDocCommand(HWND hwnd, WindowData *pWinData) {
 void StepHitCommand(HWND hwnd, WindowData *pWinData, bool bNext) {
   WindowFind &F = FindStateOf(pWinData);
   long k = -1;
+  std::string Where;
   if (F.Hits) {
     std::lock_guard<std::mutex> Guard(F.Hits->Lock);
     if (!F.Hits->Hits.empty()) k = StepFrom(pWinData, *F.Hits, F.Current, bNext);
+    Where = HitPlaceText(*F.Hits, k);
   }
-  if (k < 0) FindDocCommand(hwnd, pWinData);
-  else ShowHitAt(hwnd, pWinData, k);
+  if (k < 0) {
+    FindDocCommand(hwnd, pWinData);
+    return;
+  }
+  ShowHitAt(hwnd, pWinData, k);
+  ShowStatusMessage(hwnd, Where.c_str());
 }
 
 void FindHitArrived(HWND hwnd, WindowData *pWinData) {

@@ -37,7 +37,8 @@ struct Batcher {
   std::chrono::steady_clock::time_point LastPost{};
   bool Posted = false;
 
-  void Flush() {
+  // Hands the pending hits to the list; with Tell, tells the window too.
+  void Flush(bool Tell) {
     {
       std::lock_guard<std::mutex> Guard(Job.List->Lock);
       Job.List->Hits.insert(Job.List->Hits.end(), Pending.begin(), Pending.end());
@@ -45,15 +46,18 @@ struct Batcher {
     }
     Pending.clear();
     Skipped = 0;
+    if (!Tell) return;
     LastPost = std::chrono::steady_clock::now();
     Posted = true;
     PostNews(Job, false);
   }
+  // The window hears of the first hits at once, then at most once an interval, so that its
+  // queue has time to be idle (to paint, to take the reader's typing) in a search of many hits.
   bool Take(const DocHit *pHit) {
     if (pHit) Pending.push_back(*pHit);
     else Skipped++;
-    if (!Posted || Pending.size() >= BatchSize || std::chrono::steady_clock::now() - LastPost >= NewsInterval)
-      Flush();
+    const bool Due = !Posted || std::chrono::steady_clock::now() - LastPost >= NewsInterval;
+    if (Due || Pending.size() >= BatchSize) Flush(Due);
     return true;
   }
 };
@@ -81,10 +85,11 @@ void RunJob(FindJob &Job, const JobInput &In) {
       FindInFile(*File, f, *In.Pattern, In.UserLevel, In.PassWordGiven, &Job.Cancel,
                  [&B](const DocHit *pHit) { return B.Take(pHit); });
   });
-  B.Flush();
+  B.Flush(false);
   {
     std::lock_guard<std::mutex> Guard(Job.List->Lock);
     Job.List->Done = true;
+    Job.List->Stopped = Job.Cancel.load();
   }
   RunningJobs--;
   PostNews(Job, true);
@@ -122,6 +127,10 @@ FindJob::~FindJob() {
 }
 
 void StopFindJob(std::unique_ptr<FindJob> &pJob) { pJob.reset(); }
+
+void CancelFindJob(FindJob *pJob) {
+  if (pJob) pJob->Cancel = true;
+}
 
 void SetJobWindow(FindJob *pJob, HWND hwnd) {
   if (pJob) pJob->Notify = hwnd;

@@ -9,6 +9,7 @@
 //   DocCacheFor       the run's cache of the document that starts at a file
 //   StartFindJob      starts a walk, with a search when a pattern is given
 //   StopFindJob       cancels a job and waits for its thread to end
+//   CancelFindJob     asks a job to stop, without waiting: its last news follows
 //   SetJobWindow      the window a job reports to (0: none)
 //   TakeJobNews       called by that window on UM_FINDNEWS: lets the job post again
 //   FindWorkRunning   TRUE while any job runs (the script step "idle" waits for it)
@@ -32,7 +33,8 @@ struct HitList {
   std::shared_ptr<DocSnapshot> Snap;          // the files walked so far (all of them once Done)
   std::vector<DocHit> Hits;                   // in walk order
   ULONG Skipped = 0;                          // nodes not searched: password or level
-  bool Done = false;                          // the job has ended (hits are complete unless cancelled)
+  bool Done = false;                          // the job has ended (hits are complete unless Stopped)
+  bool Stopped = false;                       // it was cancelled before the end: hits are missing
   std::string Word;                           // what was searched for
 };
 
@@ -56,6 +58,9 @@ std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr
 
 // Cancels the job and waits for its thread (which stops within a line); null is accepted.
 void StopFindJob(std::unique_ptr<FindJob> &pJob);
+
+// Asks the job to end where it is (within a line); its list says Stopped. Null is accepted.
+void CancelFindJob(FindJob *pJob);
 
 void SetJobWindow(FindJob *pJob, HWND hwnd);
 void TakeJobNews(FindJob *pJob);

@@ -34,6 +34,7 @@ void HitLines(const WindowFind &F, std::vector<std::string> &Lines) {
                     std::to_string(Node.Lines[H.Line].Row) + " " + std::to_string(H.Col));
   }
   Lines.push_back("unsearched " + std::to_string(L.Skipped));
+  Lines.push_back(std::string("hitlist ") + (!L.Done ? "running" : L.Stopped ? "stopped" : "done"));
 }
 
 }  // namespace

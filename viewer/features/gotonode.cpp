@@ -3,6 +3,7 @@
 // any document, whether or not it declares an index. The list comes from the walk the document
 // search uses, run when the dialog opens (files unchanged since an earlier walk are not read).
 #include "viewer/features/featids.h"
+#include "viewer/features/finddlg.h"
 #include "viewer/features/finding.h"
 #include "viewer/features/findstate.h"
 #include "viewer/features/lboxitem.h"
@@ -22,6 +23,7 @@ struct GoToDlg {
   bool HasFiltered = false;                 // Shown holds the result for Filtered
   std::vector<ULONG> Shown;                 // entries listed, in their order
   long Chosen = -1;
+  bool ShowWaiting = false;                 // Show was pressed before the list was there
 };
 
 GoToDlg *DlgOf(HWND hwndDlg) { return static_cast<GoToDlg *>(WinQueryWindowPtr(hwndDlg, 0)); }
@@ -86,38 +88,47 @@ void OnNews(HWND hwndDlg, GoToDlg &D) {
   Refilter(hwndDlg, D);
 }
 
+// Show, Enter or a double click: the selected node, else the first. Pressed while the
+// document is still being read, it shows the first node of the list once the list is there.
 void Show(HWND hwndDlg, GoToDlg &D) {
+  if (!D.Snap && D.Job) {
+    D.ShowWaiting = true;
+    WinSetDlgItemText(hwndDlg, IDT_GOTOSTATUS, "Waiting for the list of nodes...");
+    return;
+  }
   if (!D.Snap || D.Shown.empty()) return;
   const LONG Sel = ListSelection(hwndDlg, IDL_GOTONAMES);
   D.Chosen = Sel >= 0 && static_cast<size_t>(Sel) < D.Shown.size() ? Sel : 0;
   WinDismissDlg(hwndDlg, DID_OK);
 }
 
-MRESULT EXPENTRY GoToNodeDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  GoToDlg *pD = DlgOf(hwndDlg);
-  switch (msg) {
-    case WM_INITDLG: {
-      pD = static_cast<GoToDlg *>(PVOIDFROMMP(mp2));
-      WinSetWindowPtr(hwndDlg, 0, pD);
-      DocWalkStart Start;
-      if (DocStartOf(pD->pWinData, &Start)) pD->Job = StartFindJob(Start, nullptr, std::string(), hwndDlg);
-      WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, IDE_GOTOTEXT));
-      return MRFROMSHORT(TRUE);
-    }
-    case WM_CONTROL:
-      if (pD && SHORT1FROMMP(mp1) == IDE_GOTOTEXT && SHORT2FROMMP(mp1) == EN_CHANGE) Refilter(hwndDlg, *pD);
-      else if (pD && SHORT1FROMMP(mp1) == IDL_GOTONAMES && SHORT2FROMMP(mp1) == LN_ENTER) Show(hwndDlg, *pD);
-      return 0;
-    case UM_FINDNEWS:
-      if (pD) OnNews(hwndDlg, *pD);
-      return 0;
-    case WM_COMMAND:
-      if (SHORT1FROMMP(mp1) == DID_OK && pD) Show(hwndDlg, *pD);
-      else if (SHORT1FROMMP(mp1) == DID_CANCEL) WinDismissDlg(hwndDlg, DID_CANCEL);
-      return 0;
-    default:
-      return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
+void OnControl(HWND hwndDlg, GoToDlg &D, USHORT id, USHORT code) {
+  if (id == IDE_GOTOTEXT && code == EN_CHANGE) Refilter(hwndDlg, D);
+  else if (id == IDL_GOTONAMES && code == LN_ENTER) Show(hwndDlg, D);
+}
+
+void OnListNews(HWND hwndDlg, GoToDlg &D) {
+  OnNews(hwndDlg, D);
+  if (D.ShowWaiting && !D.Job) {
+    D.ShowWaiting = false;
+    Show(hwndDlg, D);
   }
+}
+
+void OnCommand(HWND hwndDlg, GoToDlg &D, USHORT id) {
+  if (id == DID_OK) Show(hwndDlg, D);
+}
+
+MRESULT EXPENTRY GoToNodeDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static const FindingDlgHandlers<GoToDlg> Handlers{&OnControl, &OnListNews, &OnCommand};
+  GoToDlg *pD = DlgOf(hwndDlg);
+  if (msg != WM_INITDLG) return FindingDlgMessage(hwndDlg, pD, msg, mp1, mp2, Handlers);
+  pD = static_cast<GoToDlg *>(PVOIDFROMMP(mp2));
+  WinSetWindowPtr(hwndDlg, 0, pD);
+  DocWalkStart Start;
+  if (DocStartOf(pD->pWinData, &Start)) pD->Job = StartFindJob(Start, nullptr, std::string(), hwndDlg);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, IDE_GOTOTEXT));
+  return MRFROMSHORT(TRUE);
 }
 
 }  // namespace

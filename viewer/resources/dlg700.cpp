@@ -17,6 +17,7 @@ const DLGITEMDEF FindDocItems[] = {
     {DLGC_STATIC, IDT_FINDSTATUS, "", 8, 26, 444, 8, 0, nullptr},
     {DLGC_DEFPUSHBUTTON, DID_OK, "~Show", 8, 5, 60, 14, WS_TABSTOP | WS_GROUP, nullptr},
     {DLGC_PUSHBUTTON, DID_CANCEL, "Close", 80, 5, 60, 14, WS_TABSTOP, nullptr},
+    {DLGC_PUSHBUTTON, IDB_FINDSTOP, "S~top", 152, 5, 60, 14, WS_TABSTOP, nullptr},
 };
 
 }  // namespace

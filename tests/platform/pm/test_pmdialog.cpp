@@ -3,6 +3,7 @@
 // groups, hidden entry fields, keyboard use, scripted answers and what was recorded.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -220,6 +221,57 @@ TEST_F(Dialog, ListBoxItemsChoiceAndQueries) {
   pmtest::TdAnswerPress(370);
   WinDlgBox(HWND_DESKTOP, frame, ListDlg, 0, 350, nullptr);
   EXPECT_EQ(gState.selection, LIT_NONE);
+}
+
+// A list given a source: 20,000 rows at once, of which only those drawn or queried are asked
+// for; more rows keep the choice; LM_DELETEALL makes it an ordinary list again.
+struct VirtualRows {
+  static ULONG Text(PVOID pUser, ULONG index, PSZ pBuffer, ULONG cbBuffer) {
+    static_cast<VirtualRows *>(pUser)->asked++;
+    return static_cast<ULONG>(snprintf(pBuffer, cbBuffer, "row %lu", static_cast<unsigned long>(index)));
+  }
+  static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    VirtualRows &V = *static_cast<VirtualRows *>(WinQueryWindowPtr(hwnd, 0));
+    if (msg == WM_INITDLG) {
+      WinSetWindowPtr(hwnd, 0, PVOIDFROMMP(mp2));
+      LISTITEMSOURCE Source{&VirtualRows::Text, PVOIDFROMMP(mp2)};
+      WinSendDlgItemMsg(hwnd, 360, LM_SETVIRTUALITEMS, MPFROMLONG(20000), MPFROMP(&Source));
+      return nullptr;
+    }
+    if (msg != WM_COMMAND) return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    V.count = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, 360, LM_QUERYITEMCOUNT, nullptr, nullptr));
+    V.askedWhenShown = V.asked;
+    WinSendDlgItemMsg(hwnd, 360, LM_SETVIRTUALITEMS, MPFROMLONG(20010), nullptr);
+    V.grown = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, 360, LM_QUERYITEMCOUNT, nullptr, nullptr));
+    V.selection = static_cast<SHORT>(SHORT1FROMMR(
+        WinSendDlgItemMsg(hwnd, 360, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr)));
+    char text[32] = "";
+    WinSendDlgItemMsg(hwnd, 360, LM_QUERYITEMTEXT, MPFROM2SHORT(20005, sizeof(text)), MPFROMP(text));
+    V.text = text;
+    WinSendDlgItemMsg(hwnd, 360, LM_DELETEALL, nullptr, nullptr);
+    WinSendDlgItemMsg(hwnd, 360, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP("own"));
+    WinSendDlgItemMsg(hwnd, 360, LM_QUERYITEMTEXT, MPFROM2SHORT(0, sizeof(text)), MPFROMP(text));
+    V.after = text;
+    WinDismissDlg(hwnd, SHORT1FROMMP(mp1));
+    return nullptr;
+  }
+  int asked = 0, askedWhenShown = 0;
+  USHORT count = 0, grown = 0;
+  SHORT selection = -2;
+  std::string text, after;
+};
+
+TEST_F(Dialog, ListWithASourceAsksOnlyForTheRowsItShows) {
+  VirtualRows V;
+  pmtest::TdQueueAnswer({{pmtest::AnswerStep::Choose, 360, "", 5}, {pmtest::AnswerStep::Press, 370, "", 0}});
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame, &VirtualRows::Proc, 0, 350, &V), 370u);
+  EXPECT_EQ(V.count, 20000);
+  EXPECT_GT(V.askedWhenShown, 0);
+  EXPECT_LT(V.askedWhenShown, 200);  // the rows on the screen, not all 20,000
+  EXPECT_EQ(V.grown, 20010);
+  EXPECT_EQ(V.selection, 5);
+  EXPECT_EQ(V.text, "row 20005");
+  EXPECT_EQ(V.after, "own");
 }
 
 TEST_F(Dialog, RadioButtonsFormOneGroupAndReportClicks) {

@@ -142,6 +142,7 @@ TEST_F(Finding, IdleWaitsForTheSearchAfterItsDialogHasClosed) {
 
 TEST_F(Finding, GoToNodeFiltersByWordsInAnyOrderAndShowsTheChoice) {
   const std::vector<std::string> S = Run(
+      "answer idle\n"  // the list is there before the reader types
       "answer type 711 first chapter\n"
       "answer type 711 chapter\n"
       "answer choose 712 1\n"
@@ -154,6 +155,60 @@ TEST_F(Finding, GoToNodeFiltersByWordsInAnyOrderAndShowsTheChoice) {
   EXPECT_TRUE(Has(S, "name 2 Chapter One")) << Dump(S);  // "The first chapter": a word begins with it
   EXPECT_TRUE(Has(S, "node Chapter One")) << Dump(S);
   EXPECT_TRUE(Has(S, "back 1 Main")) << Dump(S);
+}
+
+// A long chain of files (each reached only from the one before, so read one after another)
+// keeps the walk going well past the Stop pressed right after typing: the hits found before it
+// stay listed, the list says it was stopped, and Next hit says that not every hit is listed.
+TEST_F(Finding, StopEndsTheSearchAndTheListSaysItIsNotWhole) {
+  constexpr int Files = 60, NodesPerFile = 150;
+  Write("main.txt", {";start(Main)", "a needle here", ";end(Main)", ";start(On)", ";file() f0.txt N0", ";end(On)"});
+  for (int f = 0; f < Files; f++) {
+    std::vector<std::string> Lines;
+    for (int n = 0; n < NodesPerFile; n++) {
+      Lines.push_back(";start(N" + std::to_string(n) + ")");
+      for (int l = 0; l < 20; l++) Lines.push_back("line " + std::to_string(l) + " of a node with a needle in it");
+      Lines.push_back(";end(N" + std::to_string(n) + ")");
+    }
+    Lines.insert(Lines.end(), {";start(Next)", ";file() f" + std::to_string(f + 1) + ".txt N0", ";end(Next)"});
+    Write("f" + std::to_string(f) + ".txt", Lines);
+  }
+  const std::vector<std::string> S = Run(
+      "answer type 701 needle\n"
+      "answer rows 704 1\n"
+      "answer press 707\n"
+      "menu 20100\n"
+      "key Esc\n"
+      "idle\n"
+      "state p1.txt\n"
+      "key F3\n"
+      "state p2.txt\n",
+      "p1.txt");
+  EXPECT_TRUE(Has(S, "hitlist stopped")) << Dump(S);
+  EXPECT_TRUE(Has(S, "hit 1 main.txt Main 0 2")) << Dump(S);
+  const std::string Hits = LineStarting(S, "hits ");
+  ASSERT_FALSE(Hits.empty()) << Dump(S);
+  const long Count = std::stol(Hits.substr(5));
+  EXPECT_LT(Count, 1 + Files * NodesPerFile * 20);  // not every hit of the document
+  const std::vector<std::string> P2 = ReadLines(Dir + "p2.txt");
+  EXPECT_TRUE(Has(P2, "search 0 2 needle")) << Dump(P2);
+  EXPECT_TRUE(Has(P2, "status Hit 1 of " + std::to_string(Count) +
+                          " found before the search was stopped: not every hit is listed"))
+      << Dump(P2);
+}
+
+TEST_F(Finding, NextAndPreviousSayWhichHitOfHowMany) {
+  const std::vector<std::string> S = Run(
+      "answer type 701 needle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "key F3\n"
+      "key F3\n"
+      "state h1.txt\n",
+      "h1.txt");
+  EXPECT_TRUE(Has(S, "hitlist done")) << Dump(S);
+  EXPECT_TRUE(Has(S, "status Hit 2 of 4")) << Dump(S);
 }
 
 TEST_F(Finding, NextWithoutAWordTakesTheWindowsLastWord) {
