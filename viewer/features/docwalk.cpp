@@ -94,7 +94,8 @@ struct FileReader {
   std::vector<OpenNode> Open;
   ULONG LineNo = 0;
   std::string Shown;  // room for one line's shown form
-  explicit FileReader(DocFile &f) : File(f) {}
+  ULONG hSearchPath;  // where ;show() files without a directory are looked for
+  FileReader(DocFile &f, ULONG hPath) : File(f), hSearchPath(hPath) {}
 };
 
 void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
@@ -110,7 +111,7 @@ void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
 }
 
 // The lines of a ;show() file, as the node's whole text (no markup is taken from them).
-void ReadShowFile(OpenNode &N, const std::string &NodeDir) {
+void ReadShowFile(OpenNode &N, const std::string &NodeDir, ULONG hSearchPath) {
   PCSZ pSpec = pSkipBlankCharNStr(N.ShowFile.c_str());
   size_t DirLen = 0;
   for (size_t i = 0; pSpec[i]; i++)
@@ -118,7 +119,7 @@ void ReadShowFile(OpenNode &N, const std::string &NodeDir) {
   std::string Dir(pSpec, DirLen), File(pSpec + DirLen);
   if (Dir.empty()) Dir = NodeDir;
   char Found[QvPathBufferSize] = {};
-  if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found) != 0) return;
+  if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found, hSearchPath) != 0) return;
   PFILEBUFFERINFO pFBI = PrimeFileBuffer((std::string(Found) + File).c_str());
   ULONG Row = 0;
   while (pFBI && !FBDone(pFBI)) {
@@ -159,26 +160,25 @@ void EndNode(FileReader &R, size_t k) {
   if (N.Show && !N.Node.Redirect) {
     N.Node.Lines.clear();
     N.Node.Text.clear();
-    ReadShowFile(N, R.File.Dir);
+    ReadShowFile(N, R.File.Dir, R.hSearchPath);
   }
   R.File.Nodes.push_back(std::move(N.Node));
   R.Open.erase(R.Open.begin() + static_cast<long>(k));
 }
 
-void StartNode(FileReader &R, PCSZ pLine, ULONG Offset) {
+void StartNode(FileReader &R, PCSZ pLine) {
   std::string Name(pLine + StartKeyLen);
   const size_t Close = Name.find(')');
   if (Close == std::string::npos) return;  // no node can be asked for by this line
   Name.resize(Close);
   OpenNode N;
   N.Node.Name = Name;
-  N.Node.Offset = Offset;
   N.Node.StartLine = R.LineNo;
   R.Open.push_back(std::move(N));
 }
 
 // bPiece: a later piece of a line cut for its length, text whatever it begins with.
-void TakeLine(FileReader &R, PCSZ pLine, ULONG Offset, bool bPiece) {
+void TakeLine(FileReader &R, PCSZ pLine, bool bPiece) {
   const bool Tag = !bPiece && pLine[0] == ';';
   // Every open node takes the line first: a start line inside a node is that node's comment.
   for (size_t k = 0; k < R.Open.size();) {
@@ -193,27 +193,26 @@ void TakeLine(FileReader &R, PCSZ pLine, ULONG Offset, bool bPiece) {
     }
     k++;
   }
-  if (Tag && QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0) StartNode(R, pLine, Offset);
+  if (Tag && QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0) StartNode(R, pLine);
 }
 
 // Nodes are kept in the order of their start lines.
 void SortByStart(DocFile &File) {
   std::stable_sort(File.Nodes.begin(), File.Nodes.end(),
-                   [](const DocNode &a, const DocNode &b) { return a.Offset < b.Offset; });
+                   [](const DocNode &a, const DocNode &b) { return a.StartLine < b.StartLine; });
 }
 
-bool ReadFile(DocFile &File, const std::string &Path, const std::atomic<bool> *pCancel) {
+bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const std::atomic<bool> *pCancel) {
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   if (!pFBI) return false;
   std::vector<char> Buffer(MyMaxSize + 1);
-  FileReader R(File);
+  FileReader R(File, hSearchPath);
   while (!FBDone(pFBI)) {
     if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
-    const ULONG Offset = FBLineOffset(pFBI);
     PSZ pLine = GetNextLine(pFBI, Buffer.data());
     if (!pLine) continue;
     R.LineNo++;
-    TakeLine(R, pLine, Offset, FBContinuedPiece(pFBI) != FALSE);
+    TakeLine(R, pLine, FBContinuedPiece(pFBI) != FALSE);
   }
   FBClose(pFBI);
   SortByStart(File);
@@ -236,6 +235,7 @@ struct WaveFile {
   std::shared_ptr<const DocFile> File;  // the cached one, or the one read; null when unreadable
   bool Read = false;                    // read by this walk
   bool Done = false;                    // Read or taken from the cache: File is final
+  ULONG hSearchPath = 0;                // the document's search path
 };
 
 // Takes the file from the cache when its size and time are unchanged; FALSE when it has to be
@@ -255,7 +255,8 @@ void ReadWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
   File->Name = W.Name;
   File->Size = W.Size;
   File->MTime = W.Time;
-  if (ReadFile(*File, W.Dir + W.Name, pCancel) && !(pCancel && pCancel->load())) W.File = std::move(File);
+  if (ReadFile(*File, W.Dir + W.Name, W.hSearchPath, pCancel) && !(pCancel && pCancel->load()))
+    W.File = std::move(File);
   W.Read = true;
 }
 
@@ -304,6 +305,7 @@ struct Walk {
   std::deque<std::pair<std::string, std::string>> Queue;
   std::set<std::string> Visited;  // directory where found + name
   std::set<std::pair<std::string, std::string>> Waiting;
+  ULONG hSearchPath = 0;  // the document's search path
 };
 
 void Enqueue(Walk &W, PCSZ pTarget, const std::string &DefaultDir) {
@@ -337,11 +339,12 @@ bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<boo
       const auto &[Name, Dir] = W.Queue.front();
       W.Waiting.erase({Name, Dir});
       char Found[QvPathBufferSize] = {};
-      if (LocateFile(Name.c_str(), Dir.c_str(), Found) != 0) continue;
+      if (LocateFile(Name.c_str(), Dir.c_str(), Found, W.hSearchPath) != 0) continue;
       if (!W.Visited.insert(std::string(Found) + Name).second) continue;
       WaveFile F;
       F.Dir = Found;
       F.Name = Name;
+      F.hSearchPath = W.hSearchPath;
       TakeFromCache(Cache, F);
       Files.push_back(std::move(F));
     }
@@ -373,6 +376,7 @@ std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkSt
   std::lock_guard<std::mutex> Guard(Cache.Lock);
   auto Snap = std::make_shared<DocSnapshot>();
   Walk W;
+  W.hSearchPath = Start.hSearchPath;
   W.Queue.emplace_back(Start.File, Start.Dir);
   if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile)) return nullptr;
   for (const std::string &Line : Start.LookUpLines)

@@ -4,13 +4,14 @@
 // From the starting file the walk visits every file named by a node's ;file() tag, breadth
 // first in the order the tags stand, then the files of the lookup file's entries (and what
 // they lead to); each file once per directory where it is found, located as a link would be
-// (its directory, then the search path). Each file is read with the line reader; its nodes are
-// taken as the node builder takes them: text lines up to the node's own end line, markers
-// removed as shown, a ;show() node's text taken from its file. A node without its end line
-// shows nothing and is left out; a ;file() node stands for another node, so it is listed by
-// name but has no text.
+// (its directory, then the document's search path, which the caller gives). Each file is read
+// with the line reader; its nodes are taken as the node builder takes them: text lines up to
+// the node's own end line, markers removed as shown, a ;show() node's text taken from its file
+// (also looked for along that path). A node without its end line shows nothing and is left
+// out; a ;file() node stands for another node, so it is listed by name but has no text.
 //
-// What a walk read is kept for the run, per file: a later walk reads a file again only when
+// What a walk read is kept for the run, per file (names, titles and shown text; where a node
+// starts for a fetch is the run-wide start-line cache's business): a later walk reads a file again only when
 // its size or modification time changed. A walk returns an immutable snapshot that any thread
 // may read; walks themselves run one at a time per cache (the caller's worker thread).
 //
@@ -39,8 +40,8 @@ struct DocLine {
 struct DocNode {
   std::string Name;         // full name, as in its start line
   std::string Title;        // its ;title(), else the name up to ";;"
-  ULONG Offset = 0;         // byte offset of its start line in the file
-  ULONG StartLine = 0;      // line number of its start line, from 1
+  ULONG StartLine = 0;      // line number of its start line, from 1 (a fetch of the node by
+                            // name seeks through the run's start-line cache, common/startcache)
   bool Redirect = false;    // a ;file() node: shown by fetching another node; no text
   bool NeedsPassWord = false;  // carries ;pwreq()
   BYTE ViewLevel = 0;       // the view level of its ;seclvl(), 0 when none
@@ -71,6 +72,7 @@ struct DocWalkStart {
   std::string Dir;                      // the starting file's directory, ending in '/'
   std::string File;                     // the starting file's bare name
   std::vector<std::string> LookUpLines; // the lookup file's lines (";file(" node ")" file)
+  ULONG hSearchPath = 0;                // the document's search path (a list of directories; 0: none)
 };
 
 // Progress a walk reports while it reads (any thread may read it).

@@ -75,6 +75,7 @@ BOOL DocStartOf(const WindowData *pWinData, DocWalkStart *pStart) {
   pStart->Dir = pFirst->DirObj->DirName;
   pStart->File = pFirst->FileObj->FileName;
   pStart->LookUpLines.clear();
+  pStart->hSearchPath = CurrentDocument().hQVPath;  // the window's document is in force
   PVOID Walk = nullptr;  // the table's own cursor is left where the lookups keep it
   while (auto *p = static_cast<PCSZ>(WalkList(CurrentDocument().hSecondaryFile, &Walk))) pStart->LookUpLines.emplace_back(p);
   return TRUE;

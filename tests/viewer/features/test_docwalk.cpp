@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "listhndl/listhndl.h"
 #include "tests/support/scratch.h"
 #include "viewer/features/docsearch.h"
 #include "viewer/features/docwalk.h"
@@ -86,7 +88,6 @@ TEST_F(DocWalk, VisitsFileTagsThenTheLookupFilesAndReadsNodesAsShown) {
   ASSERT_EQ(pMain->Lines.size(), 1u);
   EXPECT_EQ(LineText(*pMain, pMain->Lines[0]), "See the other file and  Inner .");  // markers gone
   EXPECT_EQ(pMain->StartLine, 1u);
-  EXPECT_EQ(pMain->Offset, 0u);
 
   const DocNode *pOther = NodeNamed(*Snap, "Other");
   ASSERT_TRUE(pOther);
@@ -96,7 +97,7 @@ TEST_F(DocWalk, VisitsFileTagsThenTheLookupFilesAndReadsNodesAsShown) {
 
   const DocNode *pStart = NodeNamed(*Snap, "Other Start");
   ASSERT_TRUE(pStart);
-  EXPECT_EQ(pStart->Offset, 0u);
+  EXPECT_EQ(pStart->StartLine, 1u);
   std::vector<ULONG> Rows;
   for (const DocLine &L : pStart->Lines) Rows.push_back(L.Row);
   EXPECT_EQ(Rows, (std::vector<ULONG>{0, 2, 3, 4}));  // the inner node's text is its own text too
@@ -104,8 +105,6 @@ TEST_F(DocWalk, VisitsFileTagsThenTheLookupFilesAndReadsNodesAsShown) {
   ASSERT_TRUE(pInner);
   EXPECT_EQ(pInner->Title, "Inside");
   EXPECT_EQ(pInner->StartLine, 5u);
-  EXPECT_EQ(pInner->Offset, static_cast<ULONG>(qvtest::CrLf({";start(Other Start)", "first line", "",
-                                                              "Needle in CAPITALS, needle again"}).size()));
   const DocNode *pShown = NodeNamed(*Snap, "Shown");
   ASSERT_TRUE(pShown);
   ASSERT_EQ(pShown->Lines.size(), 1u);
@@ -125,6 +124,35 @@ TEST_F(DocWalk, UnchangedFilesAreNotReadAgainAndAChangedOneIs) {
   auto Snap3 = Walk(&Third);
   EXPECT_EQ(Third.FilesRead.load(), 1u);
   EXPECT_EQ(Hits(*Snap3, "needle", false, false, 0, false).size(), 3u);  // other.txt's one and late.txt's two
+}
+
+// Two documents with one starting file but different search paths: each walk finds the files
+// (and the ;show() file) of its own path, though both share one cache.
+TEST_F(DocWalk, FilesAreLocatedAlongTheDocumentsOwnSearchPath) {
+  for (const char *Sub : {"doc", "one", "two"}) std::filesystem::create_directories(Dir + Sub);
+  Write("doc/start.txt", {";start(Start)", "~Lib~", ";end(Start)", ";start(Lib)", ";file() lib.txt Lib", ";end(Lib)"});
+  for (const char *Shelf : {"one", "two"}) {
+    Write(std::string(Shelf) + "/lib.txt", {";start(Lib)", std::string("the ") + Shelf + " library", ";end(Lib)",
+                                            ";start(Page)", ";show() page.dat", ";end(Page)"});
+    Write(std::string(Shelf) + "/page.dat", {std::string("the ") + Shelf + " page"});
+  }
+  for (const std::string Shelf : {"one", "two"}) {
+    const ULONG hPath = CreateList();
+    AddToEnd(hPath, strdup((Dir + "nowhere/").c_str()));
+    AddToEnd(hPath, strdup((Dir + Shelf + "/").c_str()));
+    const DocWalkStart Own{Dir + "doc/", "start.txt", {}, hPath};
+    auto Snap = WalkDocument(*Cache, Own, nullptr, nullptr);
+    DeleteCompleteList(hPath);
+    ASSERT_TRUE(Snap);
+    ASSERT_EQ(Snap->Files.size(), 2u) << Shelf;
+    EXPECT_EQ(Snap->Files[1]->Dir, Dir + Shelf + "/");
+    EXPECT_EQ(Hits(*Snap, Shelf, false, false), (std::vector<std::string>{"lib.txt Lib 0 4 3", "lib.txt Page 0 4 3"}))
+        << Shelf;
+  }
+  // Without a search path, only the starting file's folder is looked in.
+  auto Bare = WalkDocument(*Cache, DocWalkStart{Dir + "doc/", "start.txt", {}, 0}, nullptr, nullptr);
+  ASSERT_TRUE(Bare);
+  EXPECT_EQ(Bare->Files.size(), 1u);
 }
 
 TEST_F(DocWalk, MatchingByWordCaseAndExpression) {
