@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,16 +16,13 @@
 #include <vector>
 
 #include "platform/os/chartext.h"
+#include "bench/viewer/inprocess.h"
 #include "platform/pm/testdriver.h"
 #include "tests/support/spawn.h"
 #include "viewer/features/featids.h"
 #include "viewer/features/findstate.h"
 #include "viewer/features/namefilter.h"
-#include "viewer/resources/qvres.h"
-#include "viewer/window/globals.h"
 #include "viewer/window/menuids.h"
-#include "viewer/window/qvpm.h"
-#include "viewer/window/startup.h"
 
 namespace {
 
@@ -31,43 +30,26 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-void Report(const char *Name, double Figure, const char *Unit, const std::string &RefName, double Ref,
-            const char *Goal) {
-  printf("BENCH %s|%.4f %s|%s %.4f %s|%.2f|%s\n", Name, Figure, Unit, RefName.c_str(), Ref, Unit,
-         Ref > 0 ? Figure / Ref : 0.0, Goal);
-}
-
-struct Window {
-  HWND hwndFrame = 0, hwndClient = 0;
-  WindowData *pWinData = nullptr;
-};
-
-Window OpenWindow(const std::string &Doc) {
-  Window W;
-  hab = WinInitialize(0);
-  hmq = WinCreateMsgQueue(hab, 0);
-  WinRegisterClass(hab, ViewerClass, WindowQVPMWndProc, CS_SIZEREDRAW, 4);
-  RegisterViewerResources();
-  pmtest::TdActivate();
-  W.pWinData = NewWindowData();
-  W.hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &W.hwndClient, ID_QVPM, W.pWinData);
-  QVPMCount = 2;
-  GetFirstNode(Doc.c_str(), hmq, W.hwndClient);
-  pmtest::TdRunUntilIdle(10000);
-  return W;
+// User and system time of this process, all its threads.
+double CpuNow() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 struct SearchTimes {
   double FirstRow = -1;  // the first hit listed
   double LastRow = -1;   // the status says how many: every hit is listed
+  double Cpu = -1;       // CPU time of the whole search (every thread), the timer's polling included
   size_t Hits = 0;
 };
 
 // Runs Search document... typing Word, and times the dialog's list from the command on.
-SearchTimes TimeSearch(Window &W, const std::string &Word) {
+SearchTimes TimeSearch(ViewerWindow &W, const std::string &Word) {
   SearchTimes T;
   pmtest::TdQueueAnswer({{pmtest::AnswerStep::Type, IDE_FINDTEXT, Word, 0}, {pmtest::AnswerStep::Wait, 0, "", 60}});
   const Clock::time_point t0 = Clock::now();
+  const double Cpu0 = CpuNow();
   QTimer Poll;
   QObject::connect(&Poll, &QTimer::timeout, [&] {
     HWND hwndDlg = WinQueryActiveWindow(HWND_DESKTOP);
@@ -78,6 +60,7 @@ SearchTimes TimeSearch(Window &W, const std::string &Word) {
     WinQueryDlgItemText(hwndDlg, IDT_FINDSTATUS, sizeof(Status), Status);
     if (T.LastRow < 0 && strstr(Status, " hit") && !strstr(Status, "...")) {
       T.LastRow = Seconds(t0, Clock::now());
+      T.Cpu = CpuNow() - Cpu0;
       WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
     }
   });
@@ -89,15 +72,17 @@ SearchTimes TimeSearch(Window &W, const std::string &Word) {
   return T;
 }
 
-double GrepSeconds(const std::string &Corpus, const std::string &Word) {
+// grep's best wall time of five runs, and its best CPU time in *pCpu.
+double GrepSeconds(const std::string &Corpus, const std::string &Word, double *pCpu) {
   double Best = 1e9;
+  *pCpu = 1e9;
   for (int i = 0; i < 5; i++) {
     qvtest::SpawnRequest Req;
     Req.Argv = {"grep", "-r", "-i", "-F", "-c", Word, Corpus};
     Req.SearchPath = true;
     Req.StdOut = "/dev/null";
     const qvtest::SpawnResult R = qvtest::SpawnAndWait(Req);
-    if (R.Started) Best = std::min(Best, R.Seconds);
+    if (R.Started) Best = std::min(Best, R.Seconds), *pCpu = std::min(*pCpu, R.CpuSeconds);
   }
   return Best;
 }
@@ -124,7 +109,7 @@ void FilterFigures(const DocSnapshot &Snap, const std::string &Text, const std::
   }
   printf("go-to list: %zu nodes, \"%s\" -> \"%s\": %zu (plain array %zu)\n", Entries.size(), Text.c_str(),
          Longer.c_str(), Count, RefCount);
-  Report("go-to list filtered by one more letter", Ours * 1e3, "ms", "plain array filter", Ref * 1e3, "<= 2");
+  ReportFigure("go-to list filtered by one more letter", Ours * 1e3, "ms", "plain array filter", Ref * 1e3, "<= 2");
 }
 
 }  // namespace
@@ -137,8 +122,9 @@ int main() {
     return 0;
   }
   const std::string Corpus = pCorpus;
-  Window W = OpenWindow(Corpus + "/DIR.TXT");
-  const double Grep = GrepSeconds(Corpus, "file");
+  ViewerWindow W = OpenViewerWindow(Corpus + "/DIR.TXT");
+  double GrepCpu = 0;
+  const double Grep = GrepSeconds(Corpus, "file", &GrepCpu);
   const SearchTimes First = TimeSearch(W, "file");
   SearchTimes Again;
   for (int i = 0; i < 3; i++) {
@@ -147,10 +133,11 @@ int main() {
   }
   printf("document search: %zu hits; first search %.4f s (first row %.4f s), repeated %.4f s\n", First.Hits,
          First.LastRow, First.FirstRow, Again.LastRow);
-  Report("document search, all hits of \"file\", dialog to last row", First.LastRow, "s", "grep -r -i -F -c", Grep,
+  printf("CPU time: first search %.4f s, repeated %.4f s, grep %.4f s\n", First.Cpu, Again.Cpu, GrepCpu);
+  ReportFigure("document search, all hits of \"file\", dialog to last row", First.LastRow, "s", "grep -r -i -F -c", Grep,
          "<= 3");
-  Report("document search, first hits listed", First.FirstRow * 1e3, "ms", "goal 50 ms", 50, "<= 1");
-  Report("document search repeated, files held", Again.LastRow, "s", "first search", First.LastRow, "<= 0.5");
+  ReportFigure("document search, first hits listed", First.FirstRow * 1e3, "ms", "goal 50 ms", 50, "<= 1");
+  ReportFigure("document search repeated, files held", Again.LastRow, "s", "first search", First.LastRow, "<= 0.5");
   const WindowFind &F = FindStateOf(W.pWinData);
   if (F.Hits && F.Hits->Snap) FilterFigures(*F.Hits->Snap, "fi", "fil");
   return 0;

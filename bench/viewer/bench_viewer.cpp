@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/viewer/inprocess.h"
 #include "platform/pm/testdriver.h"
 #include "tests/support/spawn.h"
 #include "viewer/resources/qvres.h"
@@ -128,38 +129,18 @@ bool Keep(ChildRun &Best, const ChildRun &r) {
   return true;
 }
 
-void Report(const char *Name, double Figure, const char *Unit, const std::string &RefName, double Ref,
-            const char *Goal) {
-  printf("BENCH %s|%.4f %s|%s %.4f %s|%.2f|%s\n", Name, Figure, Unit, RefName.c_str(), Ref, Unit,
-         Ref > 0 ? Figure / Ref : 0.0, Goal);
-}
-
 // ---- in-process figures --------------------------------------------------------------------
 
-struct InProcess {
-  HWND hwndFrame = 0, hwndClient = 0;
-  WindowData *pWinData = nullptr;
-};
-
-InProcess OpenWindow(const std::string &Doc) {
-  InProcess W;
-  hab = WinInitialize(0);
-  hmq = WinCreateMsgQueue(hab, 0);
-  WinRegisterClass(hab, ViewerClass, WindowQVPMWndProc, CS_SIZEREDRAW, 4);
-  RegisterViewerResources();
-  pmtest::TdActivate();
-  W.pWinData = NewWindowData();
-  W.hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &W.hwndClient, ID_QVPM, W.pWinData);
-  QVPMCount = 2;
-  GetFirstNode(Doc.c_str(), hmq, W.hwndClient);
-  pmtest::TdRunUntilIdle(10000);
+// A window of the viewer in this process, at the size the figures are taken at.
+ViewerWindow OpenWindow(const std::string &Doc) {
+  ViewerWindow W = OpenViewerWindow(Doc);
   pmtest::TdResizeClient(W.hwndFrame, 632, 294);
   pmtest::TdRunUntilIdle(10000);
   return W;
 }
 
 // Handles every queued message, then paints what they left invalid.
-void DispatchAndPaint(const InProcess &W) {
+void DispatchAndPaint(const ViewerWindow &W) {
   QMSG q = {};
   while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE))
     WinDispatchMsg(hab, &q);
@@ -168,7 +149,7 @@ void DispatchAndPaint(const InProcess &W) {
 
 // Follows the link to the big node (fetch, arrival, layout and paint) and comes back; returns
 // the best time of the way there.
-double NodeSwitch(InProcess &W, int Rounds) {
+double NodeSwitch(ViewerWindow &W, int Rounds) {
   double Best = 1e9;
   for (int i = 0; i < Rounds; i++) {
     HOTSPOTSTEXT *pHS = W.pWinData->pPWN ? W.pWinData->pPWN->pHS : nullptr;
@@ -186,7 +167,7 @@ double NodeSwitch(InProcess &W, int Rounds) {
 
 // The fetch alone: GetNode builds the node and posts it; the posted messages are taken off
 // the queue unhandled and the node is released.
-double FetchAlone(InProcess &W, int Rounds) {
+double FetchAlone(ViewerWindow &W, int Rounds) {
   double Best = 1e9;
   NODEOBJECT *pStart = W.pWinData->pCurNodeObj;
   for (int i = 0; i < Rounds; i++) {
@@ -201,7 +182,7 @@ double FetchAlone(InProcess &W, int Rounds) {
   return Best;
 }
 
-double Repaint(InProcess &W, int Rounds) {
+double Repaint(ViewerWindow &W, int Rounds) {
   double Best = 1e9;
   for (int i = 0; i < Rounds; i++) {
     Clock::time_point t0 = Clock::now();
@@ -214,7 +195,7 @@ double Repaint(InProcess &W, int Rounds) {
 
 // The same cells drawn with plain QPainter calls into an image of the client's size: the
 // background filled and each shown row drawn as one run of text, in the node's colours.
-double PlainPainter(InProcess &W, int Rounds) {
+double PlainPainter(ViewerWindow &W, int Rounds) {
   const NODEOBJECT *pNode = W.pWinData->pCurNodeObj;
   const int yChar = W.pWinData->Ch.yChar;
   const int Rows = W.pWinData->NumScreenRows;
@@ -266,14 +247,14 @@ int main() {
   if (!Bare.Ok || !Viewer.Ok) {
     printf("BENCH qvpm start to first node painted|n/a|bare Qt window|n/a|<= 1.5\n");
   } else {
-    Report("qvpm start to first node painted", Viewer.Seconds, "s", "bare Qt window", Bare.Seconds, "<= 1.5");
+    ReportFigure("qvpm start to first node painted", Viewer.Seconds, "s", "bare Qt window", Bare.Seconds, "<= 1.5");
     const double BareMb = Bare.PeakKb / 1024.0, ViewerMb = Viewer.PeakKb / 1024.0;
     const double Allowed = BareMb + 4 * DocMb;
     printf("BENCH qvpm peak memory|%.1f MB|bare Qt %.1f MB + 4 x %.2f MB file = %.1f MB|%.2f|<= 1\n", ViewerMb,
            BareMb, DocMb, Allowed, ViewerMb / Allowed);
   }
 
-  InProcess W = OpenWindow(Doc);
+  ViewerWindow W = OpenWindow(Doc);
   if (!W.pWinData->pCurNodeObj) {
     printf("BENCH node switch by link, 5000-line node|n/a|GetNode alone|n/a|<= 1.3\n");
     return 0;
@@ -284,12 +265,12 @@ int main() {
     Fetch = std::min(Fetch, FetchAlone(W, 1));
     Switch = std::min(Switch, NodeSwitch(W, 1));
   }
-  Report("node switch by link, 5000-line node", Switch, "s", "GetNode alone", Fetch, "<= 1.3");
+  ReportFigure("node switch by link, 5000-line node", Switch, "s", "GetNode alone", Fetch, "<= 1.3");
 
   WinPostMsg(W.hwndClient, UM_FOLLOWLINK, MPFROMP(W.pWinData->pPWN->pHS->HotSpot), 0);
   pmtest::TdRunUntilIdle(10000);
   const double Ours = Repaint(W, 30);
   const double Plain = PlainPainter(W, 30);
-  Report("full repaint of a node window", Ours, "s", "plain QPainter cells", Plain, "<= 1.5");
+  ReportFigure("full repaint of a node window", Ours, "s", "plain QPainter cells", Plain, "<= 1.5");
   return 0;
 }
