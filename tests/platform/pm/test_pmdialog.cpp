@@ -231,7 +231,6 @@ struct VirtualRows {
     return static_cast<ULONG>(snprintf(pBuffer, cbBuffer, "row %lu", static_cast<unsigned long>(index)));
   }
   static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    VirtualRows &V = *static_cast<VirtualRows *>(WinQueryWindowPtr(hwnd, 0));
     if (msg == WM_INITDLG) {
       WinSetWindowPtr(hwnd, 0, PVOIDFROMMP(mp2));
       LISTITEMSOURCE Source{&VirtualRows::Text, PVOIDFROMMP(mp2)};
@@ -239,6 +238,7 @@ struct VirtualRows {
       return nullptr;
     }
     if (msg != WM_COMMAND) return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    VirtualRows &V = *static_cast<VirtualRows *>(WinQueryWindowPtr(hwnd, 0));
     V.count = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, 360, LM_QUERYITEMCOUNT, nullptr, nullptr));
     V.askedWhenShown = V.asked;
     WinSendDlgItemMsg(hwnd, 360, LM_SETVIRTUALITEMS, MPFROMLONG(20010), nullptr);
