@@ -38,6 +38,21 @@ class Finding : public ::testing::Test {
     EXPECT_EQ(RunQvpm(Dir, Script, {"main.txt"}), 0);
     return ReadLines(Dir + State);
   }
+  // main.txt, whose node On leads to f0.txt, which leads to f1.txt, and so on: a walk reads
+  // these files one after another. Every node of them has twenty lines with a needle in each.
+  void WriteChain(int Files, int NodesPerFile) {
+    Write("main.txt", {";start(Main)", "a needle here", ";end(Main)", ";start(On)", ";file() f0.txt N0", ";end(On)"});
+    for (int f = 0; f < Files; f++) {
+      std::vector<std::string> Lines;
+      for (int n = 0; n < NodesPerFile; n++) {
+        Lines.push_back(";start(N" + std::to_string(n) + ")");
+        for (int l = 0; l < 20; l++) Lines.push_back("line " + std::to_string(l) + " of a node with a needle in it");
+        Lines.push_back(";end(N" + std::to_string(n) + ")");
+      }
+      Lines.insert(Lines.end(), {";start(Next)", ";file() f" + std::to_string(f + 1) + ".txt N0", ";end(Next)"});
+      Write("f" + std::to_string(f) + ".txt", Lines);
+    }
+  }
   // The top row of the window, from its "top ROW COL" line.
   static long TopRow(const std::vector<std::string> &S) {
     const std::string Top = LineStarting(S, "top ");
@@ -162,17 +177,7 @@ TEST_F(Finding, GoToNodeFiltersByWordsInAnyOrderAndShowsTheChoice) {
 // stay listed, the list says it was stopped, and Next hit says that not every hit is listed.
 TEST_F(Finding, StopEndsTheSearchAndTheListSaysItIsNotWhole) {
   constexpr int Files = 60, NodesPerFile = 150;
-  Write("main.txt", {";start(Main)", "a needle here", ";end(Main)", ";start(On)", ";file() f0.txt N0", ";end(On)"});
-  for (int f = 0; f < Files; f++) {
-    std::vector<std::string> Lines;
-    for (int n = 0; n < NodesPerFile; n++) {
-      Lines.push_back(";start(N" + std::to_string(n) + ")");
-      for (int l = 0; l < 20; l++) Lines.push_back("line " + std::to_string(l) + " of a node with a needle in it");
-      Lines.push_back(";end(N" + std::to_string(n) + ")");
-    }
-    Lines.insert(Lines.end(), {";start(Next)", ";file() f" + std::to_string(f + 1) + ".txt N0", ";end(Next)"});
-    Write("f" + std::to_string(f) + ".txt", Lines);
-  }
+  WriteChain(Files, NodesPerFile);
   const std::vector<std::string> S = Run(
       "answer type 701 needle\n"
       "answer rows 704 1\n"
@@ -195,6 +200,21 @@ TEST_F(Finding, StopEndsTheSearchAndTheListSaysItIsNotWhole) {
   EXPECT_TRUE(Has(P2, "status Hit 1 of " + std::to_string(Count) +
                           " found before the search was stopped: not every hit is listed"))
       << Dump(P2);
+}
+
+// Show pressed while the walk behind Go to node still reads the document shows the best match
+// once the list is there, instead of doing nothing.
+TEST_F(Finding, GoToShowPressedBeforeTheListIsThereShowsTheBestMatchOnceItIs) {
+  WriteChain(60, 150);
+  const std::vector<std::string> S = Run(
+      "answer type 711 N149\n"
+      "answer press 1\n"
+      "key Ctrl+G\n"
+      "idle\n"
+      "state g2.txt\n",
+      "g2.txt");
+  EXPECT_TRUE(Has(S, "node N149")) << Dump(S);
+  EXPECT_TRUE(Has(S, "back 1 Main")) << Dump(S);
 }
 
 TEST_F(Finding, NextAndPreviousSayWhichHitOfHowMany) {
