@@ -132,7 +132,7 @@ void TakeNews(HWND hwndDlg, FindDlg &D) {
     SetStatus(hwndDlg, "Searching: " + Files + " read, " + CountText(Hits, "hit", "hits") + " so far...");
   else if (Stopped)
     SetStatus(hwndDlg, "Stopped after " + Files + ": " + CountText(Hits, "hit", "hits") +
-                           " listed; the rest of the document was not searched");
+                           " found; the rest of the document was not searched");
   else
     SetStatus(hwndDlg, Hits == 0 ? std::string("Not found") : CountText(Hits, "hit", "hits"));
 }
