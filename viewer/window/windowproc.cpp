@@ -40,6 +40,7 @@ void FirstWindowFonts(HWND hwnd, WindowData *pWinData) {
     DosExit(EXIT_PROCESS, 0);
   }
   PSM = INIMap.PSM;
+  PSM.FileName[sizeof(PSM.FileName) - 1] = '\0';  // a damaged record may lack the field's NUL
   SetPrintDestStr(PSM.PrintDest, PSM.FileName);
   BYTE Font = AUTO;
   pWinData->pfm = ChooseStartFont(INIMap.Font, INIMap.lAveCharWidth, INIMap.lMaxBaselineExt, &Font);

@@ -135,6 +135,22 @@ TEST_F(Settings, SaveStoresTheFontAndThePrintSettings) {
   PSM.PrintDest = LPT1;
 }
 
+// A stored file name that fills its field without a NUL (a damaged file) is read up to the
+// field's end and never beyond it.
+TEST_F(Settings, AStoredFileNameWithoutItsNulEndsAtItsField) {
+  if (pfmMonospaced)
+    GTEST_SKIP() << "the first window of this process was made earlier";
+  INIStruct Rec = {};
+  Rec.Level = 1.0f;
+  Rec.PSM.PrintDest = FILEDEST;
+  memset(Rec.PSM.FileName, 'z', sizeof(Rec.PSM.FileName));
+  StoreValue(&Rec, sizeof(Rec));
+  GetIniProfile(hab);
+  qvt::Viewer V = qvt::OpenViewer();  // the first window takes the print settings
+  EXPECT_EQ(std::string(PrintTo), std::string(sizeof(Rec.PSM.FileName) - 1, 'z'));
+  V.Close();
+}
+
 // The record keeps a print file name of 99 bytes whole; a longer one is refused with a message
 // and the stored record stays as it was.
 TEST_F(Settings, APrintFileNameTooLongForTheRecordIsRefused) {
