@@ -49,10 +49,15 @@ pid_t StartViewer(const ScratchDir &dir, const std::string &document, const std:
   for (std::string &e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  // Each viewer runs in its own folder: a settings file not yet on DPATH is made in the current
+  // directory, and viewers started side by side must not share one.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
   pid_t child = 0;
-  if (posix_spawnp(&child, "timeout", nullptr, nullptr, argv.data(), envp.data()) != 0)
-    return 0;
-  return child;
+  const int rc = posix_spawnp(&child, "timeout", &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? child : 0;
 }
 
 Outcome WaitForViewer(const ScratchDir &dir, pid_t child) {
