@@ -28,10 +28,12 @@
 #include "platform/os/os.h"
 #include "platform/os/ospath.h"
 #include "viewer/model/colours.h"
+#include "viewer/model/consent.h"
 
 struct DocCache {
   std::mutex Lock;  // one walk at a time
   std::map<std::string, std::shared_ptr<const DocFile>> Files;  // by directory + name
+  bool Anywhere = true;  // the limit its files were read under (their ;show() texts depend on it)
 };
 
 namespace {
@@ -95,8 +97,13 @@ struct FileReader {
   ULONG LineNo = 0;
   std::string Shown;  // room for one line's shown form
   ULONG hSearchPath;  // where ;show() files without a directory are looked for
-  FileReader(DocFile &f, ULONG hPath) : File(f), hSearchPath(hPath) {}
+  const DocReadLimit &Limit;  // where ;show() files may lie
+  FileReader(DocFile &f, ULONG hPath, const DocReadLimit &L) : File(f), hSearchPath(hPath), Limit(L) {}
 };
+
+bool MayRead(const DocReadLimit &Limit, const std::string &Path) {
+  return Limit.Anywhere || PathInFolders(Path.c_str(), Limit.Folders);
+}
 
 void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
   const ULONG Row = N.Row++;
@@ -111,7 +118,7 @@ void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
 }
 
 // The lines of a ;show() file, as the node's whole text (no markup is taken from them).
-void ReadShowFile(OpenNode &N, const std::string &NodeDir, ULONG hSearchPath) {
+void ReadShowFile(OpenNode &N, const std::string &NodeDir, ULONG hSearchPath, const DocReadLimit &Limit) {
   PCSZ pSpec = pSkipBlankCharNStr(N.ShowFile.c_str());
   size_t DirLen = 0;
   for (size_t i = 0; pSpec[i]; i++)
@@ -120,6 +127,7 @@ void ReadShowFile(OpenNode &N, const std::string &NodeDir, ULONG hSearchPath) {
   if (Dir.empty()) Dir = NodeDir;
   char Found[QvPathBufferSize] = {};
   if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found, hSearchPath) != 0) return;
+  if (!MayRead(Limit, std::string(Found) + File)) return;
   PFILEBUFFERINFO pFBI = PrimeFileBuffer((std::string(Found) + File).c_str());
   ULONG Row = 0;
   while (pFBI && !FBDone(pFBI)) {
@@ -160,7 +168,7 @@ void EndNode(FileReader &R, size_t k) {
   if (N.Show && !N.Node.Redirect) {
     N.Node.Lines.clear();
     N.Node.Text.clear();
-    ReadShowFile(N, R.File.Dir, R.hSearchPath);
+    ReadShowFile(N, R.File.Dir, R.hSearchPath, R.Limit);
   }
   R.File.Nodes.push_back(std::move(N.Node));
   R.Open.erase(R.Open.begin() + static_cast<long>(k));
@@ -202,11 +210,12 @@ void SortByStart(DocFile &File) {
                    [](const DocNode &a, const DocNode &b) { return a.StartLine < b.StartLine; });
 }
 
-bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const std::atomic<bool> *pCancel) {
+bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const DocReadLimit &Limit,
+              const std::atomic<bool> *pCancel) {
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   if (!pFBI) return false;
   std::vector<char> Buffer(MyMaxSize + 1);
-  FileReader R(File, hSearchPath);
+  FileReader R(File, hSearchPath, Limit);
   while (!FBDone(pFBI)) {
     if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
     PSZ pLine = GetNextLine(pFBI, Buffer.data());
@@ -236,6 +245,7 @@ struct WaveFile {
   bool Read = false;                    // read by this walk
   bool Done = false;                    // Read or taken from the cache: File is final
   ULONG hSearchPath = 0;                // the document's search path
+  const DocReadLimit *pLimit = nullptr;  // where its ;show() files may lie
 };
 
 // Takes the file from the cache when its size and time are unchanged; FALSE when it has to be
@@ -255,7 +265,7 @@ void ReadWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
   File->Name = W.Name;
   File->Size = W.Size;
   File->MTime = W.Time;
-  if (ReadFile(*File, W.Dir + W.Name, W.hSearchPath, pCancel) && !(pCancel && pCancel->load()))
+  if (ReadFile(*File, W.Dir + W.Name, W.hSearchPath, *W.pLimit, pCancel) && !(pCancel && pCancel->load()))
     W.File = std::move(File);
   W.Read = true;
 }
@@ -306,6 +316,7 @@ struct Walk {
   std::set<std::string> Visited;  // directory where found + name
   std::set<std::pair<std::string, std::string>> Waiting;
   ULONG hSearchPath = 0;  // the document's search path
+  const DocReadLimit *pLimit = nullptr;  // where files may lie
 };
 
 void Enqueue(Walk &W, PCSZ pTarget, const std::string &DefaultDir) {
@@ -341,10 +352,15 @@ bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<boo
       char Found[QvPathBufferSize] = {};
       if (LocateFile(Name.c_str(), Dir.c_str(), Found, W.hSearchPath) != 0) continue;
       if (!W.Visited.insert(std::string(Found) + Name).second) continue;
+      if (!MayRead(*W.pLimit, std::string(Found) + Name)) {
+        if (pProgress) pProgress->FilesOutside++;
+        continue;
+      }
       WaveFile F;
       F.Dir = Found;
       F.Name = Name;
       F.hSearchPath = W.hSearchPath;
+      F.pLimit = W.pLimit;
       TakeFromCache(Cache, F);
       Files.push_back(std::move(F));
     }
@@ -375,8 +391,13 @@ std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkSt
                                                 DocWalkProgress *pProgress, const DocFileFn &OnFile) {
   std::lock_guard<std::mutex> Guard(Cache.Lock);
   auto Snap = std::make_shared<DocSnapshot>();
+  if (Cache.Anywhere != Start.Limit.Anywhere) {  // what a ;show() node holds depends on the limit
+    Cache.Files.clear();
+    Cache.Anywhere = Start.Limit.Anywhere;
+  }
   Walk W;
   W.hSearchPath = Start.hSearchPath;
+  W.pLimit = &Start.Limit;
   W.Queue.emplace_back(Start.File, Start.Dir);
   if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile)) return nullptr;
   for (const std::string &Line : Start.LookUpLines)

@@ -4,7 +4,8 @@
 // From the starting file the walk visits every file named by a node's ;file() tag, breadth
 // first in the order the tags stand, then the files of the lookup file's entries (and what
 // they lead to); each file once per directory where it is found, located as a link would be
-// (its directory, then the document's search path, which the caller gives). Each file is read
+// (its directory, then the document's search path, which the caller gives), and only where the
+// caller's limit lets it read (the files and ;show() files beyond it are counted, not read). Each file is read
 // with the line reader; its nodes are taken as the node builder takes them: text lines up to
 // the node's own end line, markers removed as shown, a ;show() node's text taken from its file
 // (also looked for along that path). A node without its end line shows nothing and is left
@@ -67,18 +68,27 @@ struct DocSnapshot {
   std::vector<std::shared_ptr<const DocFile>> Files;  // in walk order
 };
 
+// Where a walk may read: a file outside the document's folders is read only once the reader
+// has let the document read there (the walk runs off the main thread and never asks).
+struct DocReadLimit {
+  bool Anywhere = true;                 // the document may read any file
+  std::vector<std::string> Folders;     // else only in these real paths and below them
+};
+
 // What a walk starts from.
 struct DocWalkStart {
   std::string Dir;                      // the starting file's directory, ending in '/'
   std::string File;                     // the starting file's bare name
   std::vector<std::string> LookUpLines; // the lookup file's lines (";file(" node ")" file)
   ULONG hSearchPath = 0;                // the document's search path (a list of directories; 0: none)
+  DocReadLimit Limit;                   // where its files may lie
 };
 
 // Progress a walk reports while it reads (any thread may read it).
 struct DocWalkProgress {
   std::atomic<ULONG> FilesDone{0};      // files visited so far
   std::atomic<ULONG> FilesRead{0};      // of them, files actually read (not taken from the cache)
+  std::atomic<ULONG> FilesOutside{0};   // files left unread: outside the folders the limit allows
 };
 
 struct DocCache;  // what walks of one document learned (opaque)

@@ -104,6 +104,9 @@ std::vector<std::string> EndRowsOf(const HitList &L) {
                    ": Next hit (F3) steps through them");
   if (L.Skipped)
     Rows.push_back(CountText(L.Skipped, "node", "nodes") + " not searched: a password or a higher level is needed");
+  if (L.FilesOutside)
+    Rows.push_back(CountText(L.FilesOutside, "file", "files") +
+                   " not searched: outside the document's folders, until a node there has been shown");
   return Rows;
 }
 

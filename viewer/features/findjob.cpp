@@ -90,6 +90,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
     std::lock_guard<std::mutex> Guard(Job.List->Lock);
     Job.List->Done = true;
     Job.List->Stopped = Job.Cancel.load();
+    Job.List->FilesOutside = Job.Progress.FilesOutside.load();
   }
   RunningJobs--;
   PostNews(Job, true);

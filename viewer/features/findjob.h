@@ -33,6 +33,7 @@ struct HitList {
   std::shared_ptr<DocSnapshot> Snap;          // the files walked so far (all of them once Done)
   std::vector<DocHit> Hits;                   // in walk order
   ULONG Skipped = 0;                          // nodes not searched: password or level
+  ULONG FilesOutside = 0;                     // files not read: outside the document's folders
   bool Done = false;                          // the job has ended (hits are complete unless Stopped)
   bool Stopped = false;                       // it was cancelled before the end: hits are missing
   std::string Word;                           // what was searched for

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "common/secfile.h"
+#include "viewer/model/consent.h"
 #include "viewer/window/modelapi.h"
 
 namespace {
@@ -34,6 +35,7 @@ void HitLines(const WindowFind &F, std::vector<std::string> &Lines) {
                     std::to_string(Node.Lines[H.Line].Row) + " " + std::to_string(H.Col));
   }
   Lines.push_back("unsearched " + std::to_string(L.Skipped));
+  Lines.push_back("outside " + std::to_string(L.FilesOutside));
   Lines.push_back(std::string("hitlist ") + (!L.Done ? "running" : L.Stopped ? "stopped" : "done"));
 }
 
@@ -76,6 +78,8 @@ BOOL DocStartOf(const WindowData *pWinData, DocWalkStart *pStart) {
   pStart->File = pFirst->FileObj->FileName;
   pStart->LookUpLines.clear();
   pStart->hSearchPath = CurrentDocument().hQVPath;  // the window's document is in force
+  pStart->Limit.Anywhere = DocumentMayReadAnywhere() != FALSE;
+  pStart->Limit.Folders = pStart->Limit.Anywhere ? std::vector<std::string>() : DocumentFolderPaths();
   PVOID Walk = nullptr;  // the table's own cursor is left where the lookups keep it
   while (auto *p = static_cast<PCSZ>(WalkList(CurrentDocument().hSecondaryFile, &Walk))) pStart->LookUpLines.emplace_back(p);
   return TRUE;

@@ -168,15 +168,33 @@ BOOL DocumentTrusted(void) {
   return Doc.RunAlways;
 }
 
-BOOL InDocumentFolders(PCSZ pPath) {
+std::vector<std::string> DocumentFolderPaths(void) {
   const QvDocument &Doc = CurrentDocument();
-  const std::string Real = RealPathOf(pPath ? pPath : "");
-  if (Real.empty() || Doc.StartDir.empty()) return TRUE;
-  if (IsBelow(Real, RealPathOf(Doc.StartDir))) return TRUE;
+  std::vector<std::string> Folders;
+  if (Doc.StartDir.empty()) return Folders;
+  Folders.push_back(RealPathOf(Doc.StartDir));
   void *pWalk = nullptr;
   while (auto *pEntry = static_cast<PCSZ>(WalkList(Doc.hQVPath, &pWalk)))
-    if (IsBelow(Real, RealPathOf(pEntry[0] ? pEntry : "."))) return TRUE;
+    Folders.push_back(RealPathOf(pEntry[0] ? pEntry : "."));
+  return Folders;
+}
+
+BOOL PathInFolders(PCSZ pPath, const std::vector<std::string> &Folders) {
+  const std::string Real = RealPathOf(pPath ? pPath : "");
+  if (Real.empty()) return TRUE;
+  for (const std::string &Folder : Folders)
+    if (IsBelow(Real, Folder)) return TRUE;
   return FALSE;
+}
+
+BOOL InDocumentFolders(PCSZ pPath) {
+  if (CurrentDocument().StartDir.empty()) return TRUE;
+  return PathInFolders(pPath, DocumentFolderPaths());
+}
+
+BOOL DocumentMayReadAnywhere(void) {
+  const QvDocument &Doc = CurrentDocument();
+  return Doc.StartDir.empty() || Doc.ReadOutside || DocumentTrusted();
 }
 
 BOOL DocumentMayRun(HWND hwnd, PCSZ pLine) {

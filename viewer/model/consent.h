@@ -17,6 +17,9 @@
 //   DocumentMayRun        asks, unless trusted, before the program line runs
 //   DocumentMayRead       asks, unless trusted or inside the folders, before the file is read
 //   InDocumentFolders     whether a file lies in the document's folders
+//   DocumentFolderPaths   the real paths of the document's folders
+//   PathInFolders         whether a file lies in given folders (any thread)
+//   DocumentMayReadAnywhere whether the document may read outside its folders without asking
 //   DocumentTrusted       whether the document may do both without asking
 //   SetBundledDocuments   names the bundled documents (found on the search path)
 //   ConsentDlgProc        the dialog procedure of template 730
@@ -48,6 +51,18 @@ BOOL DocumentMayRead(HWND hwnd, PCSZ pPath);
 // TRUE when pPath lies in the document's folders (or below them), or cannot be resolved (there
 // is nothing to read), or the document has no starting file yet.
 BOOL InDocumentFolders(PCSZ pPath);
+
+// The real paths of the document's folders: its starting file's folder, then the search path's
+// folders; empty when the document has no starting file yet.
+std::vector<std::string> DocumentFolderPaths(void);
+
+// TRUE when pPath lies in one of Folders (real paths) or below it, or cannot be resolved.
+// Touches no document, so a walk off the main thread may call it.
+BOOL PathInFolders(PCSZ pPath, const std::vector<std::string> &Folders);
+
+// TRUE when the document may read outside its folders without asking: it has no starting file
+// yet, it is trusted, or the reader let it read there in this run.
+BOOL DocumentMayReadAnywhere(void);
 
 // TRUE when the document may start programs and read anywhere without asking: it is a bundled
 // document, or Always was chosen for its starting file.

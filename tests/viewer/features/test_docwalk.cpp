@@ -32,7 +32,7 @@ class DocWalk : public ::testing::Test {
                         ";end(Other Start)", ";start(Shown)", ";show() shown.dat", "not shown", ";end(Shown)"});
     Write("shown.dat", {"the ~file~ shown as it is, needle"});
     Write("late.txt", {";start(Late)", "a late needle, \xC3\xA9t\xC3\xA9 needle", ";end(Late)"});
-    Start = DocWalkStart{Dir, "main.txt", {";file(Late) late.txt", "a comment line"}};
+    Start = DocWalkStart{Dir, "main.txt", {";file(Late) late.txt", "a comment line"}, 0, {}};
   }
   void TearDown() override { std::filesystem::remove_all(Dir); }
 
@@ -140,7 +140,7 @@ TEST_F(DocWalk, FilesAreLocatedAlongTheDocumentsOwnSearchPath) {
     const ULONG hPath = CreateList();
     AddToEnd(hPath, strdup((Dir + "nowhere/").c_str()));
     AddToEnd(hPath, strdup((Dir + Shelf + "/").c_str()));
-    const DocWalkStart Own{Dir + "doc/", "start.txt", {}, hPath};
+    const DocWalkStart Own{Dir + "doc/", "start.txt", {}, hPath, {}};
     auto Snap = WalkDocument(*Cache, Own, nullptr, nullptr);
     DeleteCompleteList(hPath);
     ASSERT_TRUE(Snap);
@@ -150,9 +150,33 @@ TEST_F(DocWalk, FilesAreLocatedAlongTheDocumentsOwnSearchPath) {
         << Shelf;
   }
   // Without a search path, only the starting file's folder is looked in.
-  auto Bare = WalkDocument(*Cache, DocWalkStart{Dir + "doc/", "start.txt", {}, 0}, nullptr, nullptr);
+  auto Bare = WalkDocument(*Cache, DocWalkStart{Dir + "doc/", "start.txt", {}, 0, {}}, nullptr, nullptr);
   ASSERT_TRUE(Bare);
   EXPECT_EQ(Bare->Files.size(), 1u);
+}
+
+TEST_F(DocWalk, FilesOutsideTheAllowedFoldersAreCountedNotRead) {
+  for (const char *Sub : {"doc", "away"}) std::filesystem::create_directories(Dir + Sub);
+  Write("doc/start.txt", {";start(Start)", "~Far~ ~Page~", ";end(Start)", ";start(Far)",
+                          ";file() " + Dir + "away/far.txt Far", ";end(Far)", ";start(Page)",
+                          ";show() " + Dir + "away/page.dat", ";end(Page)"});
+  Write("away/far.txt", {";start(Far)", "a far needle", ";end(Far)"});
+  Write("away/page.dat", {"a shown needle"});
+  DocWalkStart Limited{Dir + "doc/", "start.txt", {}, 0, {}};
+  Limited.Limit = DocReadLimit{false, {std::filesystem::canonical(Dir + "doc").string()}};
+  DocWalkProgress Progress;
+  auto Snap = WalkDocument(*Cache, Limited, nullptr, &Progress);
+  ASSERT_TRUE(Snap);
+  EXPECT_EQ(Snap->Files.size(), 1u);
+  EXPECT_EQ(Progress.FilesOutside.load(), 1u);
+  EXPECT_TRUE(Hits(*Snap, "needle", false, false).empty());
+  // Once the document may read anywhere, the same cache gives both files and the shown text.
+  Limited.Limit = DocReadLimit{};
+  auto Whole = WalkDocument(*Cache, Limited, nullptr, nullptr);
+  ASSERT_TRUE(Whole);
+  EXPECT_EQ(Whole->Files.size(), 2u);
+  EXPECT_EQ(Hits(*Whole, "needle", false, false),
+            (std::vector<std::string>{"start.txt Page 0 8 6", "far.txt Far 0 6 6"}));
 }
 
 TEST_F(DocWalk, MatchingByWordCaseAndExpression) {

@@ -142,6 +142,36 @@ TEST_F(Finding, CaseAndExpressionBoxesAndABadExpression) {
   EXPECT_TRUE(Has(C2, "node Extra")) << Dump(C2);
 }
 
+// A file tag into a folder outside the document's: the search leaves that file unread and
+// says so, until the reader has let the document read there by following the link.
+TEST_F(Finding, AFileOutsideTheDocumentsFoldersIsSearchedOnlyOnceTheReaderAllowedIt) {
+  const std::string Away = qvtest::NewTempDir("qvfind-away.");
+  Write("main.txt", {";start(Main)", "Go ~Far~.", ";end(Main)", ";start(Far)", ";file() " + Away + "far.txt Far", ";end(Far)"});
+  qvtest::WriteFileBytes(Away + "far.txt", qvtest::CrLf({";start(Far)", "a far needle", ";end(Far)"}));
+  std::filesystem::remove(Dir + "main.pro");  // no lookup file: the far file is the only other one
+  Run("answer type 701 needle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state o1.txt\n"
+      "answer press 1\n"  // the question before reading outside: Run
+      "key Enter\n"
+      "idle\n"
+      "answer type 701 needle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state o2.txt\n",
+      "o1.txt");
+  const std::vector<std::string> Before = ReadLines(Dir + "o1.txt"), After = ReadLines(Dir + "o2.txt");
+  EXPECT_TRUE(Has(Before, "hits 0")) << Dump(Before);
+  EXPECT_TRUE(Has(Before, "outside 1")) << Dump(Before);
+  EXPECT_TRUE(Has(After, "node Far")) << Dump(After);
+  EXPECT_TRUE(Has(After, "hits 1")) << Dump(After);
+  EXPECT_TRUE(Has(After, "outside 0")) << Dump(After);
+  std::filesystem::remove_all(Away);
+}
+
 TEST_F(Finding, IdleWaitsForTheSearchAfterItsDialogHasClosed) {
   const std::vector<std::string> S = Run(
       "answer type 701 needle\n"
