@@ -20,6 +20,8 @@
 
 #include <string>
 
+#include "common/qvpath.h"
+
 namespace {
 
 constexpr const char *LastUpdateTitle = "Last Update Information";
@@ -82,7 +84,7 @@ void SaveSettings(HWND hwnd, WindowData *pWinData) {
   if (!SaveIniProfile(hab, pWinData, hwnd))
     return;
   SaveWindowGeometry(WinQueryWindow(hwnd, QW_PARENT));
-  char Path[272] = "";
+  char Path[QvPathBufferSize] = "";
   if (HINI hini = LocateOpenIniProfile(hab, IniFileName, Path, sizeof(Path)))
     PrfCloseProfile(hini);
   ShowStatusMessage(hwnd, (std::string("Settings saved to ") + Path).c_str());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/qvpath.h"
 #include "viewer/print/printdest.h"
 #include "viewer/window/globals.h"
 
@@ -50,7 +51,7 @@ BOOL RefuseLongPrintFile(HWND hwndClient) {
 }  // namespace
 
 HINI LocateOpenIniProfile(HAB hab, PCSZ pIniFileName, PSZ pFound, ULONG cbFound) {
-  char Path[272];
+  char Path[QvPathBufferSize];
   if (PrfLocateProfile(pIniFileName, Path, sizeof(Path)) != 0)
     snprintf(Path, sizeof(Path), "%s", pIniFileName);
   if (pFound && cbFound)
@@ -97,7 +98,7 @@ USHORT GetIniProfile(HAB hab) {
 BOOL SaveIniProfile(HAB hab, const WindowData *pWinData, HWND hwndClient) {
   if (RefuseLongPrintFile(hwndClient))
     return FALSE;
-  char Path[272] = "";
+  char Path[QvPathBufferSize] = "";
   HINI hiniQuorvane = LocateOpenIniProfile(hab, IniFileName, Path, sizeof(Path));
   ULONG ulCode = PrfQueryLastError();
   BOOL Written = FALSE;

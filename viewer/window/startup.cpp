@@ -179,7 +179,7 @@ int QvpmMain(int argc, char **pArgv) {
   DocumentInForce InForce(pWinData->pDoc);
   HWND hwndClient = 0;
   HWND hwndFrame = CreateWindow(hab, HWND_DESKTOP, ViewerClass, nullptr, &hwndClient, ID_QVPM, pWinData);
-  char Guide[272];
+  char Guide[QvPathBufferSize];
   PCSZ pDocument = StartDocument(argc, pArgv, Guide, sizeof(Guide));
   SetStatusDocument(pDocument);
   if (!pDocument && argc < 2)   // an Info manual that cannot be had was reported already

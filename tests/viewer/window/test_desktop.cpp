@@ -52,6 +52,18 @@ TEST_F(Desktop, AStartThatFailsTellsTheFileAndReasonAndExitsWithOne) {
   }
 }
 
+// A document and its settings in a folder whose path is longer than any fixed name field: the
+// settings go where they were found, and the status line names the whole path.
+TEST_F(Desktop, SettingsInAFolderOfALongPathAreSavedThereAndNamedWhole) {
+  const std::string Deep = Dir + std::string(150, 'a') + "/" + std::string(150, 'b') + "/";
+  std::filesystem::create_directories(Deep);
+  qvtest::WriteFileBytes(Deep + "main.txt", qvtest::ReadFile(Dir + "main.txt"));
+  ASSERT_EQ(RunQvpm(Deep, "menu 20033\nstate s.txt\n", {"main.txt"}), 0);
+  const std::vector<std::string> S = ReadLines(Deep + "s.txt");
+  EXPECT_TRUE(qvrun::Has(S, "status Settings saved to " + Deep + "QUORVANE.INI")) << qvrun::Dump(S);
+  EXPECT_TRUE(std::filesystem::exists(Deep + "QUORVANE.INI"));
+}
+
 TEST_F(Desktop, HelpAndVersionPrintWithoutAWindow) {
   for (const char *Option : {"--help", "-h"}) {
     qvrun::Output Out;
