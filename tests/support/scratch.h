@@ -20,6 +20,20 @@ inline std::string NewTempDir(const std::string &Prefix) {
   return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
 }
 
+// A new private folder as NewTempDir makes it, removed with all it holds when the process ends:
+// for the one folder a test program's fixtures share. "" when none can be made.
+inline std::string NewProcessTempDir(const std::string &Prefix) {
+  static std::vector<std::string> Made;  // made before the handler is registered, so it outlives it
+  static const bool Registered = (std::atexit([] {
+                                    std::error_code Ignored;
+                                    for (const std::string &Dir : Made) std::filesystem::remove_all(Dir, Ignored);
+                                  }) == 0);
+  (void)Registered;
+  std::string Dir = NewTempDir(Prefix);
+  if (!Dir.empty()) Made.push_back(Dir);
+  return Dir;
+}
+
 // Lines joined with CR LF, each line ended.
 inline std::string CrLf(const std::vector<std::string> &Lines) {
   std::string text;

@@ -9,7 +9,7 @@ namespace qvm {
 namespace {
 
 std::string MakeTempDir() {
-  const std::string Dir = qvtest::NewTempDir("qvmodeltest.");
+  const std::string Dir = qvtest::NewProcessTempDir("qvmodeltest.");
   return Dir.empty() ? std::string("/tmp/") : Dir;
 }
 

@@ -19,7 +19,7 @@ std::string TitleLine(const std::string &Title, size_t Columns) {
 }
 
 std::string MakeScratchDir() {
-  const std::string Dir = qvtest::NewTempDir("qvprinttest.");
+  const std::string Dir = qvtest::NewProcessTempDir("qvprinttest.");
   return Dir.empty() ? std::string("/tmp/") : Dir;
 }
 
