@@ -119,11 +119,11 @@ void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
 
 // The lines of a ;show() file, as the node's whole text (no markup is taken from them).
 void ReadShowFile(OpenNode &N, const std::string &NodeDir, ULONG hSearchPath, const DocReadLimit &Limit) {
-  PCSZ pSpec = pSkipBlankCharNStr(N.ShowFile.c_str());
+  PCSZ pTarget = pSkipBlankCharNStr(N.ShowFile.c_str());
   size_t DirLen = 0;
-  for (size_t i = 0; pSpec[i]; i++)
-    if (QvIsSeparator(pSpec[i]) || pSpec[i] == ':') DirLen = i + 1;
-  std::string Dir(pSpec, DirLen), File(pSpec + DirLen);
+  for (size_t i = 0; pTarget[i]; i++)
+    if (QvIsSeparator(pTarget[i]) || pTarget[i] == ':') DirLen = i + 1;
+  std::string Dir(pTarget, DirLen), File(pTarget + DirLen);
   if (Dir.empty()) Dir = NodeDir;
   char Found[QvPathBufferSize] = {};
   if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found, hSearchPath) != 0) return;

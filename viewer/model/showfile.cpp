@@ -22,10 +22,10 @@ namespace {
 bool IsDirEnd(char c) { return c == '/' || c == '\\' || c == ':'; }
 
 // Length of the directory part: up to the last separator or colon of the first word.
-size_t DirPartLength(PCSZ pSpec) {
-  size_t WordLen = iLocateBlankCharNStr(pSpec), DirLen = 0;
+size_t DirPartLength(PCSZ pTarget) {
+  size_t WordLen = iLocateBlankCharNStr(pTarget), DirLen = 0;
   for (size_t i = 0; i < WordLen; i++)
-    if (IsDirEnd(pSpec[i])) DirLen = i + 1;
+    if (IsDirEnd(pTarget[i])) DirLen = i + 1;
   return DirLen;
 }
 
@@ -43,12 +43,12 @@ void AddLeftOutLine(ULONG hLines, const std::string &Path, ULONG Offset) {
 }  // namespace
 
 USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd) {
-  PCSZ pSpec = pSkipBlankCharNStr(pShowLine ? pShowLine : "");
-  size_t DirLen = DirPartLength(pSpec);
-  std::string Dir(pSpec, DirLen), File(pSpec + DirLen);
+  PCSZ pTarget = pSkipBlankCharNStr(pShowLine ? pShowLine : "");
+  size_t DirLen = DirPartLength(pTarget);
+  std::string Dir(pTarget, DirLen), File(pTarget + DirLen);
   char Found[QvPathBufferSize] = {};
   if (LocateFile(File.c_str(), Dir.c_str(), Found, CurrentDocument().hQVPath) != 0) {
-    DisplayError(pSpec, hwnd, NotFound);
+    DisplayError(pTarget, hwnd, NotFound);
     return 1;
   }
   const std::string Path = std::string(Found) + File;

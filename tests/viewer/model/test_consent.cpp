@@ -114,10 +114,10 @@ class OutsideFiles : public ::testing::Test {
     qvm::ResetModel();
     DeleteCompleteList(hPath);
   }
-  // Shows Spec as a ;show() would; its lines, or {"<refused>"}.
-  std::vector<std::string> Show(const std::string &Spec) {
+  // Shows the file Target names as a ;show() would; its lines, or {"<refused>"}.
+  std::vector<std::string> Show(const std::string &Target) {
     ULONG hText = CreateList();
-    std::vector<std::string> Got = ShowFunc(hText, Spec.c_str(), qvm::RecordingWindow()) == 0
+    std::vector<std::string> Got = ShowFunc(hText, Target.c_str(), qvm::RecordingWindow()) == 0
                                        ? Lines(hText)
                                        : std::vector<std::string>{"<refused>"};
     DeleteCompleteList(hText);
@@ -145,8 +145,8 @@ TEST_F(OutsideFiles, TheDocumentsFoldersAreReadWithoutAsking) {
 
 TEST_F(OutsideFiles, DontRunOrEscReadsNothingAndTheDialogNamesTheFile) {
   pmtest::TdAnswerPress(DID_CANCEL);  // Don't run; the next one finds no answer: Esc
-  for (const std::string &Spec : {O + "OUT.TXT", D + "link.txt"})  // a link out counts as out
-    EXPECT_EQ(Show(Spec), (std::vector<std::string>{"<refused>"})) << Spec;
+  for (const std::string &Target : {O + "OUT.TXT", D + "link.txt"})  // a link out counts as out
+    EXPECT_EQ(Show(Target), (std::vector<std::string>{"<refused>"})) << Target;
   EXPECT_EQ(GetNode("NODES.TXT", O.c_str(), "Far", qvm::Hmq(), qvm::RecordingWindow()), nullptr);
   const auto Boxes = Asked();
   ASSERT_EQ(Boxes.size(), 3u);  // refused, so asked each time

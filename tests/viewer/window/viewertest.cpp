@@ -23,21 +23,9 @@ namespace qvt {
 
 namespace {
 
-char MadeDir[64] = "";  // the folder to remove at exit (plain storage: it outlives every static)
-
-void RemoveTempDir() {
-  std::error_code Ignored;
-  if (MadeDir[0])
-    std::filesystem::remove_all(MadeDir, Ignored);
-}
-
 std::string MakeTempDir() {
-  const std::string Dir = qvtest::NewTempDir("qvviewertest.");
-  if (Dir.empty())
-    return "/tmp/";
-  snprintf(MadeDir, sizeof(MadeDir), "%s", Dir.c_str());
-  atexit(RemoveTempDir);
-  return Dir;
+  const std::string Dir = qvtest::NewProcessTempDir("qvviewertest.");
+  return Dir.empty() ? std::string("/tmp/") : Dir;
 }
 
 HOTSPOTSTEXT *NewMark(const Link &L) {
