@@ -24,11 +24,13 @@
 #include "common/qvpath.h"
 #include "common/tags.h"
 #include "linkwalk/markup.h"
+#include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "platform/os/ospath.h"
 #include "viewer/model/colours.h"
 #include "viewer/model/consent.h"
+#include "viewer/model/shownfile.h"
 
 struct DocCache {
   std::mutex Lock;  // one walk at a time
@@ -117,27 +119,19 @@ void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
   if (m) AppendLine(N.Node, Shown.data(), m, Row, FileLine);
 }
 
-// The lines of a ;show() file, as the node's whole text (no markup is taken from them).
-void ReadShowFile(OpenNode &N, const std::string &NodeDir, ULONG hSearchPath, const DocReadLimit &Limit) {
-  PCSZ pTarget = pSkipBlankCharNStr(N.ShowFile.c_str());
-  size_t DirLen = 0;
-  for (size_t i = 0; pTarget[i]; i++)
-    if (QvIsSeparator(pTarget[i]) || pTarget[i] == ':') DirLen = i + 1;
-  std::string Dir(pTarget, DirLen), File(pTarget + DirLen);
-  if (Dir.empty()) Dir = NodeDir;
-  char Found[QvPathBufferSize] = {};
-  if (File.empty() || LocateFile(File.c_str(), Dir.c_str(), Found, hSearchPath) != 0) return;
-  if (!MayRead(Limit, std::string(Found) + File)) return;
-  PFILEBUFFERINFO pFBI = PrimeFileBuffer((std::string(Found) + File).c_str());
+// The lines of a ;show() file, as the node's whole text (no markup is taken from them): the
+// file the window shows for the node, located and bounded as it is there.
+void ReadShowFile(OpenNode &N, ULONG hSearchPath, const DocReadLimit &Limit) {
+  std::string Path;
+  if (!LocateShownFile(N.ShowFile.c_str(), hSearchPath, &Path, nullptr) || !MayRead(Limit, Path)) return;
+  const ULONG hLines = LoadShownFile(Path);
   ULONG Row = 0;
-  while (pFBI && !FBDone(pFBI)) {
-    PSZ pLine = GetNextLine(pFBI, nullptr);
-    if (!pLine) continue;
+  PVOID pWalk = nullptr;
+  while (auto *pLine = static_cast<PCSZ>(WalkList(hLines, &pWalk))) {
     if (*pLine) AppendLine(N.Node, pLine, strlen(pLine), Row, Row + 1);
     Row++;
-    free(pLine);
   }
-  FBClose(pFBI);
+  DeleteCompleteList(hLines);
 }
 
 // A tag line inside node N.
@@ -168,7 +162,7 @@ void EndNode(FileReader &R, size_t k) {
   if (N.Show && !N.Node.Redirect) {
     N.Node.Lines.clear();
     N.Node.Text.clear();
-    ReadShowFile(N, R.File.Dir, R.hSearchPath, R.Limit);
+    ReadShowFile(N, R.hSearchPath, R.Limit);
   }
   R.File.Nodes.push_back(std::move(N.Node));
   R.Open.erase(R.Open.begin() + static_cast<long>(k));

@@ -8,7 +8,7 @@
 // caller's limit lets it read (the files and ;show() files beyond it are counted, not read). Each file is read
 // with the line reader; its nodes are taken as the node builder takes them: text lines up to
 // the node's own end line, markers removed as shown, a ;show() node's text taken from its file
-// (also looked for along that path). A node without its end line shows nothing and is left
+// as the window takes it (located and bounded as shownfile.h says). A node without its end line shows nothing and is left
 // out; a ;file() node stands for another node, so it is listed by name but has no text.
 //
 // What a walk read is kept for the run, per file (names, titles and shown text; where a node

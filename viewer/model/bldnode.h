@@ -8,6 +8,7 @@
 #include "common/filebuff.h"
 #include "platform/pm/pm.h"
 #include "viewer/model/nodeobj.h"
+#include "viewer/model/shownfile.h"
 
 // One message waiting to be posted.
 struct QueueMsg {
@@ -45,10 +46,5 @@ void TextListToArray(ULONG list, NODEOBJECT *pNodeObj);
 // the title word "Not Found", as is a name too long for its buffers) or cannot be read.
 USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd);
 
-// ShowFunc takes at most ShowMaxBytes of a file and ShowMaxLines lines, so a huge file cannot
-// exhaust memory; when the file goes on, a last line in the form of ShowLeftOutText says so.
-// A file outside the document's folders is read only when the reader allows it (consent.h).
-inline constexpr ULONG ShowMaxBytes = 64u * 1024 * 1024;
-inline constexpr ULONG ShowMaxLines = 1024u * 1024;
-inline constexpr const char *ShowLeftOutText =
-    "[The rest of the file is left out: shown are its first %lu lines, %lu of its %llu bytes.]";
+// ShowFunc takes the file's first part only, as LoadShownFile bounds it (shownfile.h). A file
+// outside the document's folders is read only when the reader allows it (consent.h).

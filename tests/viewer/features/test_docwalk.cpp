@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ class DocWalk : public ::testing::Test {
                        ";start(Unfinished)", "a needle in a node without its end"});
     Write("other.txt", {";start(Other Start)", "first line", "", "Needle in CAPITALS, needle again",
                         ";start(Inner)", ";title(Inner) Inside", "inner needle", ";end(Inner)", "outer tail",
-                        ";end(Other Start)", ";start(Shown)", ";show() shown.dat", "not shown", ";end(Shown)"});
+                        ";end(Other Start)", ";start(Shown)", ";show() " + Dir + "shown.dat", "not shown", ";end(Shown)"});
     Write("shown.dat", {"the ~file~ shown as it is, needle"});
     Write("late.txt", {";start(Late)", "a late needle, \xC3\xA9t\xC3\xA9 needle", ";end(Late)"});
     Start = DocWalkStart{Dir, "main.txt", {";file(Late) late.txt", "a comment line"}, 0, {}};
@@ -177,6 +179,33 @@ TEST_F(DocWalk, FilesOutsideTheAllowedFoldersAreCountedNotRead) {
   EXPECT_EQ(Whole->Files.size(), 2u);
   EXPECT_EQ(Hits(*Whole, "needle", false, false),
             (std::vector<std::string>{"start.txt Page 0 8 6", "far.txt Far 0 6 6"}));
+}
+
+// A huge ;show() file is read as the window shows it: its first part only, then the line that
+// says the rest is left out. The file is sparse: a line, a GiB of NUL bytes with a needle
+// half-way that lies past the bound.
+TEST_F(DocWalk, AHugeShownFileIsSearchedOnlyUpToWhereItsShownTextEnds) {
+  const std::string Huge = Dir + "huge.dat";
+  Write("huge.dat", {"the first needle"});
+  ASSERT_EQ(truncate(Huge.c_str(), 1LL << 30), 0);
+  {
+    std::fstream Out(Huge, std::ios::in | std::ios::out | std::ios::binary);
+    Out.seekp(512LL << 20);
+    Out << "\na needle past the bound\n";
+    ASSERT_TRUE(Out.good());
+  }
+  Write("main.txt", {";start(Main)", ";show() " + Huge, ";end(Main)"});
+  Start.LookUpLines.clear();
+  auto Snap = Walk();
+  ASSERT_TRUE(Snap);
+  EXPECT_EQ(Hits(*Snap, "needle", false, false), (std::vector<std::string>{"main.txt Main 0 10 6"}));
+  const DocNode *pMain = NodeNamed(*Snap, "Main");
+  ASSERT_TRUE(pMain);
+  ASSERT_GE(pMain->Lines.size(), 2u);
+  EXPECT_EQ(LineText(*pMain, pMain->Lines.back()).rfind("[The rest of the file is left out: shown are its first ", 0), 0u)
+      << LineText(*pMain, pMain->Lines.back());
+  EXPECT_LT(pMain->Text.size(), 1u << 20);  // the NUL pieces show nothing
+  std::filesystem::remove(Huge);
 }
 
 TEST_F(DocWalk, MatchingByWordCaseAndExpression) {

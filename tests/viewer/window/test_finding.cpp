@@ -172,6 +172,34 @@ TEST_F(Finding, AFileOutsideTheDocumentsFoldersIsSearchedOnlyOnceTheReaderAllowe
   std::filesystem::remove_all(Away);
 }
 
+// A ;show() file named without a directory is looked for as the window looks for it (as
+// given, that is in the current folder, then along the search path), not beside the file of
+// its node, which here holds a decoy: the search lists the hit where the window shows it.
+TEST_F(Finding, AHitInAShownFileIsWhereTheWindowShowsIt) {
+  std::filesystem::create_directories(Dir + "sub");
+  std::filesystem::remove(Dir + "main.pro");
+  Write("main.txt", {";start(Main)", "See ~Sub~.", ";end(Main)", ";start(Sub)", ";file() sub/other.txt Other", ";end(Sub)"});
+  Write("sub/other.txt", {";start(Other)", "~Page~", ";end(Other)", ";start(Page)", ";show() page.dat", ";end(Page)"});
+  Write("page.dat", {"", "first line", "", "a shown needle here"});
+  Write("sub/page.dat", {"needle of a decoy"});
+  const std::vector<std::string> S = Run(
+      "answer type 701 needle\n"
+      "answer press 1\n"
+      "key Ctrl+S\n"
+      "idle\n"
+      "state s1.txt\n"
+      "drag 3 8 3 13\n"
+      "state s2.txt\n",
+      "s1.txt");
+  EXPECT_TRUE(Has(S, "hits 1")) << Dump(S);
+  EXPECT_EQ(LineStarting(S, "hit 1 "), "hit 1 other.txt Page 3 8") << Dump(S);
+  EXPECT_TRUE(Has(S, "node Page")) << Dump(S);
+  EXPECT_TRUE(Has(S, "search 3 8 needle")) << Dump(S);
+  EXPECT_TRUE(Has(S, "top 0 0")) << Dump(S);
+  const std::vector<std::string> S2 = ReadLines(Dir + "s2.txt");
+  EXPECT_TRUE(Has(S2, "selection needle")) << Dump(S2);  // the window's text under the box
+}
+
 TEST_F(Finding, IdleWaitsForTheSearchAfterItsDialogHasClosed) {
   const std::vector<std::string> S = Run(
       "answer type 701 needle\n"
