@@ -56,7 +56,7 @@ NODEOBJECT *ShowDocument(PCSZ pPath, HWND hwnd) {
   if (!OpenStartingFile(pPath, hwnd, Dir, File, Name)) return nullptr;
   QvDocument &Doc = CurrentDocument();
   NODEOBJECT *pNodeObj = ShowPlace(Doc, hwnd);
-  if (!pNodeObj) pNodeObj = GetNodeOfLength(File.c_str(), Dir.c_str(), Name.c_str(), MaxFirstNodeChars, hmq, hwnd);
+  if (!pNodeObj) pNodeObj = GetNode(File.c_str(), Dir.c_str(), Name.c_str(), hmq, hwnd);
   if (pNodeObj) NoteRecentDocument(Doc.RealPath, hwnd);
   return pNodeObj;
 }

@@ -30,7 +30,7 @@ void NoteStartingFile(QvDocument &Doc, const std::string &Found, const std::stri
 NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd) {
   std::string Dir, File, Name;
   if (!OpenStartingFile(pCmdLine, hwnd, Dir, File, Name)) return nullptr;
-  return GetNodeOfLength(File.c_str(), Dir.c_str(), Name.c_str(), MaxFirstNodeChars, hmq, hwnd);
+  return GetNode(File.c_str(), Dir.c_str(), Name.c_str(), hmq, hwnd);
 }
 
 bool OpenStartingFile(PCSZ pCmdLine, HWND hwnd, std::string &Dir, std::string &File, std::string &Name) {

@@ -14,7 +14,6 @@
 #include "common/secfile.h"
 #include "common/startcache.h"
 #include "common/strtable.h"
-#include "platform/os/chartext.h"
 #include "platform/os/ospath.h"
 #include "viewer/model/bldnode.h"
 #include "viewer/model/consent.h"
@@ -87,11 +86,6 @@ void ShowNodeNotFound(const NodeSource &Src, PCSZ filename, const std::string &L
 }  // namespace
 
 NODEOBJECT *GetNode(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, HMQ hmq, HWND hwnd) {
-  return GetNodeOfLength(filename, dirname, pLinkStr, MaxLinkChars, hmq, hwnd);
-}
-
-NODEOBJECT *GetNodeOfLength(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, ULONG MaxChars, HMQ hmq,
-                            HWND hwnd) {
   if (!filename) filename = "";
   std::string Link(pLinkStr ? pLinkStr : "");
   if (CurrentDocument().ShortLinks) Link = Trimmed(Link);
@@ -103,12 +97,7 @@ NODEOBJECT *GetNodeOfLength(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, ULONG Ma
   }
   if (!DocumentMayRead(hwnd, (std::string(Found) + filename).c_str()))
     return nullptr;  // outside the document's folders, and the reader said no
-  NodeSource Src{Found, filename, {}, nullptr, nullptr};
-  if (QvTextCharCount(Link.data(), Link.size()) > MaxChars) {  // no node has such a name
-    Src.LastPath = Src.Dir + Src.File;
-    ShowNodeNotFound(Src, filename, Link, hwnd);
-    return nullptr;
-  }
+  NodeSource Src{Found, filename, {}, nullptr, nullptr};  // a name of any length is looked for whole
   ScanFile(Src, Link);
   if (!Src.pFBI) return nullptr;  // found but not readable: nothing is shown
   if (!Src.pStartLine) ScanLookUpTarget(Src, Link, dirname);

@@ -7,9 +7,6 @@
 #include "platform/pm/pm.h"
 #include "viewer/model/nodeobj.h"
 
-inline constexpr ULONG MaxLinkChars = 79;       // longest link name that is looked up
-inline constexpr ULONG MaxFirstNodeChars = 99;  // longest first node name (as the start record holds)
-
 // Finds the starting file pCmdLine (with or without a directory), notes it in the document in
 // force, loads the document's profile into it, and fetches and posts the file's first node. Returns it, or null after showing why
 // there is none.
@@ -20,15 +17,12 @@ NODEOBJECT *GetFirstNode(PCSZ pCmdLine, HMQ hmq, HWND hwnd);
 // False after showing why the document cannot be opened.
 bool OpenStartingFile(PCSZ pCmdLine, HWND hwnd, std::string &Dir, std::string &File, std::string &Name);
 
-// Fetches the node pLinkStr from filename, looked for in dirname (may be null) and then along
-// the search path, or from the file the lookup table names for it. The node is built, posted
-// to hwnd in UM_NEWNODE and tied to its directory and file. Null when it was not found (shown,
-// "Not Found"), its file was unreadable, or it was refused, unfinished or yielded no node.
+// Fetches the node pLinkStr (its whole name, whatever its length) from filename, looked for in
+// dirname (may be null) and then along the search path, or from the file the lookup table
+// names for it. The node is built, posted to hwnd in UM_NEWNODE and tied to its directory and
+// file. Null when it was not found (shown, "Not Found"), its file was unreadable, or it was
+// refused, unfinished or yielded no node.
 NODEOBJECT *GetNode(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, HMQ hmq, HWND hwnd);
-
-// As GetNode, for names of up to MaxChars characters (GetNode takes MaxLinkChars).
-NODEOBJECT *GetNodeOfLength(PCSZ filename, PCSZ dirname, PCSZ pLinkStr, ULONG MaxChars, HMQ hmq,
-                            HWND hwnd);
 
 // Fetches the node that pNF names (GetNode), then frees pNF when its DeleteReq is set.
 // pNodeObj is not used. Returns what GetNode returned.

@@ -13,7 +13,6 @@
 
 #include "listhndl/listhndl.h"
 #include "platform/os/chartext.h"
-#include "viewer/model/textcut.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ Stretch TakeStretch(PSZ s, size_t &r, size_t &w, char M) {
 }
 
 void Record(NODEOBJECT *pNodeObj, const Stretch &St, PCSZ pLine, size_t LineLen, ULONG Row1) {
-  std::string Target = CutToChars(St.Target.data(), St.Target.size(), MaxHotSpotText);
+  const std::string &Target = St.Target;  // whole: the target is matched against node names
   size_t Keep = Target.size();
   auto *pHS = static_cast<HOTSPOTSTEXT *>(malloc(sizeof(HOTSPOTSTEXT) + Keep + 1));
   if (!pHS) return;

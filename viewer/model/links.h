@@ -8,11 +8,9 @@
 
 #include "viewer/model/nodeobj.h"
 
-inline constexpr ULONG MaxHotSpotText = 255;  // longest recorded target, in characters
-
 // Rewrites pStr in place into its shown form and appends one HotSpotsText per marked stretch
-// (row Row1) to the node's hHotSpots or hHighLights, which must exist. Targets longer than
-// MaxHotSpotText characters are cut. Returns the shown length in characters + 1.
+// (row Row1) to the node's hHotSpots or hHighLights, which must exist. Targets are recorded
+// whole, whatever their length. Returns the shown length in characters + 1.
 ULONG LocateLinks(NODEOBJECT *pNodeObj, PSZ pStr, ULONG Row1);
 
 // The first link with Row = row and Col <= col <= Col + Len, or null (also for a node without

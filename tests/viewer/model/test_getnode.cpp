@@ -128,22 +128,25 @@ TEST_F(Fetch, FilesAndFoldersWhoseNamesDifferInCaseStayApart) {
   EXPECT_TRUE(Texts().empty());
 }
 
-TEST_F(Fetch, DeepDocumentsAndFirstNodeNamesUpTo99Characters) {
-  // A document 130 bytes and more below the test's folder opens; its first node's name may be
-  // up to 99 characters long, and a longer one is Not Found.
+TEST_F(Fetch, DeepDocumentsAndFirstNodeNamesOfAnyLength) {
+  // A document 130 bytes and more below the test's folder opens; its first node's name is taken
+  // whole, however long, and a link reaches it by that name.
   const std::string Deep = std::string(120, 'p') + "/";
-  const std::string Name99(99, 'n'), Name100(100, 'n');
+  const std::string Name99(99, 'n'), Name300(300, 'n');
   Write(Deep + "DOC99.TXT", CrLf({";start(" + Name99 + ")", "ninety-nine", ";end(" + Name99 + ")"}));
-  Write(Deep + "DOC100.TXT", CrLf({";start(" + Name100 + ")", "a hundred", ";end(" + Name100 + ")"}));
-  NODEOBJECT *p = GetFirstNode((Dir + Deep + "DOC99.TXT").c_str(), qvm::Hmq(), hwnd);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(std::string(p->FullNodeName), Name99);
-  EXPECT_EQ(std::string(p->DirObj->DirName), Dir + Deep);
+  Write(Deep + "DOC300.TXT", CrLf({";start(" + Name300 + ")", "three hundred", ";end(" + Name300 + ")"}));
+  for (const std::string &Name : {Name99, Name300}) {
+    const std::string File = "DOC" + std::to_string(Name.size()) + ".TXT";
+    NODEOBJECT *p = GetFirstNode((Dir + Deep + File).c_str(), qvm::Hmq(), hwnd);
+    ASSERT_NE(p, nullptr) << File;
+    EXPECT_EQ(std::string(p->FullNodeName), Name);
+    EXPECT_EQ(std::string(p->DirObj->DirName), Dir + Deep);
+    NODEOBJECT *pLinked = GetNode(File.c_str(), (Dir + Deep).c_str(), Name.c_str(), qvm::Hmq(), hwnd);
+    ASSERT_NE(pLinked, nullptr) << File;
+    EXPECT_EQ(std::string(pLinked->FullNodeName), Name);
+  }
   EXPECT_TRUE(Texts().empty());
-  EXPECT_EQ(GetFirstNode((Dir + Deep + "DOC100.TXT").c_str(), qvm::Hmq(), hwnd), nullptr);
-  EXPECT_EQ(qvm::MessageBoxes().size(), 1u);
-  // Links keep their limit of 79 characters.
-  EXPECT_EQ(GetNode("DOC99.TXT", (Dir + Deep).c_str(), Name99.c_str(), qvm::Hmq(), hwnd), nullptr);
+  EXPECT_TRUE(qvm::MessageBoxes().empty());
 }
 
 TEST_F(Fetch, LinkThroughTheLookUpTable) {
@@ -176,13 +179,25 @@ TEST_F(Fetch, ShortLinksTrimTheEndsOfLinkNames) {
   EXPECT_STREQ(p->FullNodeName, "Setup");
 }
 
-TEST_F(Fetch, LinkNamesOver79CharactersAreRefused) {
-  std::string Name(80, 'n');
-  Write("LONG.TXT", CrLf({";start(" + Name + ")", "t", ";end(" + Name + ")", ";start(" + Name.substr(0, 79) + ")",
-                          "t", ";end(" + Name.substr(0, 79) + ")"}));
-  EXPECT_EQ(GetNode("LONG.TXT", Dir.c_str(), Name.c_str(), qvm::Hmq(), hwnd), nullptr);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{Dir + "LONG.TXT\r\nLONG.TXT\r\n" + Name}));
-  EXPECT_NE(GetNode("LONG.TXT", Dir.c_str(), Name.substr(0, 79).c_str(), qvm::Hmq(), hwnd), nullptr);
+// A long name is looked for whole: a node whose name begins with it is not it, and a name
+// no node has is Not Found as any other.
+TEST_F(Fetch, LongLinkNamesAreLookedForWhole) {
+  const std::string Name(200, 'n'), Longer = Name + "x", Prefix = Name.substr(0, 79);
+  Write("LONG.TXT", CrLf({";start(" + Longer + ")", "longer", ";end(" + Longer + ")", ";start(" + Name + ")",
+                          "two hundred", ";end(" + Name + ")", ";start(" + Prefix + ")", "prefix",
+                          ";end(" + Prefix + ")"}));
+  const struct {
+    std::string Link, Line;
+  } Cases[] = {{Name, "two hundred"}, {Longer, "longer"}, {Prefix, "prefix"}};
+  for (const auto &C : Cases) {
+    NODEOBJECT *p = GetNode("LONG.TXT", Dir.c_str(), C.Link.c_str(), qvm::Hmq(), hwnd);
+    ASSERT_NE(p, nullptr) << C.Link.size();
+    EXPECT_EQ(qvm::LinesOf(p), (std::vector<std::string>{C.Line, "<null>"}));
+  }
+  EXPECT_TRUE(Texts().empty());
+  const std::string Missing = Name + "y";
+  EXPECT_EQ(GetNode("LONG.TXT", Dir.c_str(), Missing.c_str(), qvm::Hmq(), hwnd), nullptr);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{Dir + "LONG.TXT\r\nLONG.TXT\r\n" + Missing}));
 }
 
 TEST_F(Fetch, RefusedAndFileNodesYieldNothing) {

@@ -94,18 +94,21 @@ TEST(LocateLinks, ColumnsCountCharactersOfUtf8AndCodePage850Lines) {
   }
 }
 
-TEST(LocateLinks, LongTargetsAreCutAt255Characters) {
+// Targets are node names to match, so they are kept whole: two links that share their first
+// 255 characters lead to two nodes.
+TEST(LocateLinks, LongTargetsAreRecordedWhole) {
   MarkedNode N;
   std::string Line = "~" + std::string(300, 'a') + "~ and ~" + std::string(100, 'b') + ";;" +
-                     std::string(200, 'c') + "~";
+                     std::string(200, 'c') + "~ ~" + std::string(255, 'a') + "x~";
   LocateLinks(N.p, Line.data(), 1);
   auto L = Marks(N.p->hHotSpots);
-  ASSERT_EQ(L.size(), 2u);
-  EXPECT_EQ(L[0].Target, std::string(255, 'a'));
-  EXPECT_EQ(L[0].Len, 300);  // what is shown is not cut
-  EXPECT_EQ(L[1].Target.size(), 255u);
-  EXPECT_EQ(L[1].Len, 100);
+  ASSERT_EQ(L.size(), 3u);
+  EXPECT_EQ(L[0].Target, std::string(300, 'a'));
+  EXPECT_EQ(L[0].Len, 300);
+  EXPECT_EQ(L[1].Target, std::string(100, 'b') + ";;" + std::string(200, 'c'));
+  EXPECT_EQ(L[1].Len, 100);  // the hidden part is not shown
   EXPECT_EQ(L[1].Col, 305);
+  EXPECT_EQ(L[2].Target, std::string(255, 'a') + "x");
 }
 
 TEST(LinkLookUp, HitsFromTheCharacterBeforeThroughTheLast) {

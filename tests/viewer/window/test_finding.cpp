@@ -200,6 +200,32 @@ TEST_F(Finding, AHitInAShownFileIsWhereTheWindowShowsIt) {
   EXPECT_TRUE(Has(S2, "selection needle")) << Dump(S2);  // the window's text under the box
 }
 
+// A node of a 200-character name opens from its link and from Go to node, by its whole name.
+TEST_F(Finding, ANodeOfALongNameOpensFromItsLinkAndFromGoTo) {
+  const std::string Head = "A node of a long name ";
+  const std::string Long = Head + std::string(200 - Head.size(), 'z');
+  Write("main.txt", {";start(Main)", "See ~" + Long + "~", ";end(Main)", ";start(" + Long + ")", "the long-named node",
+                     ";end(" + Long + ")"});
+  const std::vector<std::string> S = Run(
+      "dblclick 0 6\n"
+      "state l1.txt\n"
+      "key Esc\n"
+      "answer idle\n"
+      "answer type 711 long name\n"
+      "answer choose 712 1\n"
+      "answer press 1\n"
+      "key Ctrl+G\n"
+      "state l2.txt\n",
+      "l1.txt");
+  EXPECT_TRUE(Has(S, "node " + Long)) << Dump(S);
+  EXPECT_TRUE(Has(S, "back 1 Main")) << Dump(S);
+  const std::vector<std::string> L2 = ReadLines(Dir + "l2.txt");
+  EXPECT_TRUE(Has(L2, "name 1 " + Long)) << Dump(L2);
+  EXPECT_TRUE(Has(L2, "node " + Long)) << Dump(L2);
+  EXPECT_TRUE(Has(L2, "back 1 Main")) << Dump(L2);
+  for (const std::string &Line : L2) EXPECT_EQ(Line.find("messagebox"), std::string::npos) << Line;
+}
+
 TEST_F(Finding, IdleWaitsForTheSearchAfterItsDialogHasClosed) {
   const std::vector<std::string> S = Run(
       "answer type 701 needle\n"
