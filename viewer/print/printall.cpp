@@ -1,8 +1,9 @@
 // printall.cpp - the Print All command, its progress dialog and the walk's thread.
 //
-// The walk posts its count only when the dialog has shown the last one (or when a while has
-// passed), so however fast it runs the window thread's queue holds a count or two and the
-// reader's Cancel, and every other window, are answered at once. The command returns only
+// The walk posts its count only when the dialog has shown the last one and a while has passed,
+// so however fast it runs the window thread's queue holds at most one count, the reader's
+// Cancel and every other window are answered at once, and the window thread spends next to
+// nothing on the counts. The command returns only
 // after the walk's thread has ended: its last steps take down its message queue, which must
 // not race with the program's own end.
 #include "viewer/print/printall.h"
@@ -51,13 +52,13 @@ ULONG NowMs() {
   return static_cast<ULONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void PostCount(ULONG NodeCount, void *pContext) {
-  if (!PrintCountDue(&CountPace, NowMs()))
-    return;
+void PostNow(ULONG NodeCount, void *pContext) {
   auto *pTS = static_cast<ThreadStruct *>(pContext);
   auto *pCount = static_cast<ULONG *>(malloc(sizeof(ULONG)));
-  if (!pCount)
+  if (!pCount) {
+    PrintCountShown(&CountPace);
     return;
+  }
   *pCount = NodeCount;
   if (!WinPostMsg(pTS->hDlg, UM_PRINTCOUNT, 0, pCount)) {
     free(pCount);
@@ -65,10 +66,15 @@ void PostCount(ULONG NodeCount, void *pContext) {
   }
 }
 
+void PostCount(ULONG NodeCount, void *pContext) {
+  if (PrintCountDue(&CountPace, NowMs()))
+    PostNow(NodeCount, pContext);
+}
+
 // The walk's last count always goes, so the dialog ends showing the true total.
 void PostFinalCount(ULONG NodeCount, void *pContext) {
-  PrintCountShown(&CountPace);
-  PostCount(NodeCount, pContext);
+  PrintCountForced(&CountPace, NowMs());
+  PostNow(NodeCount, pContext);
 }
 
 void ShowCount(HWND hwndDlg, MPARAM mp2) {
@@ -93,7 +99,7 @@ void TakeQueuedCounts(HWND hwndDlg) {
 void StartWalk(HWND hwndDlg, WindowData *pWin) {
   pWinData = pWin;
   QuitPrint = FALSE;
-  PrintCountShown(&CountPace);
+  PrintCountRestart(&CountPace);
   auto *pTS = static_cast<ThreadStruct *>(calloc(1, sizeof(ThreadStruct)));
   if (pTS) {
     pTS->cb = sizeof(ThreadStruct);
@@ -115,14 +121,26 @@ void StartWalk(HWND hwndDlg, WindowData *pWin) {
 }  // namespace
 
 bool PrintCountDue(PrintCountPace *pPace, ULONG NowMs) {
-  if (pPace->Waiting.load() && NowMs - pPace->PostedMs < PrintCountEveryMs)
+  if (pPace->Waiting.load(std::memory_order_acquire) ||
+      (pPace->AnyPosted && NowMs - pPace->PostedMs < PrintCountEveryMs))
     return false;
-  pPace->Waiting = true;
-  pPace->PostedMs = NowMs;
+  PrintCountForced(pPace, NowMs);
   return true;
 }
 
-void PrintCountShown(PrintCountPace *pPace) { pPace->Waiting = false; }
+void PrintCountForced(PrintCountPace *pPace, ULONG NowMs) {
+  pPace->Waiting.store(true, std::memory_order_release);
+  pPace->AnyPosted = true;
+  pPace->PostedMs = NowMs;
+}
+
+void PrintCountShown(PrintCountPace *pPace) { pPace->Waiting.store(false, std::memory_order_release); }
+
+void PrintCountRestart(PrintCountPace *pPace) {
+  pPace->Waiting = false;
+  pPace->AnyPosted = false;
+  pPace->PostedMs = 0;
+}
 
 HFILE OpenOutPut(PCSZ pPrintTo, BYTE PrintDest, APIRET *pRc) {
   HFILE hFile = QV_INVALID_HFILE;

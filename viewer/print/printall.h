@@ -28,16 +28,24 @@ struct ThreadStruct {
 };
 
 // Pacing of the walk's UM_PRINTCOUNT: a new count is posted only when the dialog has shown
-// the last one, or when PrintCountEveryMs have passed since that one was posted.
-inline constexpr ULONG PrintCountEveryMs = 100;
+// the last one and PrintCountEveryMs have passed since that one was posted. The reader sees
+// the count move twenty times a second, and the window thread repaints it no more often
+// however fast the walk runs (a repaint costs more than printing a node). The walk's last
+// count always goes.
+inline constexpr ULONG PrintCountEveryMs = 50;
 struct PrintCountPace {
   std::atomic<bool> Waiting{false};  // a count is on its way to the dialog
-  ULONG PostedMs = 0;                // when it was posted (walk thread only)
+  bool AnyPosted = false;            // a count was posted in this walk (walk thread only)
+  ULONG PostedMs = 0;                // when the last one was posted (walk thread only)
 };
 // The walk: true when a count should be posted now (it is then counted as on its way).
 bool PrintCountDue(PrintCountPace *pPace, ULONG NowMs);
+// The walk: the count on its way is posted now whatever the pace (the last one).
+void PrintCountForced(PrintCountPace *pPace, ULONG NowMs);
 // The dialog: the count on its way has been shown.
 void PrintCountShown(PrintCountPace *pPace);
+// A new walk: the first count goes at once.
+void PrintCountRestart(PrintCountPace *pPace);
 
 // Procedure of dialog 500; its creation parameter is the starting window's WindowData, whose
 // shown node is the walk's first. Starts the walk; Cancel asks it to stop and the dialog stays

@@ -80,28 +80,36 @@ std::vector<pmtest::ShownBox> BoxesShown(bool MessageBoxes, ULONG DialogId = 0) 
 
 void KeepNextDialogOpen() { pmtest::TdQueueAnswer({}); }
 
-// The walk's counts: one on its way at a time, a new one once the dialog has shown it or
-// once PrintCountEveryMs have passed, so that a fast walk cannot flood the window's queue.
-TEST(PrintAllThreads, CountsArePostedOneAtATime) {
+// The walk's counts: one on its way at a time, a new one once the dialog has shown it and
+// PrintCountEveryMs have passed, so that a fast walk neither floods the window's queue nor
+// keeps the window repainting; the last count goes whatever the pace.
+TEST(PrintAllThreads, CountsArePostedOneAtATimeAndPaced) {
+  constexpr ULONG Gap = PrintCountEveryMs;
   PrintCountPace Pace;
   const struct {
     ULONG Ms;
     bool Shown;  // the dialog shows the count on its way before this step
     bool Due;
   } Steps[] = {
-      {1000, false, true},                          // the first count goes
-      {1001, false, false},                         // the first is still on its way
-      {1099, false, false},
-      {1100, false, true},                          // a while has passed: another goes
-      {1101, true, true},                           // shown: the next goes at once
-      {1102, false, false},
-      {1101 + PrintCountEveryMs - 1, false, false},
+      {1000, false, true},              // the first count goes at once
+      {1001, false, false},             // it is still on its way
+      {1000 + 10 * Gap, false, false},  // however long it takes, no second one piles up
+      {1001 + 10 * Gap, true, true},    // shown, and the gap has passed: the next goes
+      {1002 + 10 * Gap, true, false},   // shown at once, but too soon after it
+      {1000 + 11 * Gap, false, false},
+      {1001 + 11 * Gap, false, true},   // the gap has passed
   };
   for (const auto &Step : Steps) {
     if (Step.Shown)
       PrintCountShown(&Pace);
     EXPECT_EQ(PrintCountDue(&Pace, Step.Ms), Step.Due) << Step.Ms;
   }
+  PrintCountForced(&Pace, 1002 + 11 * Gap);  // the last count, on its way at once
+  EXPECT_TRUE(Pace.Waiting);
+  PrintCountShown(&Pace);
+  EXPECT_FALSE(PrintCountDue(&Pace, 1003 + 11 * Gap));
+  PrintCountRestart(&Pace);  // a new walk's first count goes at once
+  EXPECT_TRUE(PrintCountDue(&Pace, 1003 + 11 * Gap));
 }
 
 TEST(PrintAllThreads, WholeTreeReplacesTheFileAndTheDialogClosesItself) {
