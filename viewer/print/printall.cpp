@@ -66,8 +66,10 @@ void PostNow(ULONG NodeCount, void *pContext) {
   }
 }
 
+// The clock is read at every sixteenth node only: the count is shown twenty times a second at
+// most, and a small node prints in a few microseconds.
 void PostCount(ULONG NodeCount, void *pContext) {
-  if (PrintCountDue(&CountPace, NowMs()))
+  if (NodeCount % 16 == 0 && PrintCountDue(&CountPace, NowMs()))
     PostNow(NodeCount, pContext);
 }
 

@@ -1,6 +1,7 @@
 // printnodes.cpp - Print Top and Print List, and their commands.
 #include "viewer/print/printnodes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -53,10 +54,12 @@ void Print(PSZ *pLinePtrs, ULONG NumLines, HFILE handle) {
 void AppendTitleLine(std::string &Out, PCSZ pTitle, ULONG Columns) {
   const char *p = pTitle ? pTitle : "";
   const size_t Len = strlen(p);
-  ULONG Chars = QvTextCharCount(p, Len);
+  const bool Ascii = std::all_of(p, p + Len, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  // A title of plain ASCII, the usual one, is as many characters as bytes.
+  ULONG Chars = Ascii ? static_cast<ULONG>(std::min<size_t>(Len, Columns)) : QvTextCharCount(p, Len);
   if (Chars > Columns)
     Chars = Columns;
-  Out.append(p, QvTextByteOffset(p, Len, Chars));
+  Out.append(p, Ascii ? Chars : QvTextByteOffset(p, Len, Chars));
   Out.append(Columns - Chars, '-');
   Out += LineEnd;
 }

@@ -7,53 +7,20 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
-#include "common/outbuffer.h"
 #include "linkwalk/nodewalk.h"
 #include "platform/os/os.h"
 #include "viewer/model/document.h"
 #include "viewer/print/printnodes.h"
+#include "viewer/print/printout.h"
 
 namespace {
 
-constexpr PCSZ LineEnd = "\r\n";
-constexpr PCSZ FileNotFoundStr = "File Not Found: ";
-constexpr PCSZ FileStr = "File: ";
-constexpr PCSZ NodeNotFoundStr = "**Node Not Found: ";
-
-// The walk's output: each node is gathered in Text, then put into the buffered output, which
-// writes it in blocks and keeps the first failure (a short write too). Closing it writes the
-// rest, so a stopped walk still ends after a whole node.
-class PrintOutput {
- public:
-  explicit PrintOutput(HFILE hFile) {
-    if (hFile != QV_INVALID_HFILE)
-      Open_ = StartOutPutBuffer(&Out_, hFile) != FALSE;
-  }
-  ~PrintOutput() { Close(); }
-  std::string &Text() { return Pending_; }  // append here, then call Put
-  void Put() {
-    if (Open_)
-      PutOutPut(&Out_, Pending_.data(), Pending_.size());
-    Pending_.clear();
-  }
-  // Writes what is left; the first failure of any write, 0 when all was written.
-  APIRET Close() {
-    if (Open_) {
-      FlushOutPut(&Out_);
-      EndOutPutBuffer(&Out_);
-      Open_ = false;
-      Failure_ = Out_.Failure;
-    }
-    return Failure_;
-  }
-
- private:
-  OUTPUTBUFFER Out_{};
-  bool Open_ = false;
-  APIRET Failure_ = NO_ERROR;
-  std::string Pending_;
-};
+constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view FileNotFoundStr = "File Not Found: ";
+constexpr std::string_view FileStr = "File: ";
+constexpr std::string_view NodeNotFoundStr = "**Node Not Found: ";
 
 // What Print All does with what the walk meets.
 class PrintActions : public WalkActions {
@@ -62,24 +29,28 @@ class PrintActions : public WalkActions {
                void *pContext)
       : Out_(Out), pQuit_(pQuit), pfnCount_(pfnCount), pContext_(pContext) {}
 
-  // The 77-column title line and the node's lines.
+  // The 77-column title line and the node's lines, straight into the output.
   void Node(ULONG, PCSZ LinkStr, NodeParts &Parts) override {
-    std::string &Text = Out_.Text();
-    AppendTitleLine(Text, NodeTitle(Parts, LinkStr).c_str(), PrintAllTitleColumns);
+    Title_.clear();
+    AppendTitleLine(Title_, NodeTitle(Parts, LinkStr).c_str(), PrintAllTitleColumns);
+    Out_.Put(Title_);
     for (const auto &[Offset, Len] : Parts.Lines) {
-      Text.append(Parts.Text.Data() + Offset, Len);
-      Text += LineEnd;
+      Out_.Put(Parts.Text.Data() + Offset, Len);
+      Out_.Put(LineEnd);
     }
-    Out_.Put();
   }
   void FileMissing(ULONG, const std::string &FileName) override {
-    Out_.Text() += std::string(FileNotFoundStr) + FileName + LineEnd;
-    Out_.Put();
+    Out_.Put(FileNotFoundStr);
+    Out_.Put(FileName);
+    Out_.Put(LineEnd);
   }
   void NodeMissing(ULONG, const std::string &FileName, const std::string &LinkStr,
                    const std::string &) override {
-    Out_.Text() += std::string(FileStr) + FileName + NodeNotFoundStr + LinkStr + LineEnd;
-    Out_.Put();
+    Out_.Put(FileStr);
+    Out_.Put(FileName);
+    Out_.Put(NodeNotFoundStr);
+    Out_.Put(LinkStr);
+    Out_.Put(LineEnd);
   }
   void Counted(ULONG Count) override {
     if (pfnCount_)
@@ -89,6 +60,7 @@ class PrintActions : public WalkActions {
 
  private:
   PrintOutput &Out_;
+  std::string Title_;  // scratch for the title line, kept from node to node
   const std::atomic<USHORT> *pQuit_;
   PrintCountFn pfnCount_;
   void *pContext_;

@@ -1,0 +1,65 @@
+// printout.h - Print All's output: bytes gathered in large blocks that a thread of their own
+// writes while the walk goes on.
+//
+// Writing a whole tree (tens of megabytes) costs the file system about as much as reading the
+// document does; handed to a writer, that cost no longer adds to the reader's wait. Two blocks
+// take turns: the walk fills one while the other is written. The first failed or short write
+// is kept and later blocks are dropped, as the console programs' output does.
+//
+//   PrintOutput(hFile)  an output to hFile (QV_INVALID_HFILE: everything is dropped)
+//   Put                 appends bytes
+//   Close               writes what is left and ends the writer; the first failure, 0 when all
+//                       was written (the file stays open)
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "platform/os/ostypes.h"
+
+inline constexpr std::size_t PrintBlockSize = 256 * 1024;  // bytes handed to the writer at once
+
+class PrintOutput {
+ public:
+  explicit PrintOutput(HFILE hFile);
+  ~PrintOutput() { Close(); }
+  PrintOutput(const PrintOutput &) = delete;
+  PrintOutput &operator=(const PrintOutput &) = delete;
+
+  void Put(const char *pBytes, std::size_t Len) {
+    if (Len <= PrintBlockSize - Used_) {  // the usual case: a line into the block being filled
+      std::memcpy(pFill_ + Used_, pBytes, Len);
+      Used_ += Len;
+    } else {
+      PutAcross(pBytes, Len);
+    }
+  }
+  void Put(std::string_view Text) { Put(Text.data(), Text.size()); }
+  APIRET Close();
+
+ private:
+  void PutAcross(const char *pBytes, std::size_t Len);
+  void HandOver();                                 // the filled block to the writer
+  void Write(const char *pBytes, std::size_t Len);  // one block, on whichever thread writes
+  void WriterLoop();
+
+  HFILE hFile_;
+  std::unique_ptr<char[]> Blocks_[2];
+  char *pFill_ = nullptr;  // the block being filled (walk's side)
+  std::size_t Used_ = 0;
+  bool Open_ = false;
+
+  // Shared with the writer, under Lock_.
+  std::mutex Lock_;
+  std::condition_variable Changed_;
+  const char *pPending_ = nullptr;  // a block waiting to be written, or being written
+  std::size_t PendingLen_ = 0;
+  bool Ending_ = false;
+  APIRET Failure_;  // the first failure, NO_ERROR while all is written
+  std::thread Writer_;
+};
