@@ -6,7 +6,8 @@
 // is given) and chooses Print All; the output file's last write is the instant it is closed.
 // The CPU time is that of the whole run less that of a run of the same script without Print
 // All (start-up, the destination, the state, the end). Runs with and without alternate, so both
-// see the same state of the machine; the best of each counts.
+// see the same state of the machine; the best of each counts. QV_BENCH_QVPM, when set, names
+// another qvpm to time (an earlier build, for a before-and-after in the same minutes).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -22,6 +23,11 @@
 namespace {
 
 constexpr int Repetitions = 5;  // runs of each kind per set; the best counts
+
+std::string QvpmPath() {
+  const char *p = std::getenv("QV_BENCH_QVPM");
+  return p && *p ? p : QVPM_PATH;
+}
 
 // The real-time instant a file was last written, or 0 when it is missing.
 double WrittenAt(const std::string &Path) {
@@ -62,7 +68,7 @@ QvpmRun RunQvpm(const std::string &Scratch, const std::string &Start, bool bPrin
   Env.push_back("HOME=" + Scratch);
   Env.push_back("QT_QPA_PLATFORM=offscreen");
   qvtest::SpawnRequest Req;
-  Req.Argv = {QVPM_PATH, Start};
+  Req.Argv = {QvpmPath(), Start};
   Req.pEnv = &Env;
   Req.StdOut = Scratch + "qvpm.out";
   Req.ErrToOut = true;
