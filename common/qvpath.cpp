@@ -44,8 +44,12 @@ BOOL QvFileCanBeOpened(PCSZ pPath) {
                         OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE, nullptr);
     if (rc != NO_ERROR)
         return FALSE;
+    // A device or a pipe is no source file: /dev/zero would be read for ever, a port would
+    // print. Such a name is taken as one that names nothing.
+    ULONG type = HANDTYPE_PIPE;
+    const bool regular = DosQueryHType(hf, &type, nullptr) == NO_ERROR && type == HANDTYPE_FILE;
     DosClose(hf);
-    return TRUE;
+    return regular ? TRUE : FALSE;
 }
 
 std::string QvPathFileName(PCSZ pPgmLocation) {

@@ -39,6 +39,6 @@ APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound);
 // The same along the search path list hPath (0: none) instead of hQVPath.
 APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound, ULONG hPath);
 
-// TRUE when pPath names an existing file that can be opened for reading (opened and closed
-// again at once); a directory does not count.
+// TRUE when pPath names an existing regular file that can be opened for reading (opened and
+// closed again at once); a directory, a device or a named pipe does not count.
 BOOL QvFileCanBeOpened(PCSZ pPath);

@@ -99,6 +99,15 @@ APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG ulMethod, PULONG pibActual);
 // Closes the handle. For a port fed to a command, also waits for that command to end.
 APIRET DosClose(HFILE hFile);
 
+// What an open handle reads from (DosQueryHType's *pType).
+inline constexpr ULONG HANDTYPE_FILE = 0;    // a regular file
+inline constexpr ULONG HANDTYPE_DEVICE = 1;  // a character or block device (/dev/zero, a port)
+inline constexpr ULONG HANDTYPE_PIPE = 2;    // a pipe, a named pipe or a socket
+
+// The kind of the open handle hFile in *pType; *pAttr (may be null) is 0. ERROR_INVALID_HANDLE
+// when it is not open.
+APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr);
+
 // The size and last modification time of a file: a file whose stamp changed since it was read
 // must be read again.
 struct FILESTAMP {

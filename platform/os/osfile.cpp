@@ -291,6 +291,17 @@ void FillStamp(const struct stat &st, FILESTAMP *pStamp) {
 
 }  // namespace
 
+APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr) {
+  struct stat st;
+  if (pType == nullptr) return ERROR_INVALID_PARAMETER;
+  if (fstat(static_cast<int>(hFile), &st) != 0) return ERROR_INVALID_HANDLE;
+  *pType = S_ISREG(st.st_mode) ? HANDTYPE_FILE
+           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? HANDTYPE_DEVICE
+                                                         : HANDTYPE_PIPE;
+  if (pAttr != nullptr) *pAttr = 0;
+  return NO_ERROR;
+}
+
 APIRET QvQueryFileStamp(HFILE hFile, FILESTAMP *pStamp) {
   struct stat st;
   if (pStamp == nullptr) return ERROR_INVALID_PARAMETER;

@@ -61,14 +61,27 @@ TEST_F(LocateFileTest, NamedDirectoryThenSearchPath) {
     }
 }
 
-// What cannot be opened for reading is not found at that place: the search goes on along the
-// path, and a named pipe does not hold the search up.
+// What cannot be opened for reading, or is no regular file, is not found at that place: the
+// search goes on along the path, and a named pipe or a device does not hold the search up.
 TEST_F(LocateFileTest, WhatCannotBeReadIsPassedOver) {
     LoadPath();
     std::filesystem::create_directory(dir / "docs/ONLY.TXT");
     ASSERT_EQ(mkfifo((dir / "docs/PIPE.TXT").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((dir / "path1/PIPE2.TXT").c_str(), 0600), 0);
     dir.Write("path1/PIPE.TXT", "x");
+    std::filesystem::create_symlink("/dev/zero", dir / "docs/ZERO.TXT");
+    dir.Write("path1/ZERO.TXT", "x");
+    for (const char *device : {"zero", "urandom", "null"}) {
+        GuardedPath actual;
+        EXPECT_NE(LocateFile(device, "/dev/", actual.get()), 0u) << device;
+        EXPECT_STREQ(actual.get(), "");
+        EXPECT_FALSE(QvFileCanBeOpened((std::string("/dev/") + device).c_str())) << device;
+    }
+    {
+        GuardedPath actual;
+        EXPECT_EQ(LocateFile("ZERO.TXT", (dir / "docs/").c_str(), actual.get()), 0u);
+        EXPECT_EQ(std::string(actual.get()), dir / "path1/");
+    }
     const std::string docs = dir / "docs/";
     GuardedPath actual;
     EXPECT_EQ(LocateFile("ONLY.TXT", docs.c_str(), actual.get()), 0u);

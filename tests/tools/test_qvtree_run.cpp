@@ -1,4 +1,6 @@
 // Runs of the real qvtree on small documents: the tree file and its console echo.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "runner.h"
@@ -80,6 +82,19 @@ TEST(QvtreeRun, UnendedNodesAndMissingFilesWriteNothing) {
       ";start(After)", "text", ";end(After)",
       ";start(Open)", "never ended",
   }));
+  EXPECT_EQ(TreeOf(dir), CrLf({" 0  M", "   1  After"}));
+}
+
+// A device or a named pipe is no source file: the tree goes on as past a missing file.
+TEST(QvtreeRun, DevicesAndPipesAreTakenAsMissingFiles) {
+  ScratchDir dir;
+  dir.Write("doc/MAIN.TXT", CrLf({
+      ";start(M)", "~Zero~ ~Pipe~ ~After~", ";end(M)",
+      ";start(Zero)", ";file() /dev/zero X", ";end(Zero)",
+      ";start(Pipe)", ";file() PIPE X", ";end(Pipe)",
+      ";start(After)", "text", ";end(After)",
+  }));
+  ASSERT_EQ(mkfifo((dir / "doc/PIPE").c_str(), 0600), 0);
   EXPECT_EQ(TreeOf(dir), CrLf({" 0  M", "   1  After"}));
 }
 

@@ -1,6 +1,7 @@
 // Files: open actions, reading, writing, positions, closing, letter case and `\` in names.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,32 @@ TEST(DosOpen, RefusesDirectoriesAndPipesForReadingWithoutBlocking) {
   EXPECT_EQ(hf, QV_INVALID_HFILE);
   EXPECT_EQ(Open(dir / "fifo", kOpenExisting, kReadMode, &hf), ERROR_ACCESS_DENIED);
   EXPECT_EQ(Open(dir / "sub", kReplaceOrCreate, kWriteMode, &hf), ERROR_ACCESS_DENIED);
+}
+
+TEST(DosQueryHType, TellsFilesDevicesAndPipesApart) {
+  ScratchDir dir;
+  HFILE file = QV_INVALID_HFILE, device = QV_INVALID_HFILE;
+  ASSERT_EQ(Open(dir / "plain.txt", kReplaceOrCreate, kWriteMode, &file), NO_ERROR);
+  ASSERT_EQ(Open("/dev/zero", kOpenExisting, kReadMode, &device), NO_ERROR);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const struct {
+    HFILE handle;
+    ULONG type;
+  } cases[] = {{file, HANDTYPE_FILE}, {device, HANDTYPE_DEVICE}, {static_cast<HFILE>(ends[0]), HANDTYPE_PIPE}};
+  for (const auto &c : cases) {
+    ULONG type = 99, attr = 99;
+    EXPECT_EQ(DosQueryHType(c.handle, &type, &attr), NO_ERROR);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(attr, 0u);
+  }
+  DosClose(file);
+  DosClose(device);
+  close(ends[0]);
+  close(ends[1]);
+  ULONG type = 0;
+  EXPECT_EQ(DosQueryHType(QV_INVALID_HFILE, &type, nullptr), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(DosQueryHType(file, nullptr, nullptr), ERROR_INVALID_PARAMETER);
 }
 
 TEST(DosOpen, FailedOpenLeavesAHandleThatTouchesNothing) {

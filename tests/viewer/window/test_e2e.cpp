@@ -109,6 +109,60 @@ bool EndsWith(const std::vector<std::string> &Lines, const std::string &Prefix, 
   return false;
 }
 
+// A tag naming a device or a named pipe names no source file: following its link, the
+// Index and Contents commands say "Not Found" just as for a missing file, and the document
+// search and Print All end with the same result as for a missing file.
+TEST_F(Qvpm, DevicesAndPipesNamedByTagsAreRefusedAsMissingFiles) {
+  ASSERT_EQ(mkfifo((Dir + "pipe").c_str(), 0600), 0);
+  qvtest::WriteFileBytes(Dir + "dev.txt", qvtest::CrLf({
+      ";start(Main)", ";indxf() /dev/zero X", ";toc() pipe X", "A needle. ~Zero~ ~Pipe~ ~Gone~ ~ShowZero~ ~ShowPipe~ ~ShowGone~",
+      ";end(Main)", ";start(Zero)", ";file() /dev/zero X", ";end(Zero)", ";start(Pipe)", ";file() pipe X", ";end(Pipe)",
+      ";start(Gone)", ";file() gone.txt X", ";end(Gone)", ";start(ShowZero)", ";show() /dev/zero", ";end(ShowZero)",
+      ";start(ShowPipe)", ";show() pipe", ";end(ShowPipe)", ";start(ShowGone)", ";show() gone.dat", ";end(ShowGone)"}));
+  const struct {
+    std::string Steps;  // what asks for the target
+    std::string Text;   // the message box's text, as for a missing file
+  } Cases[] = {
+      {"key Enter\n", "\\r\\nzero"},
+      {"key Right\nkey Enter\n", "\\r\\npipe"},
+      {"key Right\nkey Right\nkey Enter\n", "\\r\\ngone.txt"},
+      {"key Right\nkey Right\nkey Right\nkey Enter\n", "/dev/zero"},
+      {"key Right\nkey Right\nkey Right\nkey Right\nkey Enter\n", "pipe"},
+      {"key Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Enter\n", "gone.dat"},
+      {"answer choose 405 1\nanswer press 1\nmenu 20022\n", "\\r\\nzero"},
+      {"menu 20023\n", "\\r\\npipe"},
+  };
+  for (const auto &C : Cases) {
+    ASSERT_EQ(RunQvpm(Dir, C.Steps + "state d.txt\n", {"dev.txt"}), 0) << C.Steps;
+    const std::vector<std::string> S = ReadLines(Dir + "d.txt");
+    EXPECT_TRUE(Has(S, "node Main")) << C.Steps << Dump(S);
+    EXPECT_TRUE(Has(S, "messagebox 1 caption Quorvane/PM - Not Found - Error ")) << C.Steps << Dump(S);
+    EXPECT_TRUE(Has(S, "messagebox 1 text " + C.Text)) << C.Steps << Dump(S);
+  }
+  const std::string Printed = Dir + "all.prn";
+  ASSERT_EQ(RunQvpm(Dir,
+                    "answer type 701 needle\n"
+                    "answer press 2\n"
+                    "menu 20100\n"
+                    "idle\n"
+                    "answer check 459\n"
+                    "answer type 460 " + Printed + "\n"
+                    "answer press 1\n"
+                    "menu 20032\n"
+                    "answer wait 60\n"
+                    "menu 20044\n"
+                    "state d.txt\n",
+                    {"dev.txt"}),
+            0);
+  const std::vector<std::string> S = ReadLines(Dir + "d.txt");
+  EXPECT_TRUE(Has(S, "hits 1")) << Dump(S);
+  EXPECT_TRUE(Has(S, "hitlist done")) << Dump(S);
+  const std::string All = qvtest::ReadFile(Printed);
+  for (const char *Line : {"File Not Found: zero\r\n", "File Not Found: pipe\r\n", "File Not Found: gone.txt\r\n"})
+    EXPECT_NE(All.find(Line), std::string::npos) << Line << All;
+  std::filesystem::remove(Dir + "pipe");
+}
+
 TEST_F(Qvpm, HelpShowsTheReadersHelpNodeOnce) {
   ASSERT_EQ(RunQvpm(Dir, "key F1\nstate h1.txt\nkey F1\nstate h2.txt\nkey Esc\nstate h3.txt\n", {"main.txt"}), 0);
   std::vector<std::string> H1 = ReadLines(Dir + "h1.txt");
