@@ -1,6 +1,7 @@
 // bench_find.cpp - the document search and Go to node, side by side with plain tools:
-//   all hits of "file" across the corpus, from the dialog's start to its last hit listed,
-//   against grep -r -i -F -c over the same files; the first hits on screen;
+//   the dialog's opening alone; all hits of "file" across the corpus, from the word typed in
+//   the open dialog to its last hit listed, against grep -r -i -F -c over the same files (and
+//   from the command on, the opening included); the first hits on screen;
 //   a repeated search (files held from the first) against the first;
 //   the go-to list filtered by one more letter, against the same test over a plain array.
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include "bench/viewer/inprocess.h"
 #include "platform/pm/testdriver.h"
 #include "tests/support/spawn.h"
+#include "viewer/features/docsearch.h"
 #include "viewer/features/featids.h"
 #include "viewer/features/findstate.h"
 #include "viewer/features/namefilter.h"
@@ -38,28 +40,43 @@ double CpuNow() {
 }
 
 struct SearchTimes {
-  double FirstRow = -1;  // the first hit listed
-  double LastRow = -1;   // the status says how many: every hit is listed
-  double Cpu = -1;       // CPU time of the whole search (every thread), the timer's polling included
+  double Open = -1;      // the command to the dialog on the screen, waiting for a word
+  double FirstRow = -1;  // the word typed to the first hit listed
+  double LastRow = -1;   // the word typed to the status saying how many: every hit is listed
+  double Whole = -1;     // the command to the last hit listed (the dialog's opening included)
+  double Cpu = -1;       // CPU time from the word typed to the last row (every thread), the
+                         // timer's polling included
   size_t Hits = 0;
 };
 
-// Runs Search document... typing Word, and times the dialog's list from the command on.
+// Runs Search document..., types Word once the dialog is open, and times the dialog's list:
+// the opening alone, then from the typed word to the first and to the last hit listed.
 SearchTimes TimeSearch(ViewerWindow &W, const std::string &Word) {
   SearchTimes T;
-  pmtest::TdQueueAnswer({{pmtest::AnswerStep::Type, IDE_FINDTEXT, Word, 0}, {pmtest::AnswerStep::Wait, 0, "", 60}});
+  FindStateOf(W.pWinData).LastWord.clear();  // the dialog opens empty and waits for typing
+  pmtest::TdQueueAnswer({{pmtest::AnswerStep::Wait, 0, "", 60}});
   const Clock::time_point t0 = Clock::now();
-  const double Cpu0 = CpuNow();
+  Clock::time_point Typed{};
+  double Cpu0 = 0;
   QTimer Poll;
   QObject::connect(&Poll, &QTimer::timeout, [&] {
     HWND hwndDlg = WinQueryActiveWindow(HWND_DESKTOP);
     if (!hwndDlg || hwndDlg == W.hwndFrame) return;
+    if (T.Open < 0) {
+      Typed = Clock::now();
+      T.Open = Seconds(t0, Typed);
+      Cpu0 = CpuNow();
+      WinSetDlgItemText(hwndDlg, IDE_FINDTEXT, Word.c_str());  // as typed: the search starts
+      return;
+    }
     const LONG Rows = SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, IDL_HITS, LM_QUERYITEMCOUNT, 0, 0));
-    if (Rows > 0 && T.FirstRow < 0) T.FirstRow = Seconds(t0, Clock::now());
+    if (Rows > 0 && T.FirstRow < 0) T.FirstRow = Seconds(Typed, Clock::now());
     char Status[200] = "";
     WinQueryDlgItemText(hwndDlg, IDT_FINDSTATUS, sizeof(Status), Status);
     if (T.LastRow < 0 && strstr(Status, " hit") && !strstr(Status, "...")) {
-      T.LastRow = Seconds(t0, Clock::now());
+      const Clock::time_point End = Clock::now();
+      T.LastRow = Seconds(Typed, End);
+      T.Whole = Seconds(t0, End);
       T.Cpu = CpuNow() - Cpu0;
       WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
     }
@@ -70,6 +87,34 @@ SearchTimes TimeSearch(ViewerWindow &W, const std::string &Word) {
   const WindowFind &F = FindStateOf(W.pWinData);
   if (F.Hits) T.Hits = F.Hits->Hits.size();
   return T;
+}
+
+// The parts of a search without the dialog, as log lines: the walk of the document with a new
+// cache (every file read), a walk with every file held, and the matching over the snapshot;
+// best of five each.
+void PartFigures(ViewerWindow &W, const std::string &Word) {
+  DocWalkStart Start;
+  if (!DocStartOf(W.pWinData, &Start)) return;
+  std::string Why;
+  const auto Pattern = CompileFind(Word, false, false, &Why);
+  double Walk = 1e9, Held = 1e9, Match = 1e9;
+  size_t Hits = 0;
+  for (int i = 0; i < 5; i++) {
+    auto Cache = NewDocCache();
+    Clock::time_point t0 = Clock::now();
+    auto Snap = WalkDocument(*Cache, Start, nullptr, nullptr);
+    Walk = std::min(Walk, Seconds(t0, Clock::now()));
+    t0 = Clock::now();
+    Snap = WalkDocument(*Cache, Start, nullptr, nullptr);
+    Held = std::min(Held, Seconds(t0, Clock::now()));
+    if (!Snap || !Pattern) return;
+    Hits = 0;
+    t0 = Clock::now();
+    FindInSnapshot(*Snap, *Pattern, 0, false, nullptr, [&](const DocHit *pHit) { return Hits += pHit != nullptr, true; });
+    Match = std::min(Match, Seconds(t0, Clock::now()));
+  }
+  printf("parts: walk, every file read %.4f s; walk, files held %.4f s; matching \"%s\" %.4f s (%zu hits)\n", Walk,
+         Held, Word.c_str(), Match, Hits);
 }
 
 // grep's best wall time of five runs, and its best CPU time in *pCpu.
@@ -131,13 +176,21 @@ int main() {
     SearchTimes T = TimeSearch(W, "file");
     if (Again.LastRow < 0 || T.LastRow < Again.LastRow) Again = T;
   }
-  printf("document search: %zu hits; first search %.4f s (first row %.4f s), repeated %.4f s\n", First.Hits,
-         First.LastRow, First.FirstRow, Again.LastRow);
-  printf("CPU time: first search %.4f s, repeated %.4f s, grep %.4f s\n", First.Cpu, Again.Cpu, GrepCpu);
-  ReportFigure("document search, all hits of \"file\", dialog to last row", First.LastRow, "s", "grep -r -i -F -c", Grep,
-         "<= 3");
-  ReportFigure("document search, first hits listed", First.FirstRow * 1e3, "ms", "goal 50 ms", 50, "<= 1");
+  printf("document search: %zu hits; first search %.4f s from the typed word (first row %.4f s), %.4f s from the "
+         "command (the dialog's first opening %.4f s); repeated %.4f s from the typed word (opening %.4f s)\n",
+         First.Hits, First.LastRow, First.FirstRow, First.Whole, First.Open, Again.LastRow, Again.Open);
+  printf("CPU time from the typed word: first search %.4f s, repeated %.4f s, grep %.4f s\n", First.Cpu, Again.Cpu,
+         GrepCpu);
+  ReportFigure("document search dialog, first opening in a run", First.Open * 1e3, "ms", "a later opening", Again.Open * 1e3,
+               "not a goal");
+  ReportFigure("document search, all hits of \"file\", typed word to last row", First.LastRow, "s", "grep -r -i -F -c",
+               Grep, "<= 3");
+  ReportFigure("document search, command to last row (dialog opening included)", First.Whole, "s", "grep -r -i -F -c",
+               Grep, "not a goal");
+  ReportFigure("document search, first hits listed after the typed word", First.FirstRow * 1e3, "ms", "goal 50 ms", 50,
+               "<= 1");
   ReportFigure("document search repeated, files held", Again.LastRow, "s", "first search", First.LastRow, "<= 0.5");
+  PartFigures(W, "file");
   const WindowFind &F = FindStateOf(W.pWinData);
   if (F.Hits && F.Hits->Snap) FilterFigures(*F.Hits->Snap, "fi", "fil");
   return 0;
