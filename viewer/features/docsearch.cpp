@@ -1,17 +1,21 @@
-// docsearch.cpp - RE2 behind the document search.
+// docsearch.cpp - RE2 and the plain word matcher behind the document search.
 //
-// A plain word becomes a literal pattern, so RE2 looks for it with its fast literal search.
-// Byte offsets of matches are turned into character columns of the UTF-8 line.
+// A plain word is found by the plain word matcher where it finds what RE2 would (plainword.h),
+// else it becomes a literal pattern for RE2; a regular expression is RE2's. Byte offsets of
+// matches are turned into character columns of the UTF-8 line.
 #include "viewer/features/docsearch.h"
 
 #include <re2/re2.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/os/chartext.h"
+#include "viewer/features/plainword.h"
 
 struct FindPattern {
   std::unique_ptr<RE2> Re;
+  std::optional<PlainWord> Plain;  // the word, when it can be found without RE2
 };
 
 std::shared_ptr<const FindPattern> CompileFind(const std::string &Text, bool bMatchCase, bool bRegex,
@@ -28,6 +32,7 @@ std::shared_ptr<const FindPattern> CompileFind(const std::string &Text, bool bMa
     if (pWhy) *pWhy = Pattern->Re->error();
     return nullptr;
   }
+  if (!bRegex && PlainWordServes(Text, bMatchCase)) Pattern->Plain.emplace(Text, bMatchCase);
   return Pattern;
 }
 
@@ -68,9 +73,26 @@ ULONG CharsIn(const char *p, size_t n) {
   return Count;
 }
 
+// Every hit of the plain word in the node's text, left to right; the lines are passed on the
+// way, as hits come in order. FALSE when Found said stop.
+bool FindWordInNode(const PlainWord &Word, const DocNode &Node, ULONG f, ULONG n, const HitFn &Found) {
+  const std::string &Text = Node.Text;
+  ULONG l = 0;
+  for (size_t Begin = Word.Find(Text.data(), Text.size(), 0); Begin < Text.size();
+       Begin = Word.Find(Text.data(), Text.size(), Begin + Word.Size())) {
+    while (l + 1 < Node.Lines.size() && Node.Lines[l + 1].Begin <= Begin) l++;
+    const DocLine &Line = Node.Lines[l];
+    DocHit Hit{f, n, l, CharsIn(Text.data() + Line.Begin, Begin - Line.Begin), CharsIn(Text.data() + Begin, Word.Size())};
+    if (!Found(&Hit)) return false;
+  }
+  return true;
+}
+
 // Every hit in the node's text, one search over all its lines; a match that runs over a line's
 // end (a class that takes the line end) counts up to that end. FALSE when Found said stop.
 bool FindInNode(const FindPattern &Pattern, const DocNode &Node, ULONG f, ULONG n, const HitFn &Found) {
+  if (Pattern.Plain && Pattern.Plain->ServesText(Node.Text.data(), Node.Text.size()))
+    return FindWordInNode(*Pattern.Plain, Node, f, n, Found);
   const std::string &Text = Node.Text;
   const re2::StringPiece Whole(Text.data(), Text.size());
   re2::StringPiece Match;

@@ -17,6 +17,10 @@
 #include <set>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/filebuff.h"
 #include "common/general.h"
 #include "common/linktarg.h"
@@ -68,19 +72,50 @@ BYTE ViewLevelOf(PCSZ pParam) {
   return Level;
 }
 
+// Appends a line already in UTF-8 (n bytes at p) to the node's text.
+void AppendUtf8Line(DocNode &Node, PCSZ p, size_t n, ULONG Row, ULONG FileLine) {
+  const ULONG Begin = static_cast<ULONG>(Node.Text.size());
+  Node.Text.append(p, n);
+  Node.Text += '\n';
+  Node.Lines.push_back(DocLine{Begin, static_cast<ULONG>(n), Row, FileLine});
+}
+
 // Appends a line (n bytes at p, its own UTF-8 or code page 850) to the node's text in UTF-8.
 void AppendLine(DocNode &Node, PCSZ p, size_t n, ULONG Row, ULONG FileLine) {
-  const ULONG Begin = static_cast<ULONG>(Node.Text.size());
   if (QvTextIsUtf8(p, n)) {
-    Node.Text.append(p, n);
-  } else {
-    size_t Len = 0;
-    PSZ pCopy = QvTextToUtf8(p, n, &Len);
-    if (pCopy) Node.Text.append(pCopy, Len);
-    free(pCopy);
+    AppendUtf8Line(Node, p, n, Row, FileLine);
+    return;
   }
-  Node.Lines.push_back(DocLine{Begin, static_cast<ULONG>(Node.Text.size() - Begin), Row, FileLine});
-  Node.Text += '\n';
+  size_t Len = 0;
+  PSZ pCopy = QvTextToUtf8(p, n, &Len);
+  AppendUtf8Line(Node, pCopy ? pCopy : "", pCopy ? Len : 0, Row, FileLine);
+  free(pCopy);
+}
+
+#if defined(__SSE2__)
+// Bit k set when byte k of the 16 at p needs more than a copy to be shown: a marker, a NUL or a
+// byte outside ASCII.
+unsigned SpecialBytesIn(PCSZ p) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  const __m128i Marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('~')), _mm_cmpeq_epi8(b, _mm_set1_epi8('^'))),
+                                     _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('`')), _mm_cmpeq_epi8(b, _mm_setzero_si128())));
+  return static_cast<unsigned>(_mm_movemask_epi8(Marks) | _mm_movemask_epi8(b));
+}
+#endif
+
+// TRUE when the n bytes at p are shown as they stand: plain ASCII without NUL and without link
+// or highlight markers, as most text lines are.
+bool ShownAsItStands(PCSZ p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16)
+    if (SpecialBytesIn(p + i)) return false;
+#endif
+  for (; i < n; i++) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c == 0 || c >= 0x80 || c == '~' || c == '^' || c == '`') return false;
+  }
+  return true;
 }
 
 // A node being read.
@@ -93,11 +128,20 @@ struct OpenNode {
   bool Show = false;
 };
 
+// The shown form of the line being read, made once for all the nodes open around it.
+struct ShownLine {
+  PCSZ p = nullptr;        // its bytes (in the line itself or in Room), UTF-8
+  size_t n = 0;
+  bool Made = false;
+  std::string Room;        // where a line with markup, NUL or other bytes than ASCII is rewritten
+  std::string Utf8Room;    // where a line in code page 850 is turned into UTF-8
+};
+
 struct FileReader {
   DocFile &File;
   std::vector<OpenNode> Open;
   ULONG LineNo = 0;
-  std::string Shown;  // room for one line's shown form
+  ShownLine Shown;
   ULONG hSearchPath;  // where ;show() files without a directory are looked for
   const DocReadLimit &Limit;  // where ;show() files may lie
   FileReader(DocFile &f, ULONG hPath, const DocReadLimit &L) : File(f), hSearchPath(hPath), Limit(L) {}
@@ -107,16 +151,33 @@ bool MayRead(const DocReadLimit &Limit, const std::string &Path) {
   return Limit.Anywhere || PathInFolders(Path.c_str(), Limit.Folders);
 }
 
-void AddTextLine(OpenNode &N, PCSZ pLine, ULONG FileLine, std::string &Shown) {
+// Makes the shown form of the n bytes at pLine (NUL-terminated after them): the line up to a NUL
+// it holds, markers removed, in UTF-8. The line is rewritten in a copy of its own: a node inside
+// another reads the same line too.
+void MakeShown(ShownLine &S, PCSZ pLine, size_t n) {
+  S.Made = true;
+  if (ShownAsItStands(pLine, n)) {
+    S.p = pLine;
+    S.n = n;
+    return;
+  }
+  S.Room.assign(pLine, strlen(pLine));
+  S.n = ScanLinkMarkupN(S.Room.data(), S.Room.size(), [](PCSZ, void *) {}, nullptr);
+  S.p = S.Room.data();
+  if (QvTextIsUtf8(S.p, S.n)) return;
+  size_t Len = 0;
+  PSZ pCopy = QvTextToUtf8(S.p, S.n, &Len);
+  S.Utf8Room.assign(pCopy ? pCopy : "", pCopy ? Len : 0);
+  free(pCopy);
+  S.p = S.Utf8Room.data();
+  S.n = S.Utf8Room.size();
+}
+
+void AddTextLine(OpenNode &N, PCSZ pLine, size_t n, ULONG FileLine, ShownLine &Shown) {
   const ULONG Row = N.Row++;
-  if (N.Show || N.Node.Redirect || !*pLine) return;
-  // The line is rewritten into its shown form in a copy of its own: a node inside another
-  // reads the same line too.
-  const size_t n = strlen(pLine);
-  Shown.assign(pLine, n);
-  ScanLinkMarkupN(Shown.data(), n, [](PCSZ, void *) {}, nullptr);
-  const size_t m = strlen(Shown.c_str());
-  if (m) AppendLine(N.Node, Shown.data(), m, Row, FileLine);
+  if (N.Show || N.Node.Redirect || !n || !*pLine) return;
+  if (!Shown.Made) MakeShown(Shown, pLine, n);
+  if (Shown.n) AppendUtf8Line(N.Node, Shown.p, Shown.n, Row, FileLine);
 }
 
 // The lines of a ;show() file, as the node's whole text (no markup is taken from them): the
@@ -179,14 +240,16 @@ void StartNode(FileReader &R, PCSZ pLine) {
   R.Open.push_back(std::move(N));
 }
 
-// bPiece: a later piece of a line cut for its length, text whatever it begins with.
-void TakeLine(FileReader &R, PCSZ pLine, bool bPiece) {
+// The line is n bytes at pLine, NUL-terminated after them. bPiece: a later piece of a line cut
+// for its length, text whatever it begins with.
+void TakeLine(FileReader &R, PCSZ pLine, size_t n, bool bPiece) {
   const bool Tag = !bPiece && pLine[0] == ';';
+  R.Shown.Made = false;
   // Every open node takes the line first: a start line inside a node is that node's comment.
   for (size_t k = 0; k < R.Open.size();) {
     OpenNode &N = R.Open[k];
     if (!Tag) {
-      AddTextLine(N, pLine, R.LineNo, R.Shown);
+      AddTextLine(N, pLine, n, R.LineNo, R.Shown);
     } else if (IsEndOf(pLine, N.Node.Name)) {
       EndNode(R, k);
       continue;
@@ -212,10 +275,14 @@ bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const D
   FileReader R(File, hSearchPath, Limit);
   while (!FBDone(pFBI)) {
     if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
-    PSZ pLine = GetNextLine(pFBI, Buffer.data());
-    if (!pLine) continue;
+    ULONG n = 0;
+    PCSZ pText = FBNextLineInPlace(pFBI, &n);
+    if (!pText) continue;
+    // A copy of the line's own, NUL-terminated, as the tag readers take it.
+    memcpy(Buffer.data(), pText, n);
+    Buffer[n] = '\0';
     R.LineNo++;
-    TakeLine(R, pLine, FBContinuedPiece(pFBI) != FALSE);
+    TakeLine(R, Buffer.data(), n, FBContinuedPiece(pFBI) != FALSE);
   }
   FBClose(pFBI);
   SortByStart(File);
@@ -238,6 +305,7 @@ struct WaveFile {
   std::shared_ptr<const DocFile> File;  // the cached one, or the one read; null when unreadable
   bool Read = false;                    // read by this walk
   bool Done = false;                    // Read or taken from the cache: File is final
+  bool Ready = false;                   // Done, and the caller's work on the reading threads done
   ULONG hSearchPath = 0;                // the document's search path
   const DocReadLimit *pLimit = nullptr;  // where its ;show() files may lie
 };
@@ -265,14 +333,21 @@ void ReadWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
 }
 
 // The files of one round of the walk: those the cache lacks are read side by side, each by a
-// thread of a small crew, and handed to Take in their order as soon as each and those before
-// it are there, so that the first file's search need not wait for the last to be read.
+// thread of a small crew, which also does the caller's work on each file (held ones too), and
+// they are handed to the walk in their order as soon as each and those before it are there, so
+// that the first file's hits need not wait for the last file to be read. The first file is
+// taken first, then the largest: the round ends when its largest file is done.
 class Wave {
  public:
-  Wave(std::vector<WaveFile> &Files, const std::atomic<bool> *pCancel) : Files_(Files), pCancel_(pCancel) {
-    for (size_t k = 0; k < Files.size(); k++)
-      if (!Files[k].Done) ToRead_.push_back(k);
-    const size_t Crew = std::min<size_t>(ToRead_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+  Wave(std::vector<WaveFile> &Files, const std::atomic<bool> *pCancel, const DocFileFn &OnEachFile)
+      : Files_(Files), pCancel_(pCancel), OnEachFile_(OnEachFile) {
+    for (size_t k = 0; k < Files.size(); k++) {
+      if (!Files[k].Done || (OnEachFile && Files[k].File)) ToDo_.push_back(k);
+      else Files[k].Ready = true;
+    }
+    if (ToDo_.size() > 2)
+      std::stable_sort(ToDo_.begin() + 1, ToDo_.end(), [&](size_t a, size_t b) { return Files[a].Size > Files[b].Size; });
+    const size_t Crew = std::min<size_t>(ToDo_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     for (size_t c = 0; c < Crew; c++) Crew_.emplace_back([this] { Work(); });
   }
   ~Wave() {
@@ -281,23 +356,25 @@ class Wave {
   // Waits for file k.
   WaveFile &At(size_t k) {
     std::unique_lock<std::mutex> Hold(Lock_);
-    Ready_.wait(Hold, [&] { return Files_[k].Done; });
+    Ready_.wait(Hold, [&] { return Files_[k].Ready; });
     return Files_[k];
   }
 
  private:
   void Work() {
-    for (size_t i; (i = Next_++) < ToRead_.size();) {
-      WaveFile &W = Files_[ToRead_[i]];
-      ReadWaveFile(W, pCancel_);
+    for (size_t i; (i = Next_++) < ToDo_.size();) {
+      WaveFile &W = Files_[ToDo_[i]];
+      if (!W.Done) ReadWaveFile(W, pCancel_);
+      if (OnEachFile_ && W.File && !(pCancel_ && pCancel_->load())) OnEachFile_(W.File);
       std::lock_guard<std::mutex> Hold(Lock_);
-      W.Done = true;
+      W.Done = W.Ready = true;
       Ready_.notify_all();
     }
   }
   std::vector<WaveFile> &Files_;
   const std::atomic<bool> *pCancel_;
-  std::vector<size_t> ToRead_;
+  const DocFileFn &OnEachFile_;
+  std::vector<size_t> ToDo_;
   std::atomic<size_t> Next_{0};
   std::mutex Lock_;
   std::condition_variable Ready_;
@@ -336,7 +413,7 @@ bool Cancelled(const std::atomic<bool> *pCancel) { return pCancel && pCancel->lo
 // order and read side by side; what they lead to waits for the next round, so that the order is
 // the one a walk of one file at a time gives (breadth first).
 bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<bool> *pCancel,
-              DocWalkProgress *pProgress, const DocFileFn &OnFile) {
+              DocWalkProgress *pProgress, const DocFileFn &OnFile, const DocFileFn &OnEachFile) {
   while (!W.Queue.empty()) {
     if (Cancelled(pCancel)) return false;
     std::vector<WaveFile> Files;
@@ -358,7 +435,7 @@ bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<boo
       TakeFromCache(Cache, F);
       Files.push_back(std::move(F));
     }
-    Wave Round(Files, pCancel);
+    Wave Round(Files, pCancel, OnEachFile);
     for (size_t k = 0; k < Files.size(); k++) {
       WaveFile &F = Round.At(k);
       if (Cancelled(pCancel)) return false;
@@ -382,7 +459,8 @@ std::shared_ptr<DocCache> NewDocCache() { return std::make_shared<DocCache>(); }
 
 std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkStart &Start,
                                                 const std::atomic<bool> *pCancel,
-                                                DocWalkProgress *pProgress, const DocFileFn &OnFile) {
+                                                DocWalkProgress *pProgress, const DocFileFn &OnFile,
+                                                const DocFileFn &OnEachFile) {
   std::lock_guard<std::mutex> Guard(Cache.Lock);
   auto Snap = std::make_shared<DocSnapshot>();
   if (Cache.Anywhere != Start.Limit.Anywhere) {  // what a ;show() node holds depends on the limit
@@ -393,10 +471,10 @@ std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkSt
   W.hSearchPath = Start.hSearchPath;
   W.pLimit = &Start.Limit;
   W.Queue.emplace_back(Start.File, Start.Dir);
-  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile)) return nullptr;
+  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile, OnEachFile)) return nullptr;
   for (const std::string &Line : Start.LookUpLines)
     if (PCSZ pRest = AfterFileTag(Line.c_str())) Enqueue(W, pRest, Start.Dir);
-  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile)) return nullptr;
+  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile, OnEachFile)) return nullptr;
   return Snap;
 }
 

@@ -101,9 +101,14 @@ using DocFileFn = std::function<void(const std::shared_ptr<const DocFile> &File)
 
 // Walks the document from Start, reading only files not held in Cache or changed since, and
 // returns the snapshot; null when *pCancel was set meanwhile. pProgress and OnFile may be null.
+// OnFile is called on the walk's thread, file after file in walk order. OnEachFile, when given,
+// is called first for every file, read or held, on the threads that read the files of a round
+// side by side (several at once, in no set order): work done there for a file (matching it) is
+// done before OnFile is called with the file.
 std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkStart &Start,
                                                 const std::atomic<bool> *pCancel,
-                                                DocWalkProgress *pProgress, const DocFileFn &OnFile = nullptr);
+                                                DocWalkProgress *pProgress, const DocFileFn &OnFile = nullptr,
+                                                const DocFileFn &OnEachFile = nullptr);
 
 // TRUE when a node's text may be searched by a reader of level UserLevel who has (PassWordGiven)
 // or has not given a password: never for a password node, only up to the reader's level for a

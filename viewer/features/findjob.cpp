@@ -1,7 +1,8 @@
 // findjob.cpp - the worker thread of the document walk and search.
 //
-// Hits are handed to the list in small batches, the first at once, so that the dialog shows
-// the first ones while the rest of the document is still being read. The reader's level is
+// Each file is matched on a thread of the walk's reading crew; its hits go to the list file by
+// file in walk order, the first at once, so that the dialog shows the first ones while the rest
+// of the document is still being read. The reader's level is
 // taken when the job starts: the password dialog never runs off the main thread.
 #include "viewer/features/findjob.h"
 
@@ -16,7 +17,6 @@ namespace {
 std::atomic<int> RunningJobs{0};
 
 constexpr auto NewsInterval = std::chrono::milliseconds(30);  // least time between two posts
-constexpr size_t BatchSize = 64;                               // hits handed over at once
 
 std::atomic<HMQ> hmqMain{0};  // the main thread's queue, woken at a job's end when no window listens
 
@@ -29,6 +29,31 @@ void PostNews(FindJob &Job, bool Last) {
   }
   if (Last || !Job.NewsWaiting.exchange(true)) WinPostMsg(hwnd, UM_FINDNEWS, 0, 0);
 }
+
+// The hits of one file, found on a reading thread before the walk hands the file on.
+struct FileHits {
+  std::vector<DocHit> Hits;  // numbered as file 0: the walk gives the file its number
+  ULONG Skipped = 0;
+};
+
+// The files matched and not yet handed on, by file.
+struct MatchedFiles {
+  std::mutex Lock;
+  std::map<const DocFile *, FileHits> Of;
+
+  void Put(const DocFile *pFile, FileHits &&Hits) {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Of[pFile] = std::move(Hits);
+  }
+  FileHits Take(const DocFile *pFile) {
+    std::lock_guard<std::mutex> Guard(Lock);
+    auto It = Of.find(pFile);
+    if (It == Of.end()) return FileHits{};
+    FileHits Hits = std::move(It->second);
+    Of.erase(It);
+    return Hits;
+  }
+};
 
 struct Batcher {
   FindJob &Job;
@@ -51,14 +76,15 @@ struct Batcher {
     Posted = true;
     PostNews(Job, false);
   }
-  // The window hears of the first hits at once, then at most once an interval, so that its
-  // queue has time to be idle (to paint, to take the reader's typing) in a search of many hits.
-  bool Take(const DocHit *pHit) {
-    if (pHit) Pending.push_back(*pHit);
-    else Skipped++;
-    const bool Due = !Posted || std::chrono::steady_clock::now() - LastPost >= NewsInterval;
-    if (Due || Pending.size() >= BatchSize) Flush(Due);
-    return true;
+  // The hits of file f. The window hears of the first hits at once, then at most once an
+  // interval, so that its queue has time to be idle (to paint, to take the reader's typing) in a
+  // search of many hits; the list itself takes them at once.
+  void Take(FileHits &&File, ULONG f) {
+    for (DocHit &Hit : File.Hits) Hit.File = f;
+    Pending.insert(Pending.end(), File.Hits.begin(), File.Hits.end());
+    Skipped += File.Skipped;
+    if (Pending.empty() && !Skipped) return;
+    Flush(!Posted || std::chrono::steady_clock::now() - LastPost >= NewsInterval);
   }
 };
 
@@ -70,21 +96,35 @@ struct JobInput {
   bool PassWordGiven = false;
 };
 
-// Each file is searched as soon as the walk has it, so the first hits come before the rest of
-// the document has been read.
+// Each file is matched on the thread that read it (or that took it from the cache), side by
+// side with the other files of its round; the walk then hands the files' hits to the list in
+// walk order, so the first hits come before the rest of the document has been read.
 void RunJob(FindJob &Job, const JobInput &In) {
   Batcher B{Job, {}, 0, {}, false};
-  WalkDocument(*In.Cache, In.Start, &Job.Cancel, &Job.Progress, [&](const std::shared_ptr<const DocFile> &File) {
-    ULONG f = 0;
-    {
-      std::lock_guard<std::mutex> Guard(Job.List->Lock);
-      f = static_cast<ULONG>(Job.List->Snap->Files.size());
-      Job.List->Snap->Files.push_back(File);
-    }
-    if (In.Pattern)
-      FindInFile(*File, f, *In.Pattern, In.UserLevel, In.PassWordGiven, &Job.Cancel,
-                 [&B](const DocHit *pHit) { return B.Take(pHit); });
-  });
+  MatchedFiles Matched;
+  DocFileFn Match;
+  if (In.Pattern)
+    Match = [&](const std::shared_ptr<const DocFile> &File) {
+      FileHits Found;
+      FindInFile(*File, 0, *In.Pattern, In.UserLevel, In.PassWordGiven, &Job.Cancel, [&Found](const DocHit *pHit) {
+        if (pHit) Found.Hits.push_back(*pHit);
+        else Found.Skipped++;
+        return true;
+      });
+      Matched.Put(File.get(), std::move(Found));
+    };
+  WalkDocument(
+      *In.Cache, In.Start, &Job.Cancel, &Job.Progress,
+      [&](const std::shared_ptr<const DocFile> &File) {
+        ULONG f = 0;
+        {
+          std::lock_guard<std::mutex> Guard(Job.List->Lock);
+          f = static_cast<ULONG>(Job.List->Snap->Files.size());
+          Job.List->Snap->Files.push_back(File);
+        }
+        if (In.Pattern) B.Take(Matched.Take(File.get()), f);
+      },
+      Match);
   B.Flush(false);
   {
     std::lock_guard<std::mutex> Guard(Job.List->Lock);
