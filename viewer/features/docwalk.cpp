@@ -72,12 +72,16 @@ BYTE ViewLevelOf(PCSZ pParam) {
   return Level;
 }
 
-// Appends a line already in UTF-8 (n bytes at p) to the node's text.
+// Appends a line already in UTF-8 (n bytes at p) to a node's text and lines.
+void AppendUtf8Line(std::string &Text, std::vector<DocLine> &Lines, PCSZ p, size_t n, ULONG Row, ULONG FileLine) {
+  const ULONG Begin = static_cast<ULONG>(Text.size());
+  Text.append(p, n);
+  Text += '\n';
+  Lines.push_back(DocLine{Begin, static_cast<ULONG>(n), Row, FileLine});
+}
+
 void AppendUtf8Line(DocNode &Node, PCSZ p, size_t n, ULONG Row, ULONG FileLine) {
-  const ULONG Begin = static_cast<ULONG>(Node.Text.size());
-  Node.Text.append(p, n);
-  Node.Text += '\n';
-  Node.Lines.push_back(DocLine{Begin, static_cast<ULONG>(n), Row, FileLine});
+  AppendUtf8Line(Node.Text, Node.Lines, p, n, Row, FileLine);
 }
 
 // Appends a line (n bytes at p, its own UTF-8 or code page 850) to the node's text in UTF-8.
@@ -126,6 +130,16 @@ struct OpenNode {
   bool HasSeclvl = false;
   std::string ShowFile;     // the ;show() parameter, the last one counts
   bool Show = false;
+  bool InRoom = false;      // its lines go to the reader's room until it ends
+};
+
+// Where the lines of a node are gathered while it is read: the room, used by one node at a
+// time and kept for the next, so that a node's text is allocated once, at its size, instead of
+// growing line by line. A node that begins while another holds the room gathers its own.
+struct NodeRoom {
+  std::string Text;
+  std::vector<DocLine> Lines;
+  bool Taken = false;
 };
 
 // The shown form of the line being read, made once for all the nodes open around it.
@@ -142,6 +156,7 @@ struct FileReader {
   std::vector<OpenNode> Open;
   ULONG LineNo = 0;
   ShownLine Shown;
+  NodeRoom Room;
   ULONG hSearchPath;  // where ;show() files without a directory are looked for
   const DocReadLimit &Limit;  // where ;show() files may lie
   FileReader(DocFile &f, ULONG hPath, const DocReadLimit &L) : File(f), hSearchPath(hPath), Limit(L) {}
@@ -173,11 +188,13 @@ void MakeShown(ShownLine &S, PCSZ pLine, size_t n) {
   S.n = S.Utf8Room.size();
 }
 
-void AddTextLine(OpenNode &N, PCSZ pLine, size_t n, ULONG FileLine, ShownLine &Shown) {
+void AddTextLine(OpenNode &N, PCSZ pLine, size_t n, ULONG FileLine, ShownLine &Shown, NodeRoom &Room) {
   const ULONG Row = N.Row++;
   if (N.Show || N.Node.Redirect || !n || !*pLine) return;
   if (!Shown.Made) MakeShown(Shown, pLine, n);
-  if (Shown.n) AppendUtf8Line(N.Node, Shown.p, Shown.n, Row, FileLine);
+  if (!Shown.n) return;
+  if (N.InRoom) AppendUtf8Line(Room.Text, Room.Lines, Shown.p, Shown.n, Row, FileLine);
+  else AppendUtf8Line(N.Node, Shown.p, Shown.n, Row, FileLine);
 }
 
 // The lines of a ;show() file, as the node's whole text (no markup is taken from them): the
@@ -220,6 +237,13 @@ void ApplyTag(FileReader &R, OpenNode &N, PCSZ pLine) {
 void EndNode(FileReader &R, size_t k) {
   OpenNode &N = R.Open[k];
   if (!N.HasTitle) N.Node.Title = N.Node.Name.substr(0, N.Node.Name.find(";;"));
+  if (N.InRoom) {
+    N.Node.Text.assign(R.Room.Text);
+    N.Node.Lines.assign(R.Room.Lines.begin(), R.Room.Lines.end());
+    R.Room.Text.clear();
+    R.Room.Lines.clear();
+    R.Room.Taken = false;
+  }
   if (N.Show && !N.Node.Redirect) {
     N.Node.Lines.clear();
     N.Node.Text.clear();
@@ -237,6 +261,8 @@ void StartNode(FileReader &R, PCSZ pLine) {
   OpenNode N;
   N.Node.Name = Name;
   N.Node.StartLine = R.LineNo;
+  N.InRoom = !R.Room.Taken;
+  R.Room.Taken = true;
   R.Open.push_back(std::move(N));
 }
 
@@ -249,7 +275,7 @@ void TakeLine(FileReader &R, PCSZ pLine, size_t n, bool bPiece) {
   for (size_t k = 0; k < R.Open.size();) {
     OpenNode &N = R.Open[k];
     if (!Tag) {
-      AddTextLine(N, pLine, n, R.LineNo, R.Shown);
+      AddTextLine(N, pLine, n, R.LineNo, R.Shown, R.Room);
     } else if (IsEndOf(pLine, N.Node.Name)) {
       EndNode(R, k);
       continue;
