@@ -2,6 +2,8 @@
 // filter, on a small document of three files, a lookup file and protected nodes.
 #include <gtest/gtest.h>
 
+#include <re2/re2.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -228,6 +230,50 @@ TEST_F(DocWalk, MatchingByWordCaseAndExpression) {
   EXPECT_FALSE(CompileFind("(unclosed", false, true, &Why));
   EXPECT_FALSE(Why.empty());
   EXPECT_TRUE(CompileFind("(unclosed", false, false, &Why));  // a plain word takes any text
+}
+
+// Lines as shown, whatever path their bytes take: plain ASCII as it stands, markup rewritten, a
+// NUL ending the line, code page 850 turned into UTF-8 (judged on the shown form, so a stray byte
+// in a hidden part leaves the line UTF-8), and nodes that overlap or hold a ;show() tag after
+// lines of text.
+TEST_F(DocWalk, LinesAreReadAsShownWhateverTheyHold) {
+  Write("tricky.txt", {";start(Outer)", "plain line", "`high` ^caret^ ~link;;hidden~", std::string("cut\0off", 7),
+                       "caf\x82 in code page 850", "~a;;b\xFF~ stays UTF-8 \xE2\x80\x98q\xE2\x80\x99",
+                       ";start(Inner)", "both take this", ";end(Outer)", "only the inner one", ";end(Inner)",
+                       ";start(Late show)", "text before the tag", ";show() shown.dat", ";end(Late show)",
+                       ";start(After)", "the room is free again", ";end(After)"});
+  auto Snap = WalkDocument(*Cache, DocWalkStart{Dir, "tricky.txt", {}, 0, {}}, nullptr, nullptr);
+  ASSERT_TRUE(Snap);
+  auto Shown = [&](const char *Name) {
+    std::vector<std::string> Out;
+    if (const DocNode *pNode = NodeNamed(*Snap, Name))
+      for (const DocLine &L : pNode->Lines) Out.push_back(std::to_string(L.Row) + " " + LineText(*pNode, L));
+    return Out;
+  };
+  EXPECT_EQ(Shown("Outer"), (std::vector<std::string>{"0 plain line", "1 high  caret  link", "2 cut",
+                                                      "3 caf\xC3\xA9 in code page 850",
+                                                      "4 a stays UTF-8 \xE2\x80\x98q\xE2\x80\x99", "5 both take this"}));
+  EXPECT_EQ(Shown("Inner"), (std::vector<std::string>{"0 both take this", "1 only the inner one"}));
+  EXPECT_EQ(Shown("Late show"), (std::vector<std::string>{"0 the ~file~ shown as it is, needle"}));
+  EXPECT_EQ(Shown("After"), (std::vector<std::string>{"0 the room is free again"}));
+}
+
+// A plain word is found without RE2 where that finds the same: the hits of each word equal those
+// of the word written as a regular expression (which RE2 always matches), in the fixture and in
+// a node holding the characters RE2's case folding adds to 'k' and 's'.
+TEST_F(DocWalk, PlainWordsFindWhatTheSameWordAsAnExpressionFinds) {
+  Write("late.txt", {";start(Late)", "a late needle, \xC3\xA9t\xC3\xA9 needle", "5 \xE2\x84\xAA and \xC5\xBFo on",
+                     "NEEDLE at the end: needle", "needle", ";end(Late)"});
+  auto Snap = Walk();
+  ASSERT_TRUE(Snap);
+  for (const char *Word : {"needle", "NEEDLE", "e", "le a", "k", "so", "5 k", "\xC3\xA9t\xC3\xA9"})
+    for (bool Case : {false, true}) {
+      const std::vector<std::string> Plain = Hits(*Snap, Word, Case, false);
+      EXPECT_EQ(Plain, Hits(*Snap, RE2::QuoteMeta(Word), Case, true)) << Word << " case " << Case;
+      if (std::string(Word) == "k") {
+        EXPECT_EQ(Plain.size(), Case ? 0u : 1u);  // the Kelvin sign
+      }
+    }
 }
 
 TEST_F(DocWalk, ProtectedNodesAreNotSearchedAndCounted) {
