@@ -240,7 +240,7 @@ TEST_F(DocWalk, LinesAreReadAsShownWhateverTheyHold) {
   Write("tricky.txt", {";start(Outer)", "plain line", "`high` ^caret^ ~link;;hidden~", std::string("cut\0off", 7),
                        "caf\x82 in code page 850", "~a;;b\xFF~ stays UTF-8 \xE2\x80\x98q\xE2\x80\x99",
                        ";start(Inner)", "both take this", ";end(Outer)", "only the inner one", ";end(Inner)",
-                       ";start(Late show)", "text before the tag", ";show() shown.dat", ";end(Late show)",
+                       ";start(Late show)", "text before the tag", ";show() " + Dir + "shown.dat", ";end(Late show)",
                        ";start(After)", "the room is free again", ";end(After)"});
   auto Snap = WalkDocument(*Cache, DocWalkStart{Dir, "tricky.txt", {}, 0, {}}, nullptr, nullptr);
   ASSERT_TRUE(Snap);
