@@ -8,6 +8,7 @@
 #include "viewer/features/docwalk.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +38,7 @@
 #include "viewer/model/shownfile.h"
 
 struct DocCache {
-  std::mutex Lock;  // one walk at a time
+  std::timed_mutex Lock;  // one walk at a time
   std::map<std::string, std::shared_ptr<const DocFile>> Files;  // by directory + name
   bool Anywhere = true;  // the limit its files were read under (their ;show() texts depend on it)
 };
@@ -96,30 +97,31 @@ void AppendLine(DocNode &Node, PCSZ p, size_t n, ULONG Row, ULONG FileLine) {
   free(pCopy);
 }
 
-#if defined(__SSE2__)
-// Bit k set when byte k of the 16 at p needs more than a copy to be shown: a marker, a NUL or a
-// byte outside ASCII.
-unsigned SpecialBytesIn(PCSZ p) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-  const __m128i Marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('~')), _mm_cmpeq_epi8(b, _mm_set1_epi8('^'))),
-                                     _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('`')), _mm_cmpeq_epi8(b, _mm_setzero_si128())));
-  return static_cast<unsigned>(_mm_movemask_epi8(Marks) | _mm_movemask_epi8(b));
-}
-#endif
+// What a line holds besides plain ASCII text.
+struct LineBytes {
+  bool Marked = false;  // a link or highlight marker, or a NUL (which ends the line as shown)
+  bool Beyond = false;  // a byte outside ASCII
+};
 
-// TRUE when the n bytes at p are shown as they stand: plain ASCII without NUL and without link
-// or highlight markers, as most text lines are.
-bool ShownAsItStands(PCSZ p, size_t n) {
+// What the n bytes at p hold, 16 bytes at a time where it can: most text lines hold neither.
+LineBytes BytesOf(PCSZ p, size_t n) {
+  unsigned Marks = 0, High = 0;
   size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 16 <= n; i += 16)
-    if (SpecialBytesIn(p + i)) return false;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+    const __m128i Found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('~')), _mm_cmpeq_epi8(b, _mm_set1_epi8('^'))),
+                                       _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('`')), _mm_cmpeq_epi8(b, _mm_setzero_si128())));
+    Marks |= static_cast<unsigned>(_mm_movemask_epi8(Found));
+    High |= static_cast<unsigned>(_mm_movemask_epi8(b));
+  }
 #endif
   for (; i < n; i++) {
     const unsigned char c = static_cast<unsigned char>(p[i]);
-    if (c == 0 || c >= 0x80 || c == '~' || c == '^' || c == '`') return false;
+    Marks |= c == 0 || c == '~' || c == '^' || c == '`';
+    High |= c >= 0x80;
   }
-  return true;
+  return LineBytes{Marks != 0, High != 0};
 }
 
 // A node being read.
@@ -166,20 +168,20 @@ bool MayRead(const DocReadLimit &Limit, const std::string &Path) {
   return Limit.Anywhere || PathInFolders(Path.c_str(), Limit.Folders);
 }
 
-// Makes the shown form of the n bytes at pLine (NUL-terminated after them): the line up to a NUL
-// it holds, markers removed, in UTF-8. The line is rewritten in a copy of its own: a node inside
-// another reads the same line too.
+// Makes the shown form of the n bytes at pLine: the line up to a NUL it holds, markers removed,
+// in UTF-8. A line with markers is rewritten in a copy of its own (a node inside another reads
+// the same line too); most lines are shown as they stand.
 void MakeShown(ShownLine &S, PCSZ pLine, size_t n) {
   S.Made = true;
-  if (ShownAsItStands(pLine, n)) {
-    S.p = pLine;
-    S.n = n;
-    return;
+  const LineBytes Bytes = BytesOf(pLine, n);
+  S.p = pLine;
+  S.n = n;
+  if (Bytes.Marked) {
+    S.Room.assign(pLine, strnlen(pLine, n));
+    S.n = ScanLinkMarkupN(S.Room.data(), S.Room.size(), [](PCSZ, void *) {}, nullptr);
+    S.p = S.Room.data();
   }
-  S.Room.assign(pLine, strlen(pLine));
-  S.n = ScanLinkMarkupN(S.Room.data(), S.Room.size(), [](PCSZ, void *) {}, nullptr);
-  S.p = S.Room.data();
-  if (QvTextIsUtf8(S.p, S.n)) return;
+  if (!Bytes.Beyond || QvTextIsUtf8(S.p, S.n)) return;
   size_t Len = 0;
   PSZ pCopy = QvTextToUtf8(S.p, S.n, &Len);
   S.Utf8Room.assign(pCopy ? pCopy : "", pCopy ? Len : 0);
@@ -266,25 +268,25 @@ void StartNode(FileReader &R, PCSZ pLine) {
   R.Open.push_back(std::move(N));
 }
 
-// The line is n bytes at pLine, NUL-terminated after them. bPiece: a later piece of a line cut
-// for its length, text whatever it begins with.
-void TakeLine(FileReader &R, PCSZ pLine, size_t n, bool bPiece) {
-  const bool Tag = !bPiece && pLine[0] == ';';
+// A text line, n bytes at pLine (not NUL-terminated): every open node takes it.
+void TakeTextLine(FileReader &R, PCSZ pLine, size_t n) {
   R.Shown.Made = false;
-  // Every open node takes the line first: a start line inside a node is that node's comment.
+  for (OpenNode &N : R.Open) AddTextLine(N, pLine, n, R.LineNo, R.Shown, R.Room);
+}
+
+// A tag line, NUL-terminated. Every open node takes the line first: a start line inside a node
+// is that node's comment.
+void TakeTagLine(FileReader &R, PCSZ pLine) {
   for (size_t k = 0; k < R.Open.size();) {
     OpenNode &N = R.Open[k];
-    if (!Tag) {
-      AddTextLine(N, pLine, n, R.LineNo, R.Shown, R.Room);
-    } else if (IsEndOf(pLine, N.Node.Name)) {
+    if (IsEndOf(pLine, N.Node.Name)) {
       EndNode(R, k);
       continue;
-    } else {
-      ApplyTag(R, N, pLine);
     }
+    ApplyTag(R, N, pLine);
     k++;
   }
-  if (Tag && QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0) StartNode(R, pLine);
+  if (QvAsciiNCaseCmp(pLine, StartTag, StartKeyLen) == 0) StartNode(R, pLine);
 }
 
 // Nodes are kept in the order of their start lines.
@@ -304,11 +306,16 @@ bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const D
     ULONG n = 0;
     PCSZ pText = FBNextLineInPlace(pFBI, &n);
     if (!pText) continue;
-    // A copy of the line's own, NUL-terminated, as the tag readers take it.
+    R.LineNo++;
+    // A later piece of a line cut for its length is text whatever it begins with.
+    if (!n || pText[0] != ';' || FBContinuedPiece(pFBI)) {
+      TakeTextLine(R, pText, n);
+      continue;
+    }
+    // A tag gets a copy of its own, NUL-terminated, as the tag readers take it.
     memcpy(Buffer.data(), pText, n);
     Buffer[n] = '\0';
-    R.LineNo++;
-    TakeLine(R, Buffer.data(), n, FBContinuedPiece(pFBI) != FALSE);
+    TakeTagLine(R, Buffer.data());
   }
   FBClose(pFBI);
   SortByStart(File);
@@ -487,7 +494,11 @@ std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkSt
                                                 const std::atomic<bool> *pCancel,
                                                 DocWalkProgress *pProgress, const DocFileFn &OnFile,
                                                 const DocFileFn &OnEachFile) {
-  std::lock_guard<std::mutex> Guard(Cache.Lock);
+  // A walk that waits for another one (the dialog's early walk) can still be cancelled at once:
+  // typing the next letter never waits for the walk before.
+  std::unique_lock<std::timed_mutex> Guard(Cache.Lock, std::defer_lock);
+  while (!Guard.try_lock_for(std::chrono::milliseconds(2)))
+    if (Cancelled(pCancel)) return nullptr;
   auto Snap = std::make_shared<DocSnapshot>();
   if (Cache.Anywhere != Start.Limit.Anywhere) {  // what a ;show() node holds depends on the limit
     Cache.Files.clear();

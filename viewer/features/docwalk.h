@@ -14,7 +14,8 @@
 // What a walk read is kept for the run, per file (names, titles and shown text; where a node
 // starts for a fetch is the run-wide start-line cache's business): a later walk reads a file again only when
 // its size or modification time changed. A walk returns an immutable snapshot that any thread
-// may read; walks themselves run one at a time per cache (the caller's worker thread).
+// may read; walks themselves run one at a time per cache (the caller's worker thread): a walk
+// waits for the one before, and can be cancelled while it waits.
 //
 //   WalkDocument        walks (or re-validates) a document and gives its snapshot
 //   NodeIsSearchable    whether the reader may see a node's text now

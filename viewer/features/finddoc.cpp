@@ -372,9 +372,24 @@ std::string HitPlaceText(const HitList &L, long k) {
   return Text;
 }
 
+// Starts a walk of the document as the dialog opens, so that its files are read (or found
+// unchanged) while the dialog is made and the reader types: the search of the typed word then
+// only matches. A walk from an earlier opening that is still going is left to go on.
+void WalkEarly(WindowData *pWinData) {
+  WindowFind &F = FindStateOf(pWinData);
+  if (F.EarlyWalk) {
+    std::lock_guard<std::mutex> Guard(F.EarlyWalk->List->Lock);
+    if (!F.EarlyWalk->List->Done) return;
+  }
+  StopFindJob(F.EarlyWalk);
+  DocWalkStart Start;
+  if (DocStartOf(pWinData, &Start)) F.EarlyWalk = StartFindJob(Start, nullptr, std::string(), 0);
+}
+
 }  // namespace
 
 void FindDocCommand(HWND hwnd, WindowData *pWinData) {
+  WalkEarly(pWinData);
   FindDlg D;
   D.pWinData = pWinData;
   const ULONG Result = WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), FindDocDlg, 0, IDD_FINDDOC, &D);

@@ -59,6 +59,7 @@ void ReleaseFindState(WindowData *pWinData) {
   if (It == States().end()) return;
   WindowFind &F = *It->second;
   StopFindJob(F.Job);
+  StopFindJob(F.EarlyWalk);
   for (ForwardStep &Step : F.Forward) {
     ReleaseNodeObject(Step.pNodeObj);
     FreePosition(Step.pPWN);
