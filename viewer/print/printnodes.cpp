@@ -51,15 +51,20 @@ void Print(PSZ *pLinePtrs, ULONG NumLines, HFILE handle) {
   WriteAll(handle, Out);
 }
 
-void AppendTitleLine(std::string &Out, PCSZ pTitle, ULONG Columns) {
-  const char *p = pTitle ? pTitle : "";
-  const size_t Len = strlen(p);
-  const bool Ascii = std::all_of(p, p + Len, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+std::size_t TitleLinePart(const char *pTitle, std::size_t Len, ULONG Columns, ULONG *pChars) {
+  const bool Ascii = std::all_of(pTitle, pTitle + Len, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   // A title of plain ASCII, the usual one, is as many characters as bytes.
-  ULONG Chars = Ascii ? static_cast<ULONG>(std::min<size_t>(Len, Columns)) : QvTextCharCount(p, Len);
+  ULONG Chars = Ascii ? static_cast<ULONG>(std::min<std::size_t>(Len, Columns)) : QvTextCharCount(pTitle, Len);
   if (Chars > Columns)
     Chars = Columns;
-  Out.append(p, Ascii ? Chars : QvTextByteOffset(p, Len, Chars));
+  *pChars = Chars;
+  return Ascii ? Chars : QvTextByteOffset(pTitle, Len, Chars);
+}
+
+void AppendTitleLine(std::string &Out, PCSZ pTitle, ULONG Columns) {
+  const char *p = pTitle ? pTitle : "";
+  ULONG Chars = 0;
+  Out.append(p, TitleLinePart(p, strlen(p), Columns, &Chars));
   Out.append(Columns - Chars, '-');
   Out += LineEnd;
 }

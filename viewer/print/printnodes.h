@@ -19,6 +19,10 @@ void Print(PSZ *pLinePtrs, ULONG NumLines, HFILE handle);
 // characters, the rest filled with '-', then CR LF.
 void AppendTitleLine(std::string &Out, PCSZ pTitle, ULONG Columns);
 
+// The title part of that line for the Len bytes at pTitle: how many of its bytes it takes, and
+// in *pChars how many characters they are (at most Columns; '-' fill the rest).
+std::size_t TitleLinePart(const char *pTitle, std::size_t Len, ULONG Columns, ULONG *pChars);
+
 // Prints the lines of a node. Returns 0, or the open's return code when the destination cannot
 // be opened (nothing is written then).
 APIRET PrintTop(PSZ *pLinePtrs, ULONG NumLines);

@@ -8,6 +8,7 @@
 //
 //   PrintOutput(hFile)  an output to hFile (QV_INVALID_HFILE: everything is dropped)
 //   Put                 appends bytes
+//   PutLine             appends bytes and CR LF
 //   Close               writes what is left and ends the writer; the first failure, 0 when all
 //                       was written (the file stays open)
 #pragma once
@@ -40,6 +41,19 @@ class PrintOutput {
     }
   }
   void Put(std::string_view Text) { Put(Text.data(), Text.size()); }
+  // Len bytes, then CR LF.
+  void PutLine(const char *pBytes, std::size_t Len) {
+    if (Len + 2 <= PrintBlockSize - Used_) {
+      char *pTo = pFill_ + Used_;
+      std::memcpy(pTo, pBytes, Len);
+      pTo[Len] = '\r';
+      pTo[Len + 1] = '\n';
+      Used_ += Len + 2;
+    } else {
+      PutAcross(pBytes, Len);
+      PutAcross("\r\n", 2);
+    }
+  }
   APIRET Close();
 
  private:

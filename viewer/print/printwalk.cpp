@@ -21,6 +21,10 @@ constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view FileNotFoundStr = "File Not Found: ";
 constexpr std::string_view FileStr = "File: ";
 constexpr std::string_view NodeNotFoundStr = "**Node Not Found: ";
+// What fills a title line after its title.
+constexpr std::string_view TitleFill =
+    "-----------------------------------------------------------------------------";
+static_assert(TitleFill.size() == PrintAllTitleColumns);
 
 // What Print All does with what the walk meets.
 class PrintActions : public WalkActions {
@@ -31,13 +35,13 @@ class PrintActions : public WalkActions {
 
   // The 77-column title line and the node's lines, straight into the output.
   void Node(ULONG, PCSZ LinkStr, NodeParts &Parts) override {
-    Title_.clear();
-    AppendTitleLine(Title_, NodeTitle(Parts, LinkStr).c_str(), PrintAllTitleColumns);
-    Out_.Put(Title_);
-    for (const auto &[Offset, Len] : Parts.Lines) {
-      Out_.Put(Parts.Text.Data() + Offset, Len);
-      Out_.Put(LineEnd);
-    }
+    const std::string Title = NodeTitle(Parts, LinkStr);
+    ULONG Chars = 0;
+    Out_.Put(Title.data(), TitleLinePart(Title.data(), Title.size(), PrintAllTitleColumns, &Chars));
+    Out_.Put(TitleFill.data(), PrintAllTitleColumns - Chars);
+    Out_.Put(LineEnd);
+    for (const auto &[Offset, Len] : Parts.Lines)
+      Out_.PutLine(Parts.Text.Data() + Offset, Len);
   }
   void FileMissing(ULONG, const std::string &FileName) override {
     Out_.Put(FileNotFoundStr);
@@ -60,7 +64,6 @@ class PrintActions : public WalkActions {
 
  private:
   PrintOutput &Out_;
-  std::string Title_;  // scratch for the title line, kept from node to node
   const std::atomic<USHORT> *pQuit_;
   PrintCountFn pfnCount_;
   void *pContext_;

@@ -13,6 +13,7 @@
 #include "printfix.h"
 #include "viewer/model/options.h"
 #include "viewer/print/printall.h"
+#include "viewer/print/printnodes.h"
 #include "viewer/print/printwalk.h"
 #include "viewer/window/inimap.h"
 
@@ -158,6 +159,33 @@ TEST(PrintTree, HiddenPartsAndTitlesAreCutAndLongNamesKeptWhole) {
                 TitleLine("Setup", 77) + CrLf({"Setup text"}) +
                 "File: cut.txt**Node Not Found: " + LongNode + "\r\n" +
                 "File: cut.txt**Node Not Found: " + LongLink + "\r\n");
+}
+
+// A title line holds 77 characters, not bytes: UTF-8 titles are padded and cut by character;
+// bytes that are not UTF-8 count one each.
+TEST(PrintTree, TitleLinesCountCharacters) {
+  const std::string U = "\xC3\xBC";  // one character in two bytes
+  std::string U80;
+  for (int i = 0; i < 80; i++)
+    U80 += U;
+  const struct {
+    std::string Title;
+    std::string Line;  // the expected title line, CR LF included
+  } Cases[] = {
+      {"Plain", "Plain" + std::string(72, '-') + "\r\n"},
+      {std::string(80, 'a'), std::string(77, 'a') + "\r\n"},
+      {"Gr" + U + "n", "Gr" + U + "n" + std::string(73, '-') + "\r\n"},
+      {U80, U80.substr(0, 2 * 77) + "\r\n"},
+      {"Gr\xFCn", "Gr\xFCn" + std::string(73, '-') + "\r\n"},  // Latin-1: not UTF-8
+      {std::string(76, 'b') + U + U, std::string(76, 'b') + U + "\r\n"},
+  };
+  for (const auto &c : Cases) {
+    qvpt::WriteCrLf(Dir() + "titles.txt", {";start(T)", ";title() " + c.Title, "text", ";end(T)"});
+    EXPECT_EQ(Walk("titles.txt", "T"), c.Line + CrLf({"text"})) << c.Title;
+    std::string Listed;
+    AppendTitleLine(Listed, c.Title.c_str(), 77);  // Print List's lines are cut the same way
+    EXPECT_EQ(Listed, c.Line) << c.Title;
+  }
 }
 
 // A node of a long name ends at its end tag, and links that share a long beginning lead to
