@@ -40,7 +40,7 @@ double CpuNow() {
 }
 
 struct SearchTimes {
-  double Open = -1;      // the command to the dialog on the screen, waiting for a word
+  double Open = -1;      // the command to the dialog on the screen, drawn, waiting for a word
   double FirstRow = -1;  // the word typed to the first hit listed
   double LastRow = -1;   // the word typed to the status saying how many: every hit is listed
   double Whole = -1;     // the command to the last hit listed (the dialog's opening included)
@@ -58,10 +58,14 @@ SearchTimes TimeSearch(ViewerWindow &W, const std::string &Word) {
   const Clock::time_point t0 = Clock::now();
   Clock::time_point Typed{};
   double Cpu0 = 0;
+  int TicksUp = 0;
   QTimer Poll;
   QObject::connect(&Poll, &QTimer::timeout, [&] {
     HWND hwndDlg = WinQueryActiveWindow(HWND_DESKTOP);
     if (!hwndDlg || hwndDlg == W.hwndFrame) return;
+    // The dialog is open once the loop has come round twice since it was up: its first paint,
+    // posted when it was shown, is done. The word is typed then.
+    if (T.Open < 0 && ++TicksUp < 3) return;
     if (T.Open < 0) {
       Typed = Clock::now();
       T.Open = Seconds(t0, Typed);

@@ -380,6 +380,11 @@ class Wave {
     }
     if (ToDo_.size() > 2)
       std::stable_sort(ToDo_.begin() + 1, ToDo_.end(), [&](size_t a, size_t b) { return Files[a].Size > Files[b].Size; });
+    // A round of one file (the starting file's) is read on the walk's own thread.
+    if (ToDo_.size() == 1) {
+      Work();
+      return;
+    }
     const size_t Crew = std::min<size_t>(ToDo_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     for (size_t c = 0; c < Crew; c++) Crew_.emplace_back([this] { Work(); });
   }
