@@ -19,8 +19,7 @@
 
 // How a walk looks for nodes and when it follows links.
 struct WalkRules {
-  std::size_t NameMax = 0;       // a node name is looked for cut to this many bytes; 0: whole
-  bool TrimBlanks = false;       // ... and without blanks at either end
+  bool TrimBlanks = false;       // a node name is looked for without blanks at either end
   bool UseLookupTable = false;   // a node missing from its file is looked for in the lookup table's file
   bool LeafStops = false;        // a leaf-node tag keeps the walk from the node's links
   bool LinksOnly = false;        // a node's lines are not kept, only the names of its links
