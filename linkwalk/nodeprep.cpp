@@ -144,12 +144,12 @@ PreparedFile::~PreparedFile() {
 }
 
 std::unique_ptr<PreparedFile> PrepareFile(const std::string &Path, const std::string &Dir,
-                                          bool bNodes, NodeText Keep) {
+                                          bool bNodes, NodeText Keep, ULONG SizeMax) {
   try {
     auto pFile = std::make_unique<PreparedFile>();
     pFile->Path = Path;
     pFile->pFBI = PrimeFileBuffer(Path.c_str());
-    if (!pFile->pFBI)
+    if (!pFile->pFBI || pFile->pFBI->FileSize > SizeMax)
       return nullptr;
     pFile->pStarts = IndexStartLines(pFile->pFBI, FALSE);  // nodes are found by offset only
     if (!pFile->pStarts)

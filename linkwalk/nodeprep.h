@@ -77,6 +77,7 @@ struct PreparedFile {
 
 // Opens pPath (in directory pDir, for the paths of its file tags), indexes its start lines
 // (as OpenSourceFile does) and notes its file tags' targets; with bNodes, a file held whole
-// has its nodes read in advance (Keep). Null when the file cannot be opened or memory runs out.
+// has its nodes read in advance (Keep). Null when the file cannot be opened, is larger than
+// SizeMax bytes or memory runs out.
 std::unique_ptr<PreparedFile> PrepareFile(const std::string &Path, const std::string &Dir,
-                                          bool bNodes, NodeText Keep);
+                                          bool bNodes, NodeText Keep, ULONG SizeMax = ULONG(-1));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -61,13 +62,14 @@ class NameTable {
   std::string Scratch_;
 };
 
-// The keys of the records taken: each stored once in one block, found through a table of
-// their hashes (open addressing, at most half full).
+// The keys of the records taken: each stored once in one block, after its length, and found
+// through a table of 8-byte slots (open addressing, at most half full): the upper half of the
+// key's hash and where the key lies. Small slots keep the table in the caches.
 class KeySet {
  public:
   KeySet() {
     for (Slot &S : Recent_)
-      S = Slot{0, 0, EmptySlot};
+      S = Slot{0, EmptySlot};
   }
   bool Contains(const std::string &Key) {
     if (Slots_.empty())
@@ -78,7 +80,7 @@ class KeySet {
     Slot &Recent = Recent_[Hash % RecentSlots];
     if (Matches(Recent, Hash, Key))
       return true;
-    for (size_t i = Hash & Mask(); Slots_[i].Len != EmptySlot; i = (i + 1) & Mask()) {
+    for (size_t i = Hash & Mask(); Slots_[i].At != EmptySlot; i = (i + 1) & Mask()) {
       if (Matches(Slots_[i], Hash, Key)) {
         Recent = Slots_[i];
         return true;
@@ -88,42 +90,57 @@ class KeySet {
   }
   // Adds Key, which the caller found missing.
   void InsertNew(const std::string &Key) {
+    if (Keys_.size() + sizeof(uint32_t) + Key.size() >= EmptySlot)
+      throw std::bad_alloc();  // no room for its place in a slot
     if (2 * (Count_ + 1) > Slots_.size())
       Grow();
-    Place({HashOf(Key), static_cast<uint32_t>(Keys_.size()), static_cast<uint32_t>(Key.size())});
-    Keys_ += Key;
+    const uint64_t Hash = HashOf(Key);
+    Place({Tag(Hash), static_cast<uint32_t>(Keys_.size())}, Hash);
+    const auto Len = static_cast<uint32_t>(Key.size());
+    Keys_.append(reinterpret_cast<const char *>(&Len), sizeof Len).append(Key);
     Count_++;
   }
 
  private:
-  static constexpr uint32_t EmptySlot = UINT32_MAX;  // Len of a free slot
+  static constexpr uint32_t EmptySlot = UINT32_MAX;  // At of a free slot
   struct Slot {
-    uint64_t Hash;
-    uint32_t At, Len;  // where the key lies in Keys_
+    uint32_t HashTag;  // the upper half of the key's hash
+    uint32_t At;       // where the key's length lies in Keys_, the key after it
   };
   static constexpr size_t RecentSlots = 256;  // keys found lately, by hash
   static uint64_t HashOf(const std::string &Key) { return std::hash<std::string>{}(Key); }
+  static uint32_t Tag(uint64_t Hash) { return static_cast<uint32_t>(Hash >> 32); }
+  uint32_t KeyLength(uint32_t At) const {
+    uint32_t Len = 0;
+    std::memcpy(&Len, Keys_.data() + At, sizeof Len);
+    return Len;
+  }
   bool Matches(const Slot &S, uint64_t Hash, const std::string &Key) const {
-    return S.Len != EmptySlot && S.Hash == Hash && S.Len == Key.size() &&
-           Keys_.compare(S.At, S.Len, Key) == 0;
+    return S.At != EmptySlot && S.HashTag == Tag(Hash) && KeyLength(S.At) == Key.size() &&
+           std::memcmp(Keys_.data() + S.At + sizeof(uint32_t), Key.data(), Key.size()) == 0;
   }
   size_t Mask() const { return Slots_.size() - 1; }
-  void Place(const Slot &S) {
-    size_t i = S.Hash & Mask();
-    while (Slots_[i].Len != EmptySlot)
+  void Place(const Slot &S, uint64_t Hash) {
+    size_t i = Hash & Mask();
+    while (Slots_[i].At != EmptySlot)
       i = (i + 1) & Mask();
     Slots_[i] = S;
   }
+  void Place(const Slot &S) { Place(S, HashOfStored(S.At)); }
+  uint64_t HashOfStored(uint32_t At) const {
+    return std::hash<std::string_view>{}(
+        std::string_view(Keys_.data() + At + sizeof(uint32_t), KeyLength(At)));
+  }
   void Grow() {
     std::vector<Slot> Old = std::move(Slots_);
-    Slots_.assign(Old.empty() ? 1024 : 2 * Old.size(), Slot{0, 0, EmptySlot});
+    Slots_.assign(Old.empty() ? 1024 : 2 * Old.size(), Slot{0, EmptySlot});
     for (const Slot &S : Old)
-      if (S.Len != EmptySlot)
+      if (S.At != EmptySlot)
         Place(S);
   }
   std::vector<Slot> Slots_;   // a power of two of them
   Slot Recent_[RecentSlots];  // keys found lately; free slots until then
-  std::string Keys_;          // every key, one after the other
+  std::string Keys_;          // every key after its length, one after the other
   size_t Count_ = 0;          // keys held
 };
 

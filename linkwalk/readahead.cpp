@@ -16,11 +16,9 @@ std::string DirOf(const std::string &Path) {
   return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
 }
 
-// A regular file small enough to be made ready: only those are opened before the walk asks.
+// A regular file: only those are opened before the walk asks (a device may not be read twice).
 bool WorthReadingAhead(const std::string &Path) {
-  FILESTAMP Stamp{};
-  return QvQueryFileKind(Path.c_str()) == QVFILE_REGULAR &&
-         QvQueryPathStamp(Path.c_str(), &Stamp) == NO_ERROR && Stamp.Size <= ReadAheadFileSizeMax;
+  return QvQueryFileKind(Path.c_str()) == QVFILE_REGULAR;
 }
 
 }  // namespace
@@ -44,18 +42,39 @@ bool ReadAhead::Before(const Order &a, const Order &b) {
   return a < b && !(a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin()));
 }
 
-void ReadAhead::DropBefore(const Order &At) {
-  for (auto It = Queue_.begin(); It != Queue_.end() && Before(It->first, At);) {
-    Entries_.erase(It->second);
-    It = Queue_.erase(It);
+bool ReadAhead::Displaces() const {
+  return !Queue_.empty() && !Ready_.empty() && Queue_.begin()->first < Ready_.rbegin()->first;
+}
+
+bool ReadAhead::MayBegin() const {
+  return !Queue_.empty() && (Ahead_ < ReadAheadFilesMax || Displaces());
+}
+
+bool ReadAhead::WorthWaking() const {
+  return !Queue_.empty() && (Ahead_ <= ReadAheadWakeAt || Displaces());
+}
+
+void ReadAhead::WakeIfWorthIt() {
+  if (IdleWorkers_ > 0 && WorthWaking())
+    WorkToDo_.notify_all();
+}
+
+void ReadAhead::Forget(std::unordered_map<std::string, Entry>::iterator It) {
+  if (It->second.Is == State::Ready) {
+    Ready_.erase(It->second.At);
+    Ahead_--;
+  } else if (It->second.Is == State::Queued) {
+    Queue_.erase(It->second.At);
   }
+  Entries_.erase(It);
+}
+
+void ReadAhead::DropBefore(const Order &At) {
   for (auto It = Entries_.begin(); It != Entries_.end();) {
-    if (It->second.Is == State::Ready && Before(It->second.At, At)) {
-      Ahead_--;
-      It = Entries_.erase(It);
-    } else {
-      ++It;
-    }
+    auto Next = std::next(It);
+    if (It->second.Is != State::Working && Before(It->second.At, At))
+      Forget(It);
+    It = Next;
   }
 }
 
@@ -81,12 +100,11 @@ void ReadAhead::Opened(const std::string &Path, const Order &At,
       DropBefore(At);
     Expect(At, Targets);
     while (Workers_.size() < ThreadsWanted_ && !Queue_.empty())
-      Workers_.emplace_back([this] { Work(); });
+      Workers_.emplace_back([this] { Run(); });
+    WakeIfWorthIt();
   } catch (const std::exception &) {
     // No memory or no thread: the walk opens its files itself.
   }
-  if (IdleWorkers_ > 0 && !Queue_.empty() && Ahead_ <= ReadAheadWakeAt)
-    WorkToDo_.notify_all();
 }
 
 std::unique_ptr<PreparedFile> ReadAhead::Take(const std::string &Path, Order *pAt) {
@@ -95,75 +113,80 @@ std::unique_ptr<PreparedFile> ReadAhead::Take(const std::string &Path, Order *pA
   auto It = Entries_.find(Path);
   if (It == Entries_.end())
     return nullptr;
+  *pAt = It->second.At;
   if (It->second.Is == State::Queued) {
-    *pAt = It->second.At;
-    Queue_.erase(It->second.At);
-    Entries_.erase(It);
+    Forget(It);
     return nullptr;
   }
   WalkWaits_ = true;
   FileDone_.wait(Hold, [&] {
     It = Entries_.find(Path);
-    return It == Entries_.end() || It->second.Is == State::Ready;
+    return Stopping_ || It == Entries_.end() || It->second.Is == State::Ready;
   });
   WalkWaits_ = false;
-  if (It == Entries_.end())
+  if (It == Entries_.end() || It->second.Is != State::Ready)
     return nullptr;
-  *pAt = It->second.At;
   std::unique_ptr<PreparedFile> pFile = std::move(It->second.pFile);
-  Entries_.erase(It);
-  if (--Ahead_ == ReadAheadWakeAt && IdleWorkers_ > 0 && !Queue_.empty())
-    WorkToDo_.notify_all();  // room for several more
+  Forget(It);
+  WakeIfWorthIt();
   return pFile;
 }
 
 void ReadAhead::Work() {
   std::unique_lock<std::mutex> Hold(Lock_);
   while (!Stopping_) {
-    if (Queue_.empty() || Ahead_ >= ReadAheadFilesMax) {
+    if (!MayBegin()) {
       // Woken only once a few files are wanted, so that one wake makes several ready.
       IdleWorkers_++;
-      WorkToDo_.wait(Hold, [&] { return Stopping_ || (!Queue_.empty() && Ahead_ <= ReadAheadWakeAt); });
+      WorkToDo_.wait(Hold, [&] { return Stopping_ || WorthWaking(); });
       IdleWorkers_--;
       continue;
     }
-    auto First = Queue_.begin();
-    std::string Path;
-    Order At;
-    try {
-      Path = First->second;
-      At = First->first;
-    } catch (const std::bad_alloc &) {
-      Entries_.erase(First->second);  // the walk opens it itself
-      Queue_.erase(First);
-      continue;
+    if (Ahead_ >= ReadAheadFilesMax) {
+      // The ready file the walk wants last waits again: an earlier one is wanted first.
+      Entry &Last = Entries_[Ready_.rbegin()->second];
+      Last.pFile.reset();
+      Last.Is = State::Queued;
+      Queue_.emplace(Last.At, Ready_.rbegin()->second);
+      Ready_.erase(std::prev(Ready_.end()));
+      Ahead_--;
     }
+    auto First = Queue_.begin();
+    const std::string Path = First->second;
+    const Order At = First->first;
     Queue_.erase(First);
     Entries_[Path].Is = State::Working;
     Ahead_++;
     Hold.unlock();
     std::unique_ptr<PreparedFile> pFile;
-    try {
-      if (WorthReadingAhead(Path))
-        pFile = PrepareFile(Path, DirOf(Path), true, Keep_);
-    } catch (const std::bad_alloc &) {
-      pFile = nullptr;
-    }
+    if (WorthReadingAhead(Path))
+      pFile = PrepareFile(Path, DirOf(Path), true, Keep_, ReadAheadFileSizeMax);
     Hold.lock();
     auto It = Entries_.find(Path);
-    if (!pFile) {
+    if (It == Entries_.end()) {
+      Ahead_--;  // no longer wanted
+    } else if (!pFile) {
       Entries_.erase(It);  // the walk opens it itself
       Ahead_--;
     } else {
       It->second.Is = State::Ready;
       It->second.pFile = std::move(pFile);
-      try {
-        Expect(At, It->second.pFile->Targets);
-      } catch (const std::bad_alloc &) {
-        // Fewer files expected: the walk opens the others itself.
-      }
+      Ready_.emplace(At, Path);
+      Expect(At, It->second.pFile->Targets);
     }
     if (WalkWaits_)
       FileDone_.notify_all();
+  }
+}
+
+void ReadAhead::Run() {
+  try {
+    Work();
+  } catch (const std::exception &) {
+    // Out of memory: the workers stop; the walk opens what is left itself.
+    std::lock_guard<std::mutex> Hold(Lock_);
+    Stopping_ = true;
+    WorkToDo_.notify_all();
+    FileDone_.notify_all();
   }
 }

@@ -7,7 +7,8 @@
 // index and read those files meanwhile. The order is the walk's own guess: the targets of a
 // file come before the targets of files expected after it, and the first target first (depth
 // first, as the walk goes). At most ReadAheadFilesMax files are ready or being made ready and
-// not yet taken; a file the walk has passed by is dropped. Nothing here decides anything in
+// not yet taken: when an earlier file is wanted, the ready file wanted last waits again; a file
+// the walk has passed by is dropped. Nothing here decides anything in
 // the walk: a file not ready is opened by the walk itself, exactly as a ready one was made.
 #pragma once
 
@@ -24,8 +25,9 @@
 
 #include "linkwalk/nodeprep.h"
 
-inline constexpr std::size_t ReadAheadFilesMax = 8;       // ready and not yet taken, at most
-inline constexpr std::size_t ReadAheadWakeAt = 4;         // idle workers go on when this few are left
+inline constexpr std::size_t ReadAheadFilesMax = 4;       // ready and not yet taken, at most
+inline constexpr std::size_t ReadAheadWakeAt = 2;         // idle workers go on when this few are left
+                                                          // (or an earlier file is wanted)
 inline constexpr std::size_t ReadAheadQueueMax = 4096;    // expected and not yet begun, at most
 inline constexpr unsigned ReadAheadThreadsMax = 3;        // workers, at most
 inline constexpr ULONG ReadAheadFileSizeMax = 16u << 20;  // larger files are left to the walk
@@ -60,8 +62,15 @@ class ReadAhead {
     Order At;
     std::unique_ptr<PreparedFile> pFile;
   };
+  void Run();   // a worker's life
   void Work();
-  void DropBefore(const Order &At);  // with the lock held
+  // With the lock held:
+  bool Displaces() const;    // a queued file comes before a ready one
+  bool MayBegin() const;     // a worker may begin a file
+  bool WorthWaking() const;  // ... and enough are wanted to wake one
+  void WakeIfWorthIt();
+  void Forget(std::unordered_map<std::string, Entry>::iterator It);
+  void DropBefore(const Order &At);
   void Expect(const Order &At, const std::vector<std::string> &Targets);  // with the lock held
   static bool Before(const Order &a, const Order &b);  // a comes before b and is not above it
 
@@ -74,6 +83,7 @@ class ReadAhead {
   bool Stopping_ = false;
   std::unordered_map<std::string, Entry> Entries_;  // by path
   std::map<Order, std::string> Queue_;               // queued paths by place
+  std::map<Order, std::string> Ready_;               // ready paths by place
   std::unordered_set<std::string> Taken_;            // paths the walk has opened
   std::size_t Ahead_ = 0;                            // entries working or ready
   std::vector<std::thread> Workers_;
