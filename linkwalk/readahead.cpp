@@ -132,6 +132,15 @@ std::unique_ptr<PreparedFile> ReadAhead::Take(const std::string &Path, Order *pA
   return pFile;
 }
 
+void ReadAhead::WaitIdle() {
+  std::unique_lock<std::mutex> Hold(Lock_);
+  WalkWaits_ = true;
+  FileDone_.wait(Hold, [&] {
+    return Stopping_ || Workers_.empty() || (Ahead_ == Ready_.size() && !MayBegin());
+  });
+  WalkWaits_ = false;
+}
+
 void ReadAhead::Work() {
   std::unique_lock<std::mutex> Hold(Lock_);
   while (!Stopping_) {

@@ -2,6 +2,7 @@
 //
 //   ReadAhead::Expect   files a file's file tags name, probably wanted soon
 //   ReadAhead::Take     the ready file of a path, waiting while a worker is on it
+//   ReadAhead::WaitIdle waits until the workers have done what they may
 //
 // A file's file tags tell which files the walk will probably open next; the workers open,
 // index and read those files meanwhile. The order is the walk's own guess: the targets of a
@@ -54,6 +55,8 @@ class ReadAhead {
   // itself; it is no longer expected). Waits while a worker is on it. *pAt is its place when it
   // was expected (ready or not), else empty.
   std::unique_ptr<PreparedFile> Take(const std::string &Path, Order *pAt);
+  // Waits until the workers have nothing left that they may begin.
+  void WaitIdle();
 
  private:
   enum class State { Queued, Working, Ready };
