@@ -3,8 +3,9 @@
 //
 // Writing a whole tree (tens of megabytes) costs the file system about as much as reading the
 // document does; handed to a writer, that cost no longer adds to the reader's wait. Two blocks
-// take turns: the walk fills one while the other is written. The first failed or short write
-// is kept and later blocks are dropped, as the console programs' output does.
+// take turns (common/blockhandoff): the walk fills one while the other is written. The first
+// failed or short write is kept and later blocks are dropped, as the console programs' output
+// does.
 //
 //   PrintOutput(hFile)  an output to hFile (QV_INVALID_HFILE: everything is dropped)
 //   Put                 appends bytes
@@ -13,14 +14,13 @@
 //                       was written (the file stays open)
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string_view>
-#include <thread>
 
+#include "common/blockhandoff.h"
 #include "platform/os/ostypes.h"
 
 inline constexpr std::size_t PrintBlockSize = 256 * 1024;  // bytes handed to the writer at once
@@ -33,7 +33,7 @@ class PrintOutput {
   PrintOutput &operator=(const PrintOutput &) = delete;
 
   void Put(const char *pBytes, std::size_t Len) {
-    if (Len <= PrintBlockSize - Used_) {  // the usual case: a line into the block being filled
+    if (Len <= PrintBlockSize - Used_) {  // the usual case: a piece into the block being filled
       std::memcpy(pFill_ + Used_, pBytes, Len);
       Used_ += Len;
     } else {
@@ -57,23 +57,18 @@ class PrintOutput {
   APIRET Close();
 
  private:
+  struct Block {
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Used = 0;
+  };
   void PutAcross(const char *pBytes, std::size_t Len);
-  void HandOver();                                 // the filled block to the writer
-  void Write(const char *pBytes, std::size_t Len);  // one block, on whichever thread writes
-  void WriterLoop();
+  void HandOver();                  // the filled block to the writer
+  void Write(const Block &Filled);  // on the writer's thread (or the walk's, without one)
 
   HFILE hFile_;
-  std::unique_ptr<char[]> Blocks_[2];
-  char *pFill_ = nullptr;  // the block being filled (walk's side)
+  APIRET Failure_;      // the first failure, NO_ERROR while all is written; the writer's until
+                        // it has ended
+  char *pFill_ = nullptr;  // the bytes of the block being filled (walk's side)
   std::size_t Used_ = 0;
-  bool Open_ = false;
-
-  // Shared with the writer, under Lock_.
-  std::mutex Lock_;
-  std::condition_variable Changed_;
-  const char *pPending_ = nullptr;  // a block waiting to be written, or being written
-  std::size_t PendingLen_ = 0;
-  bool Ending_ = false;
-  APIRET Failure_;  // the first failure, NO_ERROR while all is written
-  std::thread Writer_;
+  std::optional<BlockHandOff<Block>> Blocks_;  // none when the output is not open
 };
