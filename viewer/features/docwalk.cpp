@@ -38,7 +38,7 @@
 #include "viewer/model/shownfile.h"
 
 struct DocCache {
-  std::timed_mutex Lock;  // one walk at a time
+  std::mutex Lock;  // one walk at a time
   std::map<std::string, std::shared_ptr<const DocFile>> Files;  // by directory + name
   bool Anywhere = true;  // the limit its files were read under (their ;show() texts depend on it)
 };
@@ -501,9 +501,11 @@ std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkSt
                                                 const DocFileFn &OnEachFile) {
   // A walk that waits for another one (the dialog's early walk) can still be cancelled at once:
   // typing the next letter never waits for the walk before.
-  std::unique_lock<std::timed_mutex> Guard(Cache.Lock, std::defer_lock);
-  while (!Guard.try_lock_for(std::chrono::milliseconds(2)))
+  std::unique_lock<std::mutex> Guard(Cache.Lock, std::try_to_lock);
+  for (; !Guard.owns_lock(); Guard.try_lock()) {
     if (Cancelled(pCancel)) return nullptr;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   auto Snap = std::make_shared<DocSnapshot>();
   if (Cache.Anywhere != Start.Limit.Anywhere) {  // what a ;show() node holds depends on the limit
     Cache.Files.clear();
