@@ -262,6 +262,9 @@ std::vector<std::string> TdStateLines() {
       ++dialogs;
       lines.push_back("dialog " + std::to_string(dialogs) + " id " + std::to_string(box.dialogId) + " title " +
                       Escaped(box.caption));
+      lines.push_back("dialog " + std::to_string(dialogs) + " place " + std::to_string(box.place.x) + " " +
+                      std::to_string(box.place.y) + " " + std::to_string(box.place.cx) + " " +
+                      std::to_string(box.place.cy));
     }
   }
   return lines;

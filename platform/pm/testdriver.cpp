@@ -566,6 +566,8 @@ void DriverBoxOpened(HWND hwndDlg) {
     if (Window *w = FindWindow(h)) box.items.push_back(pmtest::RecordItem(w));
   box.result = DID_ERROR;
   box.answered = !d.answers.empty();
+  box.place = SWP{};
+  WinQueryWindowPos(hwndDlg, &box.place);
   d.shownIndex[hwndDlg] = d.shown.size();
   d.shown.push_back(box);
   if (d.answers.empty()) {

@@ -51,8 +51,8 @@
 // State lines: for each frame, in creation order, "window N title TEXT", "geometry X Y CX CY"
 // (the frame's place and size, origin at the bottom left of the screen), then the lines the
 // state hook adds for it; then "clipboard TEXT" (line ends shown as \n); then "messagebox N caption TEXT" and "messagebox N text TEXT" (line
-// ends shown as \n) for every message box shown so far, and "dialog N id ID title TEXT" for
-// every dialog.
+// ends shown as \n) for every message box shown so far, and "dialog N id ID title TEXT" and
+// "dialog N place X Y CX CY" (where it was shown, as geometry) for every dialog.
 #pragma once
 
 #include <functional>
@@ -61,6 +61,7 @@
 
 #include "platform/pm/gpi.h"
 #include "platform/pm/pm.h"
+#include "platform/pm/pmdesktop.h"
 
 namespace pmtest {
 
@@ -121,6 +122,7 @@ struct ShownBox {
   std::vector<ShownItem> items;   // dialog items as they were after WM_INITDLG
   ULONG result;                   // the value it ended with
   bool answered;                  // true: a scripted answer was used
+  SWP place;                      // where it was shown (screen pels from the bottom left)
 };
 
 // Every box opened since TdActivate / TdClearShown, in order.

@@ -182,4 +182,66 @@ TEST_F(Desktop, TheWindowOpensWhereTheLastOneClosedWhenItFitsTheScreen) {
   EXPECT_EQ(NumberAfter(State("g3.txt"), "geometry ", 3), 400) << Dump(State("g3.txt"));
 }
 
+// Every dialog of the viewer, opened over a window of the default size on a large and on a
+// small screen, lies wholly on the screen and is no wider than the window, so that it sits
+// over the window instead of sticking out of it.
+TEST_F(Desktop, EveryDialogFitsTheScreenAndTheDefaultWindowsWidth) {
+  qvtest::WriteFileBytes(Dir + "dlg.txt",
+                         qvtest::CrLf({";start(Main)", ";indxf() dlg.txt Index", "~Run~ ~Locked~", ";end(Main)",
+                                       ";start(Index)", "the index", ";end(Index)", ";start(Run)", ";shell() true",
+                                       "runs", ";end(Run)", ";start(Locked)", ";pwreq() secret", "locked",
+                                       ";end(Locked)"}));
+  // Unanswered dialogs close as Esc closes them; Print All prints to a file of the test's own.
+  const std::string Steps =
+      "key Alt+S\n"
+      "menu 20072\n"
+      "menu 20021\n"
+      "menu 20022\n"
+      "menu 20031\n"
+      "answer check 459\n"
+      "answer type 460 " + Dir + "all.prn\n"
+      "answer press 1\n"
+      "menu 20032\n"
+      "menu 20044\n"
+      "menu 20100\n"
+      "menu 20101\n"
+      "key Ctrl+D\n"
+      "menu 20122\n"
+      "key Right\n"
+      "key Enter\n"  // Locked: the password
+      "key Left\n"
+      "key Enter\n"  // Run: the question before a program
+      "state d.txt\n";
+  const std::vector<long> Ids = {200, 300, 350, 400, 600, 450, 500, 700, 710, 720, 100, 730};
+  for (const auto &Screen : {std::pair<long, long>{1920, 1080}, std::pair<long, long>{1366, 768}}) {
+    const auto [cxScreen, cyScreen] = Screen;
+    for (const char *Kept : {"config", "state"}) std::filesystem::remove_all(Dir + Kept);  // the default size, the first node
+    ASSERT_EQ(RunQvpm(Dir, "screen " + std::to_string(cxScreen) + " " + std::to_string(cyScreen) + "\n" + Steps,
+                      {"dlg.txt"}),
+              0);
+    const std::vector<std::string> S = State("d.txt");
+    std::istringstream Frame(LineStarting(S, "geometry "));
+    std::string Word;
+    long x = 0, y = 0, cxWindow = 0, cyWindow = 0;
+    ASSERT_TRUE(Frame >> Word >> x >> y >> cxWindow >> cyWindow) << Dump(S);
+    EXPECT_EQ(cyWindow, cyScreen * 2 / 3) << Dump(S);
+    std::vector<long> Seen;
+    for (const std::string &Line : S) {
+      std::istringstream In(Line);
+      std::string Kind, What;
+      long n = 0, Id = 0;
+      if (!(In >> Kind >> n >> What) || Kind != "dialog") continue;
+      if (What == "id" && In >> Id) Seen.push_back(Id);
+      long dx = 0, dy = 0, dcx = 0, dcy = 0;
+      if (What != "place" || !(In >> dx >> dy >> dcx >> dcy)) continue;
+      const std::string Which = std::to_string(cxScreen) + "x" + std::to_string(cyScreen) + ": dialog " +
+                                std::to_string(Seen.empty() ? 0 : Seen.back()) + " " + Line;
+      EXPECT_TRUE(dx >= 0 && dy >= 0 && dx + dcx <= cxScreen && dy + dcy <= cyScreen) << Which;
+      EXPECT_LE(dcx, cxWindow) << Which;
+      EXPECT_LE(dcy, cyScreen) << Which;
+    }
+    EXPECT_EQ(Seen, Ids) << Dump(S);
+  }
+}
+
 }  // namespace
