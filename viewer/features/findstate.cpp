@@ -73,10 +73,18 @@ void RememberWindowWord(const WindowData *pWinData, PCSZ pWord) {
 }
 
 BOOL DocStartOf(const WindowData *pWinData, DocWalkStart *pStart) {
-  const NODEOBJECT *pFirst = FirstNodeOf(pWinData);
-  if (!pFirst || !pFirst->DirObj || !pFirst->FileObj) return FALSE;
-  pStart->Dir = pFirst->DirObj->DirName;
-  pStart->File = pFirst->FileObj->FileName;
+  // The document's starting file: a window that came back to the reader's place in another
+  // file has that place, not the starting file, as its first node.
+  const QvDocument *pDoc = pWinData ? pWinData->pDoc : nullptr;
+  if (pDoc && !pDoc->StartFile.empty()) {
+    pStart->Dir = pDoc->StartDir;
+    pStart->File = pDoc->StartFile;
+  } else {
+    const NODEOBJECT *pFirst = FirstNodeOf(pWinData);
+    if (!pFirst || !pFirst->DirObj || !pFirst->FileObj) return FALSE;
+    pStart->Dir = pFirst->DirObj->DirName;
+    pStart->File = pFirst->FileObj->FileName;
+  }
   pStart->LookUpLines.clear();
   pStart->hSearchPath = CurrentDocument().hQVPath;  // the window's document is in force
   pStart->Limit.Anywhere = DocumentMayReadAnywhere() != FALSE;

@@ -104,6 +104,35 @@ TEST_F(Documents, ReaderComesBackToTheLineWhereTheyStopped) {
   EXPECT_EQ(MessageBoxCount(S), 0) << Dump(S);
 }
 
+// A window that comes back to the reader's place in another file still searches the whole
+// document, and goes to its nodes, from the starting file.
+TEST_F(Documents, AWindowBackAtAPlaceInAnotherFileSearchesTheWholeDocument) {
+  qvtest::WriteFileBytes(Dir + "manual.txt", ";start(Contents)\n~Part~ and a needle here\n;end(Contents)\n"
+                                             ";start(Part)\n;file() part.txt Part\n;end(Part)\n");
+  qvtest::WriteFileBytes(Dir + "part.txt", ";start(Part)\nanother needle\n;end(Part)\n");
+  Run("key Enter\nmenu 20014\n");
+  const std::vector<std::string> S = Run(
+      "state s0.txt\n"
+      "answer type 701 needle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state s1.txt\n"
+      "answer idle\n"
+      "answer type 711 contents\n"
+      "answer press 1\n"
+      "key Ctrl+G\n"
+      "state s2.txt\n",
+      "s0.txt");
+  ASSERT_TRUE(Has(S, "node Part")) << Dump(S);  // back at the place
+  const std::vector<std::string> S1 = ReadLines(Dir + "s1.txt");
+  EXPECT_TRUE(Has(S1, "hits 2")) << Dump(S1);
+  EXPECT_TRUE(Has(S1, "hit 1 manual.txt Contents 0 11")) << Dump(S1);
+  EXPECT_TRUE(Has(S1, "hit 2 part.txt Part 0 8")) << Dump(S1);
+  const std::vector<std::string> S2 = ReadLines(Dir + "s2.txt");
+  EXPECT_TRUE(Has(S2, "node Contents")) << Dump(S2);
+}
+
 TEST_F(Documents, PlaceThatCannotBeShownFallsBackToTheFirstNode) {
   const struct {
     const char *Why;
