@@ -299,7 +299,7 @@ bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const D
               const std::atomic<bool> *pCancel) {
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   if (!pFBI) return false;
-  std::vector<char> Buffer(MyMaxSize + 1);
+  std::string Tag;  // the tag line being read, NUL-terminated
   FileReader R(File, hSearchPath, Limit);
   while (!FBDone(pFBI)) {
     if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
@@ -313,9 +313,8 @@ bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const D
       continue;
     }
     // A tag gets a copy of its own, NUL-terminated, as the tag readers take it.
-    memcpy(Buffer.data(), pText, n);
-    Buffer[n] = '\0';
-    TakeTagLine(R, Buffer.data());
+    Tag.assign(pText, n);
+    TakeTagLine(R, Tag.c_str());
   }
   FBClose(pFBI);
   SortByStart(File);
