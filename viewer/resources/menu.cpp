@@ -31,9 +31,9 @@ const MENUITEMDEF MenuItems[] = {
     {IDM_FONTS, IDM_SETTINGS, "~Fonts...", nullptr, 0},
     {IDM_PRINTSET, IDM_SETTINGS, "~Print...", nullptr, 0},
     {IDM_SAVESET, IDM_SETTINGS, "~Save Settings", nullptr, 0},
-    {IDM_ZOOMIN, IDM_SETTINGS, "~Larger Text", "Ctl++", 0},
-    {IDM_ZOOMOUT, IDM_SETTINGS, "S~maller Text", "Ctl+-", 0},
-    {IDM_ZOOMAUTO, IDM_SETTINGS, "~AutoSize Text", "Ctl+0", 0},
+    {IDM_ZOOMIN, IDM_SETTINGS, "~Larger Text", "Ctrl++", 0},
+    {IDM_ZOOMOUT, IDM_SETTINGS, "S~maller Text", "Ctrl+-", 0},
+    {IDM_ZOOMAUTO, IDM_SETTINGS, "~AutoSize Text", "Ctrl+0", 0},
     {IDM_REMEMBERPLACES, IDM_SETTINGS, "~Remember Places", nullptr, MIA_CHECKED},  // places
     {IDM_SECTIONS, 0, "Se~ctions", nullptr, 0},
     {IDM_LIST, IDM_SECTIONS, "~List ", nullptr, 0},

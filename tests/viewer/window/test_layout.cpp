@@ -232,8 +232,8 @@ TEST_F(Layout, TheMenuHasEveryItemWithItsTextAndHint) {
                {IDM_BOTTOM, "~Bottom\tCtl+B"}, {IDM_PREVIOUS, "~Previous"},     {IDM_SEARCHMENU, "~Search"},
                {IDM_SEARCH, "~Search...\tAlt+S"}, {IDM_NEXT, "~Next\tAlt+N  "}, {IDM_HELPMENU, "~Help"},
                {IDM_USING, "~Using"},          {IDM_PRODINFO, "~Product Information"},
-               {IDM_ZOOMIN, "~Larger Text\tCtl++"}, {IDM_ZOOMOUT, "S~maller Text\tCtl+-"},
-               {IDM_ZOOMAUTO, "~AutoSize Text\tCtl+0"}};
+               {IDM_ZOOMIN, "~Larger Text\tCtrl++"}, {IDM_ZOOMOUT, "S~maller Text\tCtrl+-"},
+               {IDM_ZOOMAUTO, "~AutoSize Text\tCtrl+0"}};
   for (const Item &i : Items) {
     std::string Want = i.Text;
     for (char &c : Want)
