@@ -117,8 +117,8 @@ STARTLINEINDEX *IndexStartLinesOf(PCSZ pPath) {
 
 void FreeStartLineIndex(STARTLINEINDEX *pIndex) { delete pIndex; }
 
-BOOL FindStartLineEntry(const STARTLINEINDEX *pIndex, PCSZ pName, ULONG *pK) {
-  if (!pIndex || !pName || !pK) return FALSE;
+BOOL FindStartLine(const STARTLINEINDEX *pIndex, PCSZ pName, STARTLINE *pLine) {
+  if (!pIndex || !pName || !pLine) return FALSE;
   const std::size_t len = std::strlen(pName);
   std::uint32_t hash = HashStart;
   for (std::size_t i = 0; i < len; ++i) hash = HashFolded(hash, pName[i]);
@@ -127,18 +127,11 @@ BOOL FindStartLineEntry(const STARTLINEINDEX *pIndex, PCSZ pName, ULONG *pK) {
                              [](const KeyEntry &e, std::uint32_t h) { return e.Hash < h; });
   for (; it != keys.end() && it->Hash == hash; ++it) {
     if (pIndex->Matches(it->Line, pName, len)) {
-      *pK = it->Line;
+      *pLine = StartLineAt(pIndex, it->Line);
       return TRUE;
     }
   }
   return FALSE;
-}
-
-BOOL FindStartLine(const STARTLINEINDEX *pIndex, PCSZ pName, STARTLINE *pLine) {
-  ULONG k = 0;
-  if (!pLine || !FindStartLineEntry(pIndex, pName, &k)) return FALSE;
-  *pLine = StartLineAt(pIndex, k);
-  return TRUE;
 }
 
 ULONG StartLineCount(const STARTLINEINDEX *pIndex) {

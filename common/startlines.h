@@ -42,9 +42,6 @@ void FreeStartLineIndex(STARTLINEINDEX *pIndex);
 // when the file has none (or for a null argument); *pLine is then unchanged.
 BOOL FindStartLine(const STARTLINEINDEX *pIndex, PCSZ pName, STARTLINE *pLine);
 
-// The same, giving the found start line's number k (from 0, in file order) in *pK.
-BOOL FindStartLineEntry(const STARTLINEINDEX *pIndex, PCSZ pName, ULONG *pK);
-
 // The number of start lines in the file: lines that begin ";start(" and hold a ')' after it.
 ULONG StartLineCount(const STARTLINEINDEX *pIndex);
 

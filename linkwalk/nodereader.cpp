@@ -16,7 +16,17 @@ using namespace ViewerTags;
 
 constexpr PCSZ HiddenPartMark = ";;";
 
-void ExamineTagLine(PCSZ pLine, PCSZ LinkStr, NodeParts &Parts) {
+void StartNode(NodeParts &Parts) {
+  Parts.bEnd = Parts.bLeafNode = Parts.bTitle = false;
+  Parts.Release();
+  Parts.Text.Clear();
+  Parts.Lines.clear();
+  Parts.TextLines = 0;
+  Parts.LinkNames.clear();
+  Parts.Links.clear();
+}
+
+void ExamineTagLine(PCSZ pLine, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
   const char *pRest = nullptr;
   switch (QvFoldAscii(static_cast<unsigned char>(pLine[1]))) {
     case 'e':
@@ -24,10 +34,8 @@ void ExamineTagLine(PCSZ pLine, PCSZ LinkStr, NodeParts &Parts) {
         Parts.bEnd = true;
       break;
     case 'f':
-      if (!Parts.bFileTag && (pRest = TagFoundFor(pLine, TagStrings[TAG_FILE], LinkStr))) {
-        Parts.bFileTag = true;
-        Parts.FileTagText = pRest;
-      }
+      if (!Parts.pRedirect && (pRest = TagFoundFor(pLine, TagStrings[TAG_FILE], LinkStr)))
+        Parts.pRedirect = CreateNewFile(pRest, LinkStr, pDirName, TRUE);
       break;
     case 'l':
       if (TagFoundFor(pLine, TagStrings[TAG_LEAFNODE], LinkStr))
@@ -73,27 +81,9 @@ void NodeParts::Release() {
   pTitle = nullptr;
 }
 
-void ClearNodeParts(NodeParts &Parts) {
-  Parts.bEnd = Parts.bLeafNode = Parts.bTitle = Parts.bFileTag = Parts.bShownForm = false;
-  Parts.FileTagText.clear();
-  Parts.Release();
-  Parts.Text.Clear();
-  Parts.Lines.clear();
-  Parts.TextLines = 0;
-  Parts.LinkNames.clear();
-  Parts.Links.clear();
-}
-
-void ResolveFileTag(NodeParts &Parts, PCSZ LinkStr, PCSZ pDirName) {
-  FreeNewFile(Parts.pRedirect);
-  Parts.pRedirect = nullptr;
-  if (Parts.bFileTag)
-    Parts.pRedirect = CreateNewFile(Parts.FileTagText.c_str(), LinkStr, pDirName, TRUE);
-}
-
 void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
               NodeText Keep) {
-  ClearNodeParts(Parts);
+  StartNode(Parts);
   while (!Parts.bEnd && !FBDone(pFBI)) {
     ULONG Got = 0;
     PCSZ pLine = FBNextLineInPlace(pFBI, &Got);
@@ -104,7 +94,7 @@ void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Part
     const std::size_t Len = pNul ? static_cast<std::size_t>(static_cast<PCSZ>(pNul) - pLine) : Got;
     if (Len > 0 && pLine[0] == ';' && !FBContinuedPiece(pFBI)) {  // a later piece of a cut line is text
       Parts.TagLine.assign(pLine, Len);
-      ExamineTagLine(Parts.TagLine.c_str(), LinkStr, Parts);
+      ExamineTagLine(Parts.TagLine.c_str(), LinkStr, pDirName, Parts);
       continue;
     }
     Parts.TextLines++;
@@ -119,18 +109,13 @@ void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Part
                              static_cast<std::uint32_t>(Len));
     Parts.Text.Grow(Len + 1);
   }
-  if (pDirName)
-    ResolveFileTag(Parts, LinkStr, pDirName);
 }
 
 bool IsShownNode(const NodeParts &Parts) {
-  return Parts.bEnd && !Parts.bFileTag && Parts.TextLines > 0;
+  return Parts.bEnd && !Parts.pRedirect && Parts.TextLines > 0;
 }
 
 void ExtractNodeLinks(NodeParts &Parts) {
-  if (Parts.bShownForm)
-    return;
-  Parts.bShownForm = true;
   for (auto &[Offset, Len] : Parts.Lines) {
     if (Len == 0)
       continue;

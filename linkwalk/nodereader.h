@@ -43,9 +43,6 @@ struct NodeParts {
   bool bEnd = false;             // its end tag was seen
   bool bLeafNode = false;        // a leaf-node tag was seen
   bool bTitle = false;           // a title tag was seen
-  bool bFileTag = false;         // a file tag was seen: the node stands for another
-  bool bShownForm = false;       // its lines are in their shown form and its links collected
-  std::string FileTagText;       // what follows the first file tag
   NEWFILE *pRedirect = nullptr;  // the target of its file tag; owned
   PSZ pTitle = nullptr;          // the title tag's text; owned
   TextBlock Text;                // its text lines, each followed by a NUL
@@ -69,23 +66,16 @@ enum class NodeText {
 };
 
 // Reads node LinkStr from pFBI (positioned just after its start line) up to its end tag or the
-// end of the file into Parts; pDirName is the directory of its file, for the file tag's target
-// (null: the target is left for ResolveFileTag). Throws std::bad_alloc when memory runs out.
+// end of the file into Parts; pDirName is the directory of its file, for the file tag's target.
+// Throws std::bad_alloc when memory runs out.
 void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
               NodeText Keep = NodeText::Kept);
-
-// Makes Parts.pRedirect the target of the node's file tag, for node LinkStr of a file in
-// directory pDirName; nothing when it has none.
-void ResolveFileTag(NodeParts &Parts, PCSZ LinkStr, PCSZ pDirName);
-
-// Empties Parts for the next node (its blocks stay allocated).
-void ClearNodeParts(NodeParts &Parts);
 
 // TRUE for a node the walk shows: it ended, has no file tag, and holds text lines.
 bool IsShownNode(const NodeParts &Parts);
 
 // Rewrites the node's lines into their shown form and collects its links, in text order, into
-// Parts.LinkNames and Parts.Links. Empty lines hold no markup. Nothing when that was done.
+// Parts.LinkNames and Parts.Links. Empty lines hold no markup.
 void ExtractNodeLinks(NodeParts &Parts);
 
 // The node's title: its title tag's text, else its name LinkStr up to the first ";;".

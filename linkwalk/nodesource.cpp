@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -14,8 +13,6 @@
 
 #include "common/locfile.h"
 #include "common/startlines.h"
-#include "linkwalk/nodeprep.h"
-#include "linkwalk/readahead.h"
 #include "platform/os/chartext.h"
 
 // One located file: where it is, its start lines once noted, its reader while open.
@@ -24,7 +21,6 @@ struct SourceFile {
   std::string Path;                 // Dir and the file name
   STARTLINEINDEX *pStarts = nullptr;  // its start lines, once noted; owned
   PFILEBUFFERINFO pFBI = nullptr;   // its reader, or null while closed
-  std::unique_ptr<PreparedNodes> pNodes;  // its nodes read in advance, while first open
   uint64_t LastUse = 0;             // when it was last opened, to choose which to close
 };
 
@@ -39,13 +35,6 @@ struct NODESOURCES {
   SourceFoundFn pfnFound = nullptr;                // told of each path found
   void *pFoundContext = nullptr;
   ULONG hSearchPath = 0;                           // the search path files are looked for along
-  NodeText Keep = NodeText::Kept;                  // how nodes are read in advance
-  std::unique_ptr<ReadAhead> pAhead;               // the workers, with read-ahead
-  ReadAhead::Order LastAt;                         // the place of the file opened first last
-  std::uint32_t Unexpected = 0;                    // files opened first that were not expected
-  ULONG FoundLine = 0;                             // the start line FindSourceNode found
-  bool Found = false;                              // ... when it found one
-  bool Positioned = false;                         // the reader stands just after it
 
   SourceFile *File(ULONG FileNo) { return FileNo > 0 && FileNo <= Files.size() ? &Files[FileNo - 1] : nullptr; }
   void Close(ULONG FileNo) {
@@ -54,7 +43,6 @@ struct NODESOURCES {
       return;
     FBClose(pFile->pFBI);
     pFile->pFBI = nullptr;
-    pFile->pNodes.reset();
     NumOpen--;
     if (Current == FileNo)
       Current = 0;
@@ -71,7 +59,6 @@ struct NODESOURCES {
     }
   }
   ~NODESOURCES() {
-    pAhead.reset();  // the workers first: they may be reading
     for (SourceFile &F : Files) {
       FBClose(F.pFBI);
       FreeStartLineIndex(F.pStarts);
@@ -79,16 +66,12 @@ struct NODESOURCES {
   }
 };
 
-NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound, void *pContext, ULONG hSearchPath,
-                               bool bReadAhead, NodeText Keep) {
+NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound, void *pContext, ULONG hSearchPath) {
   auto *pSrc = new (std::nothrow) NODESOURCES;
   if (pSrc) {
     pSrc->pfnFound = pfnFound;
     pSrc->pFoundContext = pContext;
     pSrc->hSearchPath = hSearchPath;
-    pSrc->Keep = Keep;
-    if (bReadAhead)
-      pSrc->pAhead.reset(new (std::nothrow) ReadAhead(Keep));
   }
   return pSrc;
 }
@@ -127,50 +110,6 @@ PCSZ SourceFileDir(NODESOURCES *pSrc, ULONG FileNo) {
   return pFile ? pFile->Dir.c_str() : "";
 }
 
-namespace {
-
-// Positions the reader of pFile just after start line FoundLine, as a scan from the file's
-// top leaves it there. FALSE when the read fails.
-bool PositionReader(NODESOURCES *pSrc, SourceFile *pFile) {
-  if (!FBSeekLine(pFile->pFBI, StartLineAt(pFile->pStarts, pSrc->FoundLine).Offset))
-    return false;
-  ULONG Len = 0;
-  FBNextLineInPlace(pFile->pFBI, &Len);  // past the start line itself
-  pSrc->Positioned = true;
-  return true;
-}
-
-// Opens file pFile for the first time: ready from the workers when they made it so, else
-// opened and indexed here; the files its file tags name are then expected.
-bool FirstOpen(NODESOURCES *pSrc, SourceFile *pFile) {
-  ReadAhead::Order At;
-  std::unique_ptr<PreparedFile> pReady;
-  if (pSrc->pAhead)
-    pReady = pSrc->pAhead->Take(pFile->Path, &At);
-  const bool bExpected = !At.empty();
-  if (!pReady)
-    pReady = PrepareFile(pFile->Path, pFile->Dir, false, pSrc->Keep);
-  if (!pReady)
-    return false;
-  pFile->pFBI = pReady->pFBI;
-  pFile->pStarts = pReady->pStarts;
-  pReady->pFBI = nullptr;
-  pReady->pStarts = nullptr;
-  pFile->pNodes = std::move(pReady->pNodes);
-  if (pSrc->pAhead) {
-    if (!bExpected) {
-      // Not foreseen: its targets come after those of the file opened before it.
-      At = pSrc->LastAt;
-      At.push_back(0x80000000u + pSrc->Unexpected++);
-    }
-    pSrc->LastAt = At;
-    pSrc->pAhead->Opened(pFile->Path, At, pReady->Targets, bExpected);
-  }
-  return true;
-}
-
-}  // namespace
-
 PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo) {
   SourceFile *pFile = pSrc->File(FileNo);
   if (!pFile)
@@ -178,15 +117,12 @@ PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo) {
   pSrc->Current = 0;
   if (!pFile->pFBI) {
     pSrc->MakeRoom();
-    if (!pFile->pStarts) {
-      if (!FirstOpen(pSrc, pFile))
-        return nullptr;
-    } else {
-      pFile->pFBI = PrimeFileBuffer(pFile->Path.c_str());
-      if (!pFile->pFBI)
-        return nullptr;
-    }
+    pFile->pFBI = PrimeFileBuffer(pFile->Path.c_str());
+    if (!pFile->pFBI)
+      return nullptr;
     pSrc->NumOpen++;
+    if (!pFile->pStarts)
+      pFile->pStarts = IndexStartLines(pFile->pFBI, FALSE);  // nodes are found by offset only
   }
   pFile->LastUse = ++pSrc->Clock;
   pSrc->Current = FileNo;
@@ -196,39 +132,16 @@ PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo) {
 void CloseSourceFile(NODESOURCES *pSrc, ULONG FileNo) { pSrc->Close(FileNo); }
 
 BOOL FindSourceNode(NODESOURCES *pSrc, PCSZ pName) {
-  pSrc->Found = false;
   SourceFile *pFile = pSrc->File(pSrc->Current);
   if (!pFile || !pFile->pFBI || !pName)
     return FALSE;
   PFILEBUFFERINFO pFBI = pFile->pFBI;
-  ULONG k = 0;
-  if (FindStartLineEntry(pFile->pStarts, pName, &k)) {
-    pSrc->FoundLine = k;
-    pSrc->Positioned = false;  // a node read in advance needs no reader: positioned when read
-    if (pFile->pNodes || PositionReader(pSrc, pFile)) {
-      pSrc->Found = true;
-      return TRUE;
-    }
+  STARTLINE Start{};
+  if (FindStartLine(pFile->pStarts, pName, &Start) && FBSeekLine(pFBI, Start.Offset)) {
+    ULONG Len = 0;
+    FBNextLineInPlace(pFBI, &Len);  // past the start line itself
+    return TRUE;
   }
   FBSeekLine(pFBI, pFBI->FileSize);  // as a scan that found nothing: the reader has ended
   return FALSE;
-}
-
-void ReadSourceNode(NODESOURCES *pSrc, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
-                    NodeText Keep) {
-  SourceFile *pFile = pSrc->File(pSrc->Current);
-  if (!pFile || !pFile->pFBI) {
-    ClearNodeParts(Parts);
-    return;
-  }
-  if (pSrc->Found && !pSrc->Positioned && pFile->pNodes && Keep == pSrc->Keep &&
-      pFile->pNodes->Load(pSrc->FoundLine, std::strlen(LinkStr), Parts)) {
-    ResolveFileTag(Parts, LinkStr, pDirName);
-    return;
-  }
-  if (pSrc->Found && !pSrc->Positioned && !PositionReader(pSrc, pFile)) {
-    ClearNodeParts(Parts);  // the read failed: as a node without lines or end
-    return;
-  }
-  ReadNode(pFile->pFBI, LinkStr, pDirName, Parts, Keep);
 }

@@ -10,7 +10,6 @@
 
 #include "common/filebuff.h"
 #include "common/qvpath.h"
-#include "linkwalk/nodereader.h"
 #include "platform/os/ostypes.h"
 
 struct NODESOURCES;  // the files of one walk (opaque)
@@ -22,11 +21,9 @@ using SourceFoundFn = void (*)(PCSZ pPath, void *pContext);
 
 // A new empty set of files; null when memory runs out. Free it with DeleteNodeSources.
 // pfnFound (may be null) hears of each file found. Files are looked for along hSearchPath
-// after their directory. With bReadAhead, files are made ready ahead of the walk, their nodes
-// read as Keep says (what ReadSourceNode will be asked for).
+// after their directory.
 NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound = nullptr, void *pContext = nullptr,
-                               ULONG hSearchPath = hQVPath, bool bReadAhead = false,
-                               NodeText Keep = NodeText::Kept);
+                               ULONG hSearchPath = hQVPath);
 
 // Closes the open readers and frees the set; null is accepted.
 void DeleteNodeSources(NODESOURCES *pSrc);
@@ -48,13 +45,6 @@ PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo);
 // it. Its noted start lines stay.
 void CloseSourceFile(NODESOURCES *pSrc, ULONG FileNo);
 
-// Finds the first start line of node pName in the file opened last, for ReadSourceNode; the
-// reader is positioned just after it (when the node was read in advance, only once it is read
-// again). FALSE (the reader then ends) when the file has none.
+// Positions the reader of the file opened last just after the first start line of node pName;
+// FALSE (the reader then ends) when the file has none.
 BOOL FindSourceNode(NODESOURCES *pSrc, PCSZ pName);
-
-// Reads the node FindSourceNode last found, for LinkStr (the name it was found by) in directory
-// pDirName, into Parts as ReadNode does (a node read in advance is taken as it was read, its
-// lines perhaps in their shown form already). Throws std::bad_alloc when memory runs out.
-void ReadSourceNode(NODESOURCES *pSrc, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
-                    NodeText Keep);

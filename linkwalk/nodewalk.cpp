@@ -257,14 +257,14 @@ void PushLinks(WalkState &W, uint32_t PlaceId, ULONG Level) {
 
 // Reads one node and hands it to the caller, then stacks what it leads to: the target of its
 // file tag, or its links (unless the leaf rule stops there).
-void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG Level) {
-  ReadSourceNode(W.pSrc, LinkStr.c_str(), W.Names.Text(W.Places[PlaceId].Dir).c_str(), W.Parts,
-                 W.Rules.LinksOnly ? NodeText::LinksOnly : NodeText::Kept);
+void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG Level,
+              PFILEBUFFERINFO pFBI) {
+  ReadNode(pFBI, LinkStr.c_str(), W.Names.Text(W.Places[PlaceId].Dir).c_str(), W.Parts,
+           W.Rules.LinksOnly ? NodeText::LinksOnly : NodeText::Kept);
   if (!W.Parts.bEnd)
     return;
-  if (W.Parts.bFileTag) {
-    if (const NEWFILE *pTo = W.Parts.pRedirect)
-      W.Push(pTo->pDirName, pTo->pFileName, pTo->pNodeName, Level);  // visited next
+  if (const NEWFILE *pTo = W.Parts.pRedirect) {
+    W.Push(pTo->pDirName, pTo->pFileName, pTo->pNodeName, Level);  // visited next
     return;
   }
   if (!IsShownNode(W.Parts))
@@ -276,11 +276,11 @@ void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG 
     PushLinks(W, PlaceId, Level + 1);
 }
 
-// Asks the lookup table for the node's file. True when the node is found there: that file is
-// then the one read, positioned after the node's start line, and *pPlace names that file in
-// the record's directory. *pTaken is set when that place's record was taken.
+// Asks the lookup table for the node's file. True when the node is found there: the open
+// reader *ppFBI is then that file's, positioned after the node's start line, and *pPlace names
+// that file in the record's directory. *pTaken is set when that place's record was taken.
 bool FindThroughLookup(WalkState &W, uint32_t *pPlace, const std::string &NodeName,
-                       const std::string &LinkStr, bool *pTaken) {
+                       const std::string &LinkStr, PFILEBUFFERINFO *ppFBI, bool *pTaken) {
   PCSZ pSecondaryFile = ScanLookUpFile(W.Rules.hLookUpTable, LinkStr.c_str());
   if (!pSecondaryFile)
     return false;
@@ -292,7 +292,8 @@ bool FindThroughLookup(WalkState &W, uint32_t *pPlace, const std::string &NodeNa
     *pTaken = true;
     return false;
   }
-  if (!OpenSourceFile(W.pSrc, FileNo))
+  *ppFBI = OpenSourceFile(W.pSrc, FileNo);
+  if (!*ppFBI)
     return false;
   *pPlace = W.PlaceOf(Dir, W.Names.Id(pSecondaryFile));
   return FindSourceNode(W.pSrc, LinkStr.c_str());
@@ -306,15 +307,16 @@ void VisitRecord(WalkState &W, uint32_t *pPlace, const std::string &NodeName, UL
     W.Actions.FileMissing(Level, W.FileName(*pPlace));
     return;
   }
-  if (!OpenSourceFile(W.pSrc, FileNo))
+  PFILEBUFFERINFO pFBI = OpenSourceFile(W.pSrc, FileNo);
+  if (!pFBI)
     return;
   const std::string LinkStr = LookupName(W.Rules, NodeName);
   bool Taken = false;
   bool Found = FindSourceNode(W.pSrc, LinkStr.c_str());
   if (!Found && W.Rules.UseLookupTable)
-    Found = FindThroughLookup(W, pPlace, NodeName, LinkStr, &Taken);
+    Found = FindThroughLookup(W, pPlace, NodeName, LinkStr, &pFBI, &Taken);
   if (Found)
-    TakeNode(W, LinkStr, *pPlace, Level);
+    TakeNode(W, LinkStr, *pPlace, Level, pFBI);
   else if (!Taken)
     W.Actions.NodeMissing(Level, W.FileName(*pPlace), LinkStr, NodeName);
   W.NodeCount++;
@@ -351,7 +353,7 @@ ULONG WalkNodes(PCSZ pDirName, PCSZ pFileName, PCSZ pNode, const WalkRules &Rule
   WalkState *pW = new (std::nothrow) WalkState(Rules, Actions);
   NODESOURCES *pSrc = CreateNodeSources(
       [](PCSZ pPath, void *pContext) { static_cast<WalkActions *>(pContext)->FileFound(pPath); },
-      &Actions, Rules.hSearchPath, true, Rules.LinksOnly ? NodeText::LinksOnly : NodeText::Kept);
+      &Actions, Rules.hSearchPath);
   ULONG NodeCount = 0;
   if (pW && pSrc) {
     try {

@@ -2,8 +2,7 @@
 // tree file.
 //
 // The walk is the one Print All takes too (linkwalk/nodewalk); qvtree writes one line per node
-// met and follows the links of every node, leaf or not. The lines are written to the console
-// and the file by a second thread (treewriter) while the walk goes on.
+// met and follows the links of every node, leaf or not.
 #include "tools/tree.h"
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include "linkwalk/nodewalk.h"
 #include "platform/os/os.h"
 #include "tools/toolshared.h"
-#include "tools/treewriter.h"
 
 namespace {
 
@@ -36,7 +34,7 @@ constexpr PCSZ UsageText[] = {
 // What qvtree does with what the walk meets: one tree line each.
 class TreeActions : public WalkActions {
  public:
-  explicit TreeActions(TreeWriter &Out) : Out_(Out) {}
+  explicit TreeActions(OUTPUTFILE *pOut) : pOut_(pOut) {}
 
   void Node(ULONG Level, PCSZ LinkStr, NodeParts &Parts) override {
     WriteLine(Level, ' ', NodeTitle(Parts, LinkStr).c_str(), TreeNodeLineMax);
@@ -63,16 +61,19 @@ class TreeActions : public WalkActions {
     const std::size_t fixed = 1 + numLen + 2;
     const std::size_t deepest = TreeNodeLineMax - 2 - fixed - TreeNameRoom;
     const std::size_t indent = std::min<std::size_t>(2u * std::size_t{Level}, deepest);
-    std::string &line = Out_.Text();
-    const std::size_t start = line.size();
-    line.append(indent, ' ');
+    std::string &line = Line_;
+    line.assign(indent, ' ');
     line += Mark;
     line.append(digits, numLen).append("  ");
-    line.append(pName, CutLength(pName, room - (line.size() - start)));
-    Out_.EndLine();
+    line.append(pName, CutLength(pName, room - line.size())).append(1, '\n');
+    ConsoleWrite(line.data(), line.size());
+    line.back() = '\r';
+    line += '\n';
+    WriteOutPut(pOut_, line.data(), line.size());
   }
 
-  TreeWriter &Out_;
+  OUTPUTFILE *pOut_;
+  std::string Line_;  // scratch
 };
 
 void PrintUsage() {
@@ -109,12 +110,10 @@ int QvTreeMain(int argc, char **argv) {
 
   OUTPUTFILE *pOut = CreateOutPutFile(ProgramName, argv[2]);
   if (pOut == nullptr) return 1;
-  TreeWriter out(pOut);
-  TreeActions actions(out);
+  TreeActions actions(pOut);
   WalkRules rules;   // whole names, every link followed
   rules.LinksOnly = true;   // a tree line needs a node's title and links, not its text
   WalkNodes(dir, file, node.c_str(), rules, actions);
-  out.Finish();
   ConsoleFlush();
   std::fflush(stdout);
   return CloseOutPutFile(ProgramName, pOut);
