@@ -192,6 +192,34 @@ TEST_F(Documents, BookmarkAddedListedFollowedRenamedAndRemovedAcrossTwoRuns) {
   EXPECT_EQ(LineStarting(B3, "bookmark 1 "), "") << Dump(B3);
 }
 
+// A node of a 200-character name is kept whole as the reader's place and as a bookmark: the
+// next run comes back to it and its bookmark shows it again.
+TEST_F(Documents, ANodeOfALongNameIsKeptWholeAsThePlaceAndAsABookmark) {
+  const std::string Long = "A chapter of a long name " + std::string(175, 'c');
+  qvtest::WriteFileBytes(Dir + "manual.txt", ";start(Contents)\n~" + Long + "~\n;end(Contents)\n;start(" + Long +
+                                                 ")\nthe long-named chapter\n;end(" + Long + ")\n");
+  Run("key Enter\nkey Ctrl+d\nmenu 20014\n");
+  const std::vector<std::string> S = Run(
+      "state s.txt\n"
+      "answer idle\n"
+      "answer type 711 Contents\n"
+      "answer press 1\n"
+      "key Ctrl+G\n"
+      "state c.txt\n"
+      "answer choose 721 0\n"
+      "answer press 1\n"
+      "menu 20122\n"
+      "state b.txt\n");
+  EXPECT_TRUE(Has(S, "node " + Long)) << Dump(S);  // the place
+  EXPECT_TRUE(Has(S, "bookmark 1 " + Long + " " + Long)) << Dump(S);
+  EXPECT_EQ(MessageBoxCount(S), 0) << Dump(S);
+  const std::vector<std::string> C = ReadLines(Dir + "c.txt");
+  ASSERT_TRUE(Has(C, "node Contents")) << Dump(C);
+  const std::vector<std::string> B = ReadLines(Dir + "b.txt");
+  EXPECT_TRUE(Has(B, "node " + Long)) << Dump(B);  // followed from the bookmark
+  EXPECT_EQ(MessageBoxCount(B), 0) << Dump(B);
+}
+
 TEST_F(Documents, TruncatedPlacesFileIsReportedOnceAndSetAside) {
   Run("key Enter\nmenu 20014\n");
   const std::string Places = Dir + "state/quorvane/places";
