@@ -21,6 +21,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "common/filebuff.h"
 #include "common/general.h"
@@ -364,6 +367,18 @@ void ReadWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
   W.Read = true;
 }
 
+// Each thread of a reading crew gets a heap of its own from the C library, which grows it a few
+// pages at a time, each step a system call that the crew's threads make one after another: a
+// process's first walk spent about half its time so. Heaps that grow 8 MB at a time (address
+// space only; pages are touched as they are used) take that away. Set once, before the first
+// crew starts.
+void GrowHeapsInLargeSteps() {
+#if defined(__GLIBC__)
+  static std::once_flag Once;
+  std::call_once(Once, [] { mallopt(M_TOP_PAD, 8 << 20); });
+#endif
+}
+
 // The files of one round of the walk: those the cache lacks are read side by side, each by a
 // thread of a small crew, which also does the caller's work on each file (held ones too), and
 // they are handed to the walk in their order as soon as each and those before it are there, so
@@ -384,6 +399,7 @@ class Wave {
       Work();
       return;
     }
+    GrowHeapsInLargeSteps();
     const size_t Crew = std::min<size_t>(ToDo_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     for (size_t c = 0; c < Crew; c++) Crew_.emplace_back([this] { Work(); });
   }
