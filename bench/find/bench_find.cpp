@@ -2,7 +2,8 @@
 //   the dialog's opening alone; all hits of "file" across the corpus, from the word typed in
 //   the open dialog to its last hit listed, against grep -r -i -F -c over the same files (and
 //   from the command on, the opening included); the first hits on screen;
-//   a repeated search (files held from the first) against the first;
+//   a repeated search (files held from the first) against the first, each from the command
+//   (the first one reads the files as its dialog opens);
 //   the go-to list filtered by one more letter, against the same test over a plain array.
 #include <QCoreApplication>
 #include <QTimer>
@@ -178,11 +179,12 @@ int main() {
   SearchTimes Again;
   for (int i = 0; i < 3; i++) {
     SearchTimes T = TimeSearch(W, "file");
-    if (Again.LastRow < 0 || T.LastRow < Again.LastRow) Again = T;
+    if (Again.Whole < 0 || T.Whole < Again.Whole) Again = T;
   }
   printf("document search: %zu hits; first search %.4f s from the typed word (first row %.4f s), %.4f s from the "
-         "command (the dialog's first opening %.4f s); repeated %.4f s from the typed word (opening %.4f s)\n",
-         First.Hits, First.LastRow, First.FirstRow, First.Whole, First.Open, Again.LastRow, Again.Open);
+         "command (the dialog's first opening %.4f s); repeated %.4f s from the typed word, %.4f s from the command "
+         "(opening %.4f s)\n",
+         First.Hits, First.LastRow, First.FirstRow, First.Whole, First.Open, Again.LastRow, Again.Whole, Again.Open);
   printf("CPU time from the typed word: first search %.4f s, repeated %.4f s, grep %.4f s\n", First.Cpu, Again.Cpu,
          GrepCpu);
   ReportFigure("document search dialog, first opening in a run", First.Open * 1e3, "ms", "a later opening", Again.Open * 1e3,
@@ -193,7 +195,10 @@ int main() {
                Grep, "not a goal");
   ReportFigure("document search, first hits listed after the typed word", First.FirstRow * 1e3, "ms", "goal 50 ms", 50,
                "<= 1");
-  ReportFigure("document search repeated, files held", Again.LastRow, "s", "first search", First.LastRow, "<= 0.5");
+  // The first search's files are read by the walk its dialog starts as it opens, so the two are
+  // compared from the command on: the typed word's figures of both find the files held.
+  ReportFigure("document search repeated, files held, command to last row", Again.Whole, "s",
+               "first search, files read, command to last row", First.Whole, "<= 0.5");
   PartFigures(W, "file");
   const WindowFind &F = FindStateOf(W.pWinData);
   if (F.Hits && F.Hits->Snap) FilterFigures(*F.Hits->Snap, "fi", "fil");
