@@ -265,6 +265,8 @@ std::vector<std::string> TdStateLines() {
       lines.push_back("dialog " + std::to_string(dialogs) + " place " + std::to_string(box.place.x) + " " +
                       std::to_string(box.place.y) + " " + std::to_string(box.place.cx) + " " +
                       std::to_string(box.place.cy));
+      for (const ShownItem &item : box.items)
+        if (item.cut) lines.push_back("dialog " + std::to_string(dialogs) + " cut " + std::to_string(item.id));
     }
   }
   return lines;

@@ -7,6 +7,11 @@
 // record.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -53,8 +58,23 @@ using pm::FindWindow;
 using pm::Kind;
 using pm::Window;
 
+// Whether a static text or a button's caption needs more room than its control has at the
+// control's own font: a caption a reader sees cut off.
+bool CaptionIsCut(Window *w) {
+  QWidget *widget = w->widget;
+  const QString text = pm::PlainText(w->text.c_str());
+  if (text.isEmpty() || (w->kind != Kind::Static && w->kind != Kind::Button)) return false;
+  QSize need = widget->fontMetrics().size(0, text);
+  if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) {
+    need = widget->sizeHint();
+  } else if (qobject_cast<QPushButton *>(widget)) {
+    need.rwidth() += 2 * widget->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, widget);
+  }
+  return need.width() > widget->width() || need.height() > widget->height();
+}
+
 ShownItem RecordItem(Window *w) {
-  ShownItem item{w->id, w->itemKind, std::string(), true, false, {}, -1};
+  ShownItem item{w->id, w->itemKind, std::string(), true, false, {}, -1, false};
   if (!w->widget) return item;
   item.enabled = w->widget->isEnabled();
   if (w->kind == Kind::Entry) {
@@ -68,6 +88,7 @@ ShownItem RecordItem(Window *w) {
   } else {
     item.text = w->text;
     if (w->kind == Kind::Button) item.checked = static_cast<QAbstractButton *>(w->widget.data())->isChecked();
+    item.cut = CaptionIsCut(w);
   }
   return item;
 }

@@ -52,7 +52,8 @@
 // (the frame's place and size, origin at the bottom left of the screen), then the lines the
 // state hook adds for it; then "clipboard TEXT" (line ends shown as \n); then "messagebox N caption TEXT" and "messagebox N text TEXT" (line
 // ends shown as \n) for every message box shown so far, and "dialog N id ID title TEXT" and
-// "dialog N place X Y CX CY" (where it was shown, as geometry) for every dialog.
+// "dialog N place X Y CX CY" (where it was shown, as geometry) for every dialog, with
+// "dialog N cut ID" for each of its items whose text does not fit the item.
 #pragma once
 
 #include <functional>
@@ -109,6 +110,7 @@ struct ShownItem {
   bool checked;                   // radio button state
   std::vector<std::string> items; // list box items
   LONG selection;                 // list box selection (-1 none)
+  bool cut;                       // a static text or caption wider or taller than its control
 };
 
 struct ShownBox {

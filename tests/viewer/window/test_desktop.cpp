@@ -184,7 +184,7 @@ TEST_F(Desktop, TheWindowOpensWhereTheLastOneClosedWhenItFitsTheScreen) {
 
 // Every dialog of the viewer, opened over a window of the default size on a large and on a
 // small screen, lies wholly on the screen and is no wider than the window, so that it sits
-// over the window instead of sticking out of it.
+// over the window instead of sticking out of it; and none of its texts is cut off.
 TEST_F(Desktop, EveryDialogFitsTheScreenAndTheDefaultWindowsWidth) {
   qvtest::WriteFileBytes(Dir + "dlg.txt",
                          qvtest::CrLf({";start(Main)", ";indxf() dlg.txt Index", "~Run~ ~Locked~", ";end(Main)",
@@ -232,6 +232,9 @@ TEST_F(Desktop, EveryDialogFitsTheScreenAndTheDefaultWindowsWidth) {
       long n = 0, Id = 0;
       if (!(In >> Kind >> n >> What) || Kind != "dialog") continue;
       if (What == "id" && In >> Id) Seen.push_back(Id);
+      if (What == "cut" && In >> Id)
+        ADD_FAILURE() << cxScreen << "x" << cyScreen << ": dialog " << (Seen.empty() ? 0 : Seen.back())
+                      << " cuts the text of item " << Id;
       long dx = 0, dy = 0, dcx = 0, dcy = 0;
       if (What != "place" || !(In >> dx >> dy >> dcx >> dcy)) continue;
       const std::string Which = std::to_string(cxScreen) + "x" + std::to_string(cyScreen) + ": dialog " +
