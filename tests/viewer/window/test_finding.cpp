@@ -257,10 +257,12 @@ TEST_F(Finding, GoToNodeFiltersByWordsInAnyOrderAndShowsTheChoice) {
 }
 
 // A long chain of files (each reached only from the one before, so read one after another)
-// keeps the walk going well past the Stop pressed right after typing: the hits found before it
-// stay listed, the list says it was stopped, and Next hit says that not every hit is listed.
+// keeps the search going well past the Stop pressed once the first hits are listed, even when
+// the dialog's own walk has read every file before the word is typed and the search only
+// matches: the hits found before it stay listed, the list says it was stopped, and Next hit
+// says that not every hit is listed.
 TEST_F(Finding, StopEndsTheSearchAndTheListSaysItIsNotWhole) {
-  constexpr int Files = 60, NodesPerFile = 150;
+  constexpr int Files = 240, NodesPerFile = 150;
   WriteChain(Files, NodesPerFile);
   const std::vector<std::string> S = Run(
       "answer type 701 needle\n"
