@@ -11,9 +11,9 @@
 #include "viewer/model/shownfile.h"
 
 USHORT ShowFunc(ULONG hText, PCSZ pShowLine, HWND hwnd) {
-  std::string Path, Spec;
-  if (!LocateShownFile(pShowLine, CurrentDocument().hQVPath, &Path, &Spec)) {
-    DisplayError(Spec.c_str(), hwnd, NotFound);
+  std::string Path, Named;
+  if (!LocateShownFile(pShowLine, CurrentDocument().hQVPath, &Path, &Named)) {
+    DisplayError(Named.c_str(), hwnd, NotFound);
     return 1;
   }
   if (!DocumentMayRead(hwnd, Path.c_str())) return 1;  // outside its folders: the reader said no

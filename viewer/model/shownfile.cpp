@@ -37,9 +37,9 @@ void AddLeftOutLine(ULONG hLines, const std::string &Path, ULONG Offset) {
 
 }  // namespace
 
-bool LocateShownFile(PCSZ pShowParm, ULONG hSearchPath, std::string *pPath, std::string *pSpec) {
+bool LocateShownFile(PCSZ pShowParm, ULONG hSearchPath, std::string *pPath, std::string *pNamed) {
   PCSZ pTarget = pSkipBlankCharNStr(pShowParm ? pShowParm : "");
-  if (pSpec) *pSpec = pTarget;
+  if (pNamed) *pNamed = pTarget;
   const size_t DirLen = DirPartLength(pTarget);
   const std::string Dir(pTarget, DirLen), File(pTarget + DirLen);
   char Found[QvPathBufferSize] = {};

@@ -22,9 +22,9 @@ inline constexpr const char *ShowLeftOutText =
 // TRUE when the file that pShowParm (a ;show() parameter; leading blanks are skipped) names is
 // found: *pPath then holds the path that opens it. The directory part is what comes up to the
 // last separator or colon of the parameter's first word; without one, the name is looked for
-// as given, then along hSearchPath (0: none). *pSpec (may be null) gets the parameter without
+// as given, then along hSearchPath (0: none). *pNamed (may be null) gets the parameter without
 // its leading blanks, as a message names it. FALSE when it is found nowhere.
-bool LocateShownFile(PCSZ pShowParm, ULONG hSearchPath, std::string *pPath, std::string *pSpec);
+bool LocateShownFile(PCSZ pShowParm, ULONG hSearchPath, std::string *pPath, std::string *pNamed);
 
 // A new list of the first lines of Path (malloc'd strings the list owns), with the line that
 // says the rest is left out when the file goes on past the bounds; a file of zero bytes gives
