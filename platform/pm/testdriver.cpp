@@ -591,15 +591,19 @@ void DriverBoxOpened(HWND hwndDlg) {
   WinQueryWindowPos(hwndDlg, &box.place);
   d.shownIndex[hwndDlg] = d.shown.size();
   d.shown.push_back(box);
-  if (d.answers.empty()) {
-    // Nobody will answer: close it as Esc would, so that no test waits for ever.
-    pmtest::Escape(hwndDlg);
-    return;
-  }
-  // The steps are applied from the box's loop, one whenever its queue is idle.
   pmtest::OpenBox open;
   open.hwnd = hwndDlg;
   open.serial = d.nextSerial++;
+  if (d.answers.empty()) {
+    // Nobody will answer: close it as Esc would. A box that closes only once work elsewhere
+    // has ended (Print All's) stays open a while; the script waits for it rather than send its
+    // next steps to the box, within the bound of a wait.
+    pmtest::Escape(hwndDlg);
+    d.open.push_back(std::move(open));
+    pmtest::StartWaiting(d.open.back(), pmtest::kWaitDefaultSeconds);
+    return;
+  }
+  // The steps are applied from the box's loop, one whenever its queue is idle.
   open.steps.assign(d.answers.front().begin(), d.answers.front().end());
   d.answers.pop_front();
   d.open.push_back(std::move(open));
