@@ -6,7 +6,8 @@
 // (TdActivate, or QV_SCRIPT set when WinInitialize starts the layer), every dialog and message
 // box is recorded when it opens and answered from the queue of scripted answers; one without
 // an answer is closed at once as Esc would close it (a message box with its first button), so
-// a test never hangs on a modal loop. The steps of an answer are applied one at a time, each
+// a test never hangs on a modal loop; the script's next step waits until such a box has gone
+// (a box that closes once work elsewhere stops), within the bound of a wait. The steps of an answer are applied one at a time, each
 // when the box's queue is idle, so that the notifications of one step (a radio button that
 // refills a list) have run before the next, as with a person's successive actions. A step
 // left when the box has closed is dropped. Main thread only.

@@ -13,8 +13,9 @@
 namespace {
 
 constexpr USHORT IDR_SMALL = 604, IDR_LARGE = 605, IDL_SIZES = 610;
-constexpr ULONG IDD_SIZES = 900, IDD_WORKING = 901, IDD_IDLE = 902, IDD_STUBBORN = 903;
-constexpr USHORT CMD_SIZES = 701, CMD_WORKING = 702, CMD_MARK = 703, CMD_IDLE = 704, CMD_STUBBORN = 705;
+constexpr ULONG IDD_SIZES = 900, IDD_WORKING = 901, IDD_IDLE = 902, IDD_STUBBORN = 903, IDD_LATE = 904;
+constexpr USHORT CMD_SIZES = 701, CMD_WORKING = 702, CMD_MARK = 703, CMD_IDLE = 704, CMD_STUBBORN = 705,
+                 CMD_LATE = 706;
 constexpr ULONG UM_WORKDONE = WM_USER + 5;
 constexpr ULONG DONE_BY_ITSELF = 7;
 
@@ -33,6 +34,7 @@ const DLGITEMDEF kCancelOnly[] = {
 const DLGTEMPLATEDEF kWorking = {IDD_WORKING, "Working", 0, 0, 100, 40, 0, kCancelOnly, 2};
 const DLGTEMPLATEDEF kIdle = {IDD_IDLE, "Idle", 0, 0, 100, 40, 0, kCancelOnly, 2};
 const DLGTEMPLATEDEF kStubborn = {IDD_STUBBORN, "Stubborn", 0, 0, 100, 40, 0, kCancelOnly, 2};
+const DLGTEMPLATEDEF kLate = {IDD_LATE, "Late", 0, 0, 100, 40, 0, kCancelOnly, 2};
 
 const MENUITEMDEF kMenuItems[] = {
     {700, 0, "~Run", nullptr, 0},
@@ -41,8 +43,9 @@ const MENUITEMDEF kMenuItems[] = {
     {CMD_MARK, 700, "~Mark", nullptr, 0},
     {CMD_IDLE, 700, "~Idle", nullptr, 0},
     {CMD_STUBBORN, 700, "S~tubborn", nullptr, 0},
+    {CMD_LATE, 700, "~Late", nullptr, 0},
 };
-const MENUDEF kMenu = {1, kMenuItems, 6};
+const MENUDEF kMenu = {1, kMenuItems, 7};
 
 std::vector<std::string> gEvents;  // what the dialogs and commands did, in order
 std::string gChosen;               // the size item selected when Ok was pressed
@@ -123,6 +126,28 @@ MRESULT EXPENTRY StubbornDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+// Like Print All's dialog: Cancel asks its worker to stop, and the dialog closes once the
+// worker says it has.
+MRESULT EXPENTRY LateDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (SHORT1FROMMP(mp1) == DID_CANCEL && !gWorker.joinable()) {
+        gEvents.push_back("stop asked");
+        gWorker = std::thread([hwnd] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          WinPostMsg(hwnd, UM_WORKDONE, nullptr, nullptr);
+        });
+      }
+      return nullptr;
+    case UM_WORKDONE:
+      gEvents.push_back("stopped");
+      WinDismissDlg(hwnd, DID_CANCEL);
+      return nullptr;
+    default:
+      return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  }
+}
+
 MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg != WM_COMMAND) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   HWND owner = WinQueryWindow(hwnd, QW_PARENT);
@@ -134,6 +159,10 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       break;
     case CMD_MARK: gEvents.push_back("mark"); break;
     case CMD_IDLE: WinDlgBox(HWND_DESKTOP, owner, IdleDlg, 0, IDD_IDLE, nullptr); break;
+    case CMD_LATE:
+      WinDlgBox(HWND_DESKTOP, owner, LateDlg, 0, IDD_LATE, nullptr);
+      if (gWorker.joinable()) gWorker.join();
+      break;
     case CMD_STUBBORN:
       WinDlgBox(HWND_DESKTOP, owner, StubbornDlg, 0, IDD_STUBBORN, nullptr);
       gEvents.push_back("stubborn gone");
@@ -145,7 +174,7 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 class ScriptedAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const DLGTEMPLATEDEF *t : {&kSizes, &kWorking, &kIdle, &kStubborn}) ASSERT_TRUE(PmRegisterDialog(t));
+    for (const DLGTEMPLATEDEF *t : {&kSizes, &kWorking, &kIdle, &kStubborn, &kLate}) ASSERT_TRUE(PmRegisterDialog(t));
     ASSERT_TRUE(PmRegisterMenu(&kMenu));
     ASSERT_TRUE(WinRegisterClass(pmt::gHab, "TdsClient", ClientProc, 0, 0));
     FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SIZEBORDER | FCF_MENU, 0, 1};
@@ -210,6 +239,12 @@ TEST_F(ScriptedAnswers, StepsAfterAPressThatClosesTheDialogAreDropped) {
 TEST_F(ScriptedAnswers, AnUnansweredWorkingDialogIsCancelledAtOnce) {
   Play("menu 702\nmenu 703\n");
   EXPECT_EQ(gEvents, (Events{"cancelled", "mark"}));
+}
+
+// The next step goes to the window once the dialog has gone, not to the closing dialog.
+TEST_F(ScriptedAnswers, AnUnansweredDialogThatClosesLaterHoldsTheScriptUntilItHasGone) {
+  Play("menu 706\nmenu 703\n");
+  EXPECT_EQ(gEvents, (Events{"stop asked", "stopped", "mark"}));
 }
 
 TEST_F(ScriptedAnswers, WaitLeavesTheDialogOpenUntilItEndsAndHoldsTheScript) {
