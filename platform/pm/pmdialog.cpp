@@ -160,6 +160,12 @@ void DialogWidget::keyPressEvent(QKeyEvent *e) {
     }
     return;
   }
+  // A key the focused item left (Up in an entry field, say) is the dialog procedure's to use,
+  // as WM_CHAR; TRUE says it used it.
+  const PmKey k = TranslateKey(e, false);
+  if (k.flags && WinSendMsg(hwnd_, WM_CHAR, MPFROM2SHORT(k.flags, static_cast<USHORT>(e->isAutoRepeat() ? 2 : 1)),
+                            MPFROM2SHORT(k.ch, k.vk)))
+    return;
   QWidget::keyPressEvent(e);
 }
 

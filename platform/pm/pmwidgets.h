@@ -52,7 +52,8 @@ class FrameWidget : public QWidget {
   HWND hwnd_;
 };
 
-// A dialog: Enter presses the default button, Esc and the close box give DID_CANCEL.
+// A dialog: Enter presses the default button, Esc and the close box give DID_CANCEL, a key no
+// item took goes to the dialog procedure as WM_CHAR.
 class DialogWidget : public QWidget {
  public:
   explicit DialogWidget(HWND hwnd, QWidget *parent);

@@ -110,6 +110,10 @@ void RunAnswer(std::istringstream &in, const std::string &line) {
     s.pendingAnswer.push_back(AnswerStep{AnswerStep::Rows, static_cast<ULONG>(id), std::string(), rows});
   } else if (kind == "idle") {
     s.pendingAnswer.push_back(AnswerStep{AnswerStep::Idle, 0, std::string(), 0});
+  } else if (kind == "key") {
+    std::string name;
+    if (!(in >> name)) return Complain(line, "no key");
+    s.pendingAnswer.push_back(AnswerStep{AnswerStep::Key, 0, name, 0});
   } else if (kind == "press") {
     std::string word;
     if (!(in >> word)) return Complain(line, "no button");
@@ -267,6 +271,10 @@ std::vector<std::string> TdStateLines() {
                       std::to_string(box.place.cy));
       for (const ShownItem &item : box.items)
         if (item.cut) lines.push_back("dialog " + std::to_string(dialogs) + " cut " + std::to_string(item.id));
+      for (const ShownItem &item : box.items)
+        if (item.kind == DLGC_LISTBOX && item.closedSelection >= 0)
+          lines.push_back("dialog " + std::to_string(dialogs) + " selected " + std::to_string(item.id) + " " +
+                          std::to_string(item.closedSelection));
     }
   }
   return lines;

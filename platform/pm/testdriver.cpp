@@ -112,6 +112,10 @@ void Escape(HWND hwndDlg) {
 void ApplyStep(HWND hwndDlg, const AnswerStep &step) {
   Window *dlg = FindWindow(hwndDlg);
   if (!dlg || dlg->dismissed) return;
+  if (step.kind == AnswerStep::Key) {  // typed where the box's focus is
+    TdKey(hwndDlg, step.text);
+    return;
+  }
   Window *item = ItemOf(dlg, step.id, step.kind == AnswerStep::Press ? step.text : std::string());
   if (!item || !item->widget || !item->widget->isEnabled()) {
     if (step.kind == AnswerStep::Press) Escape(hwndDlg);
@@ -136,6 +140,7 @@ void ApplyStep(HWND hwndDlg, const AnswerStep &step) {
     case AnswerStep::Wait:
     case AnswerStep::Idle:
     case AnswerStep::Rows:
+    case AnswerStep::Key:
       break;
   }
 }
@@ -618,7 +623,16 @@ void DriverBoxClosed(HWND hwndDlg, ULONG result) {
     }
   auto it = d.shownIndex.find(hwndDlg);
   if (it == d.shownIndex.end()) return;
-  if (it->second < d.shown.size()) d.shown[it->second].result = result;
+  if (it->second < d.shown.size()) {
+    pmtest::ShownBox &box = d.shown[it->second];
+    box.result = result;
+    // A list's selection as the box closed: the row the reader's choice was read from.
+    if (Window *dlg = FindWindow(hwndDlg))
+      for (HWND h : dlg->items)
+        if (Window *w = FindWindow(h); w && w->kind == Kind::ListBox && w->widget)
+          for (pmtest::ShownItem &item : box.items)
+            if (item.id == w->id) item.closedSelection = pm::ListBoxSelection(w);
+  }
   d.shownIndex.erase(it);
 }
 

@@ -78,10 +78,10 @@ bool TdIsActive();
 // ---- scripted answers -------------------------------------------------------------------
 
 struct AnswerStep {
-  enum Kind { Type, Choose, Check, Press, Wait, Idle, Rows };
+  enum Kind { Type, Choose, Check, Press, Wait, Idle, Rows, Key };
   Kind kind;                      // what to do
   ULONG id;                       // item id (Press: button id or MBID_*; 0 with text: by text)
-  std::string text;               // Type: the text; Press: a button text when id is 0
+  std::string text;               // Type: the text; Press: a button text when id is 0; Key: its name
   LONG index;                     // Choose: list item from 0; Wait: the bound in seconds; Rows: rows
 };
 
@@ -112,6 +112,7 @@ struct ShownItem {
   std::vector<std::string> items; // list box items
   LONG selection;                 // list box selection (-1 none)
   bool cut;                       // a static text or caption wider or taller than its control
+  LONG closedSelection = -1;      // list box selection as the box closed (-1 none, or still open)
 };
 
 struct ShownBox {

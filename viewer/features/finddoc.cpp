@@ -128,6 +128,7 @@ void TakeNews(HWND hwndDlg, FindDlg &D) {
   const LISTITEMSOURCE Source{&HitRowText, &D};
   WinSendDlgItemMsg(hwndDlg, IDL_HITS, LM_SETVIRTUALITEMS, MPFROMLONG(D.Listed + static_cast<ULONG>(D.EndRows.size())),
                     MPFROMP(&Source));
+  if (D.Listed > 0) ListSelectFirstIfNone(hwndDlg, IDL_HITS);  // the hit Enter shows looks chosen
   WinEnableControl(hwndDlg, IDB_FINDSTOP, !Done);
   const FindJob *pJob = F.Job.get();
   const std::string Files = CountText(pJob ? pJob->Progress.FilesDone.load() : 0, "file", "files");
@@ -224,7 +225,7 @@ void OnCommand(HWND hwndDlg, FindDlg &D, USHORT id) {
 }
 
 MRESULT EXPENTRY FindDocDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static const FindingDlgHandlers<FindDlg> Handlers{&OnControl, &OnNews, &OnCommand};
+  static const FindingDlgHandlers<FindDlg> Handlers{&OnControl, &OnNews, &OnCommand, IDL_HITS};
   FindDlg *pD = DlgOf(hwndDlg);
   if (msg != WM_INITDLG) return FindingDlgMessage(hwndDlg, pD, msg, mp1, mp2, Handlers);
   pD = static_cast<FindDlg *>(PVOIDFROMMP(mp2));

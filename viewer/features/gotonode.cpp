@@ -61,6 +61,7 @@ void Refilter(HWND hwndDlg, GoToDlg &D) {
     F.Names.push_back(D.Snap->Files[E.File]->Nodes[E.Node].Name);
   }
   ListAppendMany(hwndDlg, IDL_GOTONAMES, Rows);
+  ListSelectFirstIfNone(hwndDlg, IDL_GOTONAMES);  // the node Enter shows looks chosen
   const std::string Count = std::to_string(D.Shown.size()) + (D.Shown.size() == 1 ? " node" : " nodes");
   WinSetDlgItemText(hwndDlg, IDT_GOTOSTATUS, Count.c_str());
 }
@@ -120,7 +121,7 @@ void OnCommand(HWND hwndDlg, GoToDlg &D, USHORT id) {
 }
 
 MRESULT EXPENTRY GoToNodeDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static const FindingDlgHandlers<GoToDlg> Handlers{&OnControl, &OnListNews, &OnCommand};
+  static const FindingDlgHandlers<GoToDlg> Handlers{&OnControl, &OnListNews, &OnCommand, IDL_GOTONAMES};
   GoToDlg *pD = DlgOf(hwndDlg);
   if (msg != WM_INITDLG) return FindingDlgMessage(hwndDlg, pD, msg, mp1, mp2, Handlers);
   pD = static_cast<GoToDlg *>(PVOIDFROMMP(mp2));

@@ -1,5 +1,5 @@
 // lboxitem.h - the list box items of the features' dialogs: appending one or many, reading the
-// choice.
+// choice, selecting a row.
 #pragma once
 
 #include <string>
@@ -27,4 +27,23 @@ inline void ListAppendMany(HWND hwndDlg, USHORT idList, const std::vector<std::s
   for (const std::string &Row : Rows) Texts.push_back(Row.c_str());
   WinSendDlgItemMsg(hwndDlg, idList, LM_INSERTMULTITEMS, MPFROMLONG(static_cast<ULONG>(Texts.size())),
                     MPFROMP(Texts.data()));
+}
+
+// Selects the first row of list box idList when it has rows and none is selected: the row that
+// Enter would show then looks chosen. The box's LN_SELECT notice follows.
+inline void ListSelectFirstIfNone(HWND hwndDlg, USHORT idList) {
+  if (ListSelection(hwndDlg, idList) >= 0) return;
+  if (SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMCOUNT, 0, 0)) == 0) return;
+  WinSendDlgItemMsg(hwndDlg, idList, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+}
+
+// Moves the selection of list box idList By rows (the first row when none is selected),
+// stopping at its ends.
+inline void ListStepSelection(HWND hwndDlg, USHORT idList, LONG By) {
+  const LONG Count = SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMCOUNT, 0, 0));
+  if (Count == 0) return;
+  const LONG Sel = ListSelection(hwndDlg, idList);
+  LONG To = Sel < 0 ? 0 : Sel + By;
+  To = To < 0 ? 0 : (To >= Count ? Count - 1 : To);
+  WinSendDlgItemMsg(hwndDlg, idList, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(To)), MPFROMSHORT(TRUE));
 }

@@ -308,6 +308,32 @@ TEST_F(Dialog, KeyboardTypingEnterAndEsc) {
   EXPECT_STREQ(word, "hi");
 }
 
+// A key the focused entry field does not use (Down) reaches the dialog procedure as WM_CHAR;
+// the letters it types do not. Used (TRUE), Down goes no further.
+TEST_F(Dialog, AKeyTheEntryFieldLeavesReachesTheDialogProcedure) {
+  struct Probe {
+    static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+      if (msg == WM_INITDLG) {
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, 202));
+        return MRFROMLONG(TRUE);
+      }
+      if (msg == WM_CHAR && !(SHORT1FROMMP(mp1) & KC_KEYUP)) {
+        const USHORT vk = (SHORT1FROMMP(mp1) & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
+        gState.typed += vk == VK_DOWN ? "<down>" : (vk == VK_UP ? "<up>" : "<other>");
+        return MRFROMLONG(vk == VK_DOWN);
+      }
+      return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+  };
+  pmtest::TdQueueAnswer({{pmtest::AnswerStep::Key, 0, "a", 0},
+                         {pmtest::AnswerStep::Key, 0, "Down", 0},
+                         {pmtest::AnswerStep::Key, 0, "b", 0},
+                         {pmtest::AnswerStep::Key, 0, "Up", 0},
+                         {pmtest::AnswerStep::Press, DID_CANCEL, "", 0}});
+  WinDlgBox(HWND_DESKTOP, frame, Probe::Proc, 0, 200, nullptr);
+  EXPECT_EQ(gState.typed, "<down><up>");
+}
+
 TEST_F(Dialog, ItemTextIsCutToTheCallersBuffer) {
   pmtest::TdQueueAnswer({});
   pmtest::TdRunScriptText("key Esc\n", false);

@@ -256,6 +256,36 @@ TEST_F(Finding, GoToNodeFiltersByWordsInAnyOrderAndShowsTheChoice) {
   EXPECT_TRUE(Has(S, "back 1 Main")) << Dump(S);
 }
 
+// The first row of the hit list and of the Go to list is selected once there is one, so that
+// the row Enter shows looks chosen; Up and Down typed in the entry field move the choice.
+TEST_F(Finding, TheFirstRowLooksChosenAndUpAndDownInTheFieldMoveTheChoice) {
+  struct Case {
+    const char *Answer;  // the dialog's answer up to its Show
+    const char *Key;     // the command that opens it
+    const char *List;    // its list's id
+    const char *Row;     // the row selected as it closed
+    const char *Node;    // the node shown
+  };
+  const Case Cases[] = {
+      {"answer type 701 needle\n", "Ctrl+S", "704", "0", "Main"},
+      {"answer type 701 needle\nanswer idle\nanswer key Down\n", "Ctrl+S", "704", "1", "Chapter One"},
+      {"answer type 701 needle\nanswer idle\nanswer key Down\nanswer key Down\nanswer key Up\n", "Ctrl+S", "704", "1",
+       "Chapter One"},
+      {"answer type 701 needle\nanswer idle\nanswer key Up\n", "Ctrl+S", "704", "0", "Main"},
+      {"answer idle\nanswer type 711 chapter\n", "Ctrl+G", "712", "0", "Chapter"},
+      {"answer idle\nanswer type 711 chapter\nanswer key Down\nanswer key Down\n", "Ctrl+G", "712", "1",
+       "Chapter One"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Answer);
+    const std::vector<std::string> S =
+        Run(std::string(C.Answer) + "answer press 1\nkey " + C.Key + "\nidle\nstate r.txt\n", "r.txt");
+    EXPECT_TRUE(Has(S, std::string("dialog 1 selected ") + C.List + " " + C.Row)) << Dump(S);
+    EXPECT_TRUE(Has(S, std::string("node ") + C.Node)) << Dump(S);
+    EXPECT_TRUE(Has(S, "back 1 Main") || std::string(C.Node) == "Main") << Dump(S);
+  }
+}
+
 // A long chain of files (each reached only from the one before, so read one after another)
 // keeps the search going well past the Stop pressed once the first hits are listed, even when
 // the dialog's own walk has read every file before the word is typed and the search only
