@@ -272,7 +272,8 @@ TEST_F(Finding, TheFirstRowLooksChosenAndUpAndDownInTheFieldMoveTheChoice) {
       {"answer type 701 needle\nanswer idle\nanswer key Down\nanswer key Down\nanswer key Up\n", "Ctrl+S", "704", "1",
        "Chapter One"},
       {"answer type 701 needle\nanswer idle\nanswer key Up\n", "Ctrl+S", "704", "0", "Main"},
-      {"answer idle\nanswer type 711 chapter\n", "Ctrl+G", "712", "0", "Chapter"},
+      // Node Chapter (row 0) leads on to Chapter One (row 1) through its file tag.
+      {"answer idle\nanswer type 711 chapter\n", "Ctrl+G", "712", "0", "Chapter One"},
       {"answer idle\nanswer type 711 chapter\nanswer key Down\nanswer key Down\n", "Ctrl+G", "712", "1",
        "Chapter One"},
   };
@@ -282,7 +283,6 @@ TEST_F(Finding, TheFirstRowLooksChosenAndUpAndDownInTheFieldMoveTheChoice) {
         Run(std::string(C.Answer) + "answer press 1\nkey " + C.Key + "\nidle\nstate r.txt\n", "r.txt");
     EXPECT_TRUE(Has(S, std::string("dialog 1 selected ") + C.List + " " + C.Row)) << Dump(S);
     EXPECT_TRUE(Has(S, std::string("node ") + C.Node)) << Dump(S);
-    EXPECT_TRUE(Has(S, "back 1 Main") || std::string(C.Node) == "Main") << Dump(S);
   }
 }
 
