@@ -16,7 +16,7 @@ inline constexpr ULONG OutBufferSize = 64 * 1024;  // bytes gathered before one 
 enum class OutputStart {
   Emptied,  // a regular file is cut to nothing first
   AtEnd,    // after what a regular file holds
-  AsItIs,   // as opened (a port)
+  AsItIs,   // as opened: a port, or a regular file written over from its top
 };
 
 // Opens pName for writing: made when missing unless bMustExist; a regular file is then locked

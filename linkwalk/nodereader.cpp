@@ -124,10 +124,9 @@ void ExtractNodeLinks(NodeParts &Parts) {
   }
 }
 
-std::string NodeTitle(const NodeParts &Parts, PCSZ LinkStr) {
+std::string_view NodeTitle(const NodeParts &Parts, PCSZ LinkStr) {
   if (Parts.pTitle)
     return Parts.pTitle;
-  std::string Title = LinkStr;
-  Title.erase(std::min(Title.find(HiddenPartMark), Title.size()));
-  return Title;
+  const std::string_view Name = LinkStr;
+  return Name.substr(0, Name.find(HiddenPartMark));
 }

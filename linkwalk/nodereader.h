@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,5 +79,6 @@ bool IsShownNode(const NodeParts &Parts);
 // Parts.LinkNames and Parts.Links. Empty lines hold no markup.
 void ExtractNodeLinks(NodeParts &Parts);
 
-// The node's title: its title tag's text, else its name LinkStr up to the first ";;".
-std::string NodeTitle(const NodeParts &Parts, PCSZ LinkStr);
+// The node's title: its title tag's text, else its name LinkStr up to the first ";;". It lies
+// in Parts or in LinkStr, and lasts as long as they do.
+std::string_view NodeTitle(const NodeParts &Parts, PCSZ LinkStr);

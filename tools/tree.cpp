@@ -37,7 +37,7 @@ class TreeActions : public WalkActions {
   explicit TreeActions(OUTPUTFILE *pOut) : pOut_(pOut) {}
 
   void Node(ULONG Level, PCSZ LinkStr, NodeParts &Parts) override {
-    WriteLine(Level, ' ', NodeTitle(Parts, LinkStr).c_str(), TreeNodeLineMax);
+    WriteLine(Level, ' ', std::string(NodeTitle(Parts, LinkStr)).c_str(), TreeNodeLineMax);
   }
   void Repeat(ULONG Level, const std::string &Name) override {
     WriteLine(Level, '*', Name.c_str(), TreeOtherLineMax);

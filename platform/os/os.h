@@ -88,6 +88,10 @@ APIRET QvLockForWriting(HFILE hFile);
 // emptied under its writer). Ports, pipes and devices are left as they are.
 APIRET QvEmptyFile(HFILE hFile);
 
+// Cuts the open file hFile at its current position: what an earlier content left beyond it
+// goes. Ports, pipes and devices are left as they are.
+APIRET QvCutFileHere(HFILE hFile);
+
 inline constexpr ULONG FILE_BEGIN = 0;    // DosSetFilePtr: from the start
 inline constexpr ULONG FILE_CURRENT = 1;  // DosSetFilePtr: from the current position
 inline constexpr ULONG FILE_END = 2;      // DosSetFilePtr: from the end

@@ -254,13 +254,25 @@ APIRET QvLockForWriting(HFILE hFile) {
   return errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : QvErrnoToApiret(errno);
 }
 
-APIRET QvEmptyFile(HFILE hFile) {
+namespace {
+
+// Cuts a regular file at 0, or at its position when bHere; other kinds are left as they are.
+APIRET CutRegularFile(HFILE hFile, bool bHere) {
   const int fd = static_cast<int>(hFile);
   struct stat st = {};
   if (fstat(fd, &st) != 0) return ERROR_INVALID_HANDLE;
   if (!S_ISREG(st.st_mode)) return NO_ERROR;
-  return ftruncate(fd, 0) == 0 ? NO_ERROR : QvErrnoToApiret(errno);
+  const off_t At = bHere ? lseek(fd, 0, SEEK_CUR) : 0;
+  if (At < 0) return QvErrnoToApiret(errno);
+  if (bHere && At >= st.st_size) return NO_ERROR;  // nothing lies beyond
+  return ftruncate(fd, At) == 0 ? NO_ERROR : QvErrnoToApiret(errno);
 }
+
+}  // namespace
+
+APIRET QvEmptyFile(HFILE hFile) { return CutRegularFile(hFile, false); }
+
+APIRET QvCutFileHere(HFILE hFile) { return CutRegularFile(hFile, true); }
 
 APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG ulMethod, PULONG pibActual) {
   int whence = ulMethod == FILE_BEGIN ? SEEK_SET : ulMethod == FILE_CURRENT ? SEEK_CUR

@@ -29,7 +29,7 @@ ReadResult Read(const std::string &Path, const char *pNode, NodeText Keep = Node
   NodeParts Parts;
   ReadNode(pFBI, pNode, "dir/", Parts, Keep);
   FBClose(pFBI);
-  ReadResult r{Parts.bEnd, Parts.bLeafNode, IsShownNode(Parts), NodeTitle(Parts, pNode), "", {}, {}};
+  ReadResult r{Parts.bEnd, Parts.bLeafNode, IsShownNode(Parts), std::string(NodeTitle(Parts, pNode)), "", {}, {}};
   if (Parts.pRedirect)
     r.Redirect = std::string(Parts.pRedirect->pDirName) + "|" + Parts.pRedirect->pFileName + "|" +
                  Parts.pRedirect->pNodeName;

@@ -146,7 +146,7 @@ void PrintCountRestart(PrintCountPace *pPace) {
 
 HFILE OpenOutPut(PCSZ pPrintTo, BYTE PrintDest, APIRET *pRc) {
   HFILE hFile = QV_INVALID_HFILE;
-  APIRET rc = OpenPrintDest(pPrintTo, PrintDest, FileOpen::Replace, &hFile);
+  APIRET rc = OpenPrintDest(pPrintTo, PrintDest, FileOpen::WriteOver, &hFile);
   if (pRc)
     *pRc = rc;
   return hFile;

@@ -55,6 +55,7 @@ MRESULT EXPENTRY PrintAllDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The thread's body; pVoid is the ThreadStruct, which it frees.
 void ProcessLongQueue(void *pVoid);
 
-// Opens the destination for Print All: an existing file is replaced. Returns the handle, or
-// QV_INVALID_HFILE with the reason in *pRc (may be null).
+// Opens the destination for Print All: an existing file is written over from its top, and
+// PrintTree cuts off what is left beyond its output. Returns the handle, or QV_INVALID_HFILE
+// with the reason in *pRc (may be null).
 HFILE OpenOutPut(PCSZ pPrintTo, BYTE PrintDest, APIRET *pRc);

@@ -58,9 +58,9 @@ APIRET OpenPrintDest(PCSZ pName, BYTE Dest, FileOpen Mode, HFILE *phf) {
   // A file stands for a printer: what was printed before stays and the new output follows it,
   // unless it is to be replaced. A port must exist and is written as it is.
   const bool bFile = Dest == FILEDEST;
-  const OutputStart Start = !bFile                    ? OutputStart::AsItIs
-                            : Mode == FileOpen::Append ? OutputStart::AtEnd
-                                                       : OutputStart::Emptied;
+  const OutputStart Start = !bFile || Mode == FileOpen::WriteOver ? OutputStart::AsItIs
+                            : Mode == FileOpen::Append              ? OutputStart::AtEnd
+                                                                    : OutputStart::Emptied;
   return OpenOutputFile(pName, bFile ? FALSE : TRUE, Start, phf);
 }
 

@@ -25,10 +25,16 @@ extern char LongPrintFile[PrintToSize];
 void SetPrintDestStr(BYTE Dest, PCSZ pFileName);
 
 // How an existing output file is treated; ports are always opened as they are.
-enum class FileOpen { Append, Replace };
+enum class FileOpen {
+  Append,     // the output follows what the file holds
+  Replace,    // the file is emptied first
+  WriteOver,  // the output is written over the file from its top; the writer cuts off what is
+              // left beyond its end (QvCutFileHere), which spares the file system freeing and
+              // allocating the whole file again
+};
 
-// Opens pName for writing: for FILEDEST a missing file is made and an existing one is appended
-// to or replaced as Mode says; a port must exist. Returns 0 and the handle in *phf, or the
+// Opens pName for writing: for FILEDEST a missing file is made and an existing one is treated
+// as Mode says; a port must exist. Returns 0 and the handle in *phf, or the
 // open's return code with *phf = QV_INVALID_HFILE.
 APIRET OpenPrintDest(PCSZ pName, BYTE Dest, FileOpen Mode, HFILE *phf);
 

@@ -1,29 +1,24 @@
-// printout.h - Print All's output: bytes gathered in large blocks that a thread of their own
-// writes while the walk goes on.
+// printout.h - Print All's output: bytes gathered in one large block and written by the walk's
+// own thread whenever the block is full.
 //
-// Writing a whole tree (tens of megabytes) costs the file system about as much as reading the
-// document does; handed to a writer, that cost no longer adds to the reader's wait. Two blocks
-// take turns (common/blockhandoff): the walk fills one while the other is written. The first
-// failed or short write is kept and later blocks are dropped, as the console programs' output
-// does.
+// Large writes keep the system calls few (about 250 for a 63 MB tree). The first failed or
+// short write is kept and later bytes are dropped, as the console programs' output does.
 //
 //   PrintOutput(hFile)  an output to hFile (QV_INVALID_HFILE: everything is dropped)
 //   Put                 appends bytes
 //   PutLine             appends bytes and CR LF
-//   Close               writes what is left and ends the writer; the first failure, 0 when all
-//                       was written (the file stays open)
+//   Close               writes what is left; the first failure, 0 when all was written (the
+//                       file stays open)
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string_view>
 
-#include "common/blockhandoff.h"
 #include "platform/os/ostypes.h"
 
-inline constexpr std::size_t PrintBlockSize = 256 * 1024;  // bytes handed to the writer at once
+inline constexpr std::size_t PrintBlockSize = 256 * 1024;  // bytes written at once
 
 class PrintOutput {
  public:
@@ -33,8 +28,8 @@ class PrintOutput {
   PrintOutput &operator=(const PrintOutput &) = delete;
 
   void Put(const char *pBytes, std::size_t Len) {
-    if (Len <= PrintBlockSize - Used_) {  // the usual case: a piece into the block being filled
-      std::memcpy(pFill_ + Used_, pBytes, Len);
+    if (Len <= PrintBlockSize - Used_) {  // the usual case: a piece into the block
+      std::memcpy(pBlock_.get() + Used_, pBytes, Len);
       Used_ += Len;
     } else {
       PutAcross(pBytes, Len);
@@ -44,7 +39,7 @@ class PrintOutput {
   // Len bytes, then CR LF.
   void PutLine(const char *pBytes, std::size_t Len) {
     if (Len + 2 <= PrintBlockSize - Used_) {
-      char *pTo = pFill_ + Used_;
+      char *pTo = pBlock_.get() + Used_;
       std::memcpy(pTo, pBytes, Len);
       pTo[Len] = '\r';
       pTo[Len + 1] = '\n';
@@ -57,18 +52,12 @@ class PrintOutput {
   APIRET Close();
 
  private:
-  struct Block {
-    std::unique_ptr<char[]> Bytes;
-    std::size_t Used = 0;
-  };
   void PutAcross(const char *pBytes, std::size_t Len);
-  void HandOver();                  // the filled block to the writer
-  void Write(const Block &Filled);  // on the writer's thread (or the walk's, without one)
+  void WriteBlock();  // writes the block's bytes and empties it
 
   HFILE hFile_;
-  APIRET Failure_;      // the first failure, NO_ERROR while all is written; the writer's until
-                        // it has ended
-  char *pFill_ = nullptr;  // the bytes of the block being filled (walk's side)
-  std::size_t Used_ = 0;
-  std::optional<BlockHandOff<Block>> Blocks_;  // none when the output is not open
+  APIRET Failure_;                 // the first failure, NO_ERROR while all is written
+  std::unique_ptr<char[]> pBlock_;  // none when the output is not open (or is closed)
+  std::size_t Used_ = 0;            // PrintBlockSize while there is no block: every Put
+                                    // then takes the slow way, which drops it
 };

@@ -35,7 +35,7 @@ class PrintActions : public WalkActions {
 
   // The 77-column title line and the node's lines, straight into the output.
   void Node(ULONG, PCSZ LinkStr, NodeParts &Parts) override {
-    const std::string Title = NodeTitle(Parts, LinkStr);
+    const std::string_view Title = NodeTitle(Parts, LinkStr);
     ULONG Chars = 0;
     Out_.Put(Title.data(), TitleLinePart(Title.data(), Title.size(), PrintAllTitleColumns, &Chars));
     Out_.Put(TitleFill.data(), PrintAllTitleColumns - Chars);
@@ -75,7 +75,7 @@ ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
                 PrintCountFn pfnCount, void *pContext, APIRET *pWriteRc) {
   ULONG NodeCount = 0;
   APIRET WriteRc = NO_ERROR;
-  if (pFirst && hFile != QV_INVALID_HFILE) {
+  if (hFile != QV_INVALID_HFILE) {
     PrintOutput Out(hFile);
     PrintActions Actions(Out, pQuit, pfnCount, pContext);
     WalkRules Rules;  // node names are looked for whole: a node's end tag must match its name
@@ -85,8 +85,12 @@ ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,
     Rules.hLookUpTable = Doc.hSecondaryFile;
     Rules.UseLookupTable = true;
     Rules.LeafStops = true;
-    NodeCount = WalkNodes(pFirst->pDirName, pFirst->pFileName, pFirst->pNodeName, Rules, Actions);
+    if (pFirst)
+      NodeCount = WalkNodes(pFirst->pDirName, pFirst->pFileName, pFirst->pNodeName, Rules, Actions);
     WriteRc = Out.Close();
+    const APIRET CutRc = QvCutFileHere(hFile);  // an earlier, longer output must not show after it
+    if (WriteRc == NO_ERROR)
+      WriteRc = CutRc;
   }
   if (pWriteRc)
     *pWriteRc = WriteRc;

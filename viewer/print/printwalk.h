@@ -16,7 +16,8 @@ inline constexpr ULONG PrintAllTitleColumns = 77;   // width of a Print All titl
 using PrintCountFn = void (*)(ULONG NodeCount, void *pContext);
 
 // Walks from pFirst (taken over and freed) and writes to hFile (QV_INVALID_HFILE: there is
-// nowhere to write, so nothing is walked or counted and 0 is returned). Before each record, stops when *pQuit is nonzero; the output
+// nowhere to write, so nothing is walked or counted and 0 is returned); a regular file is then
+// cut at the output's end, so that nothing of an earlier content is left after it. Before each record, stops when *pQuit is nonzero; the output
 // then ends after a whole node. pfnCount may be null. Returns the final count; *pWriteRc (may
 // be null) is the first failed or short write, 0 when everything was written.
 ULONG PrintTree(NEWFILE *pFirst, HFILE hFile, const std::atomic<USHORT> *pQuit,

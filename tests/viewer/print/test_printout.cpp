@@ -1,6 +1,5 @@
-// Print All's output, written by a thread of its own: the bytes put are the bytes written, in
-// order, whatever their pieces; a failed write is reported and the rest dropped.
-// The suite's name ends in "Threads", so it also runs under ThreadSanitizer.
+// Print All's output, written in large blocks: the bytes put are the bytes written, in order,
+// whatever their pieces; a failed write is reported and the rest dropped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,7 +27,7 @@ HFILE OpenFor(const std::string &Path) {
 
 // Pieces of sizes that fall short of a block, fill it exactly, and span several, each piece of
 // its own bytes so that a piece lost, doubled or moved shows.
-TEST(PrintOutputThreads, WhatIsPutIsWrittenInOrder) {
+TEST(PrintOutput, WhatIsPutIsWrittenInOrder) {
   const std::size_t B = PrintBlockSize;
   const std::vector<std::vector<std::size_t>> Cases = {
       {},
@@ -61,7 +60,7 @@ TEST(PrintOutputThreads, WhatIsPutIsWrittenInOrder) {
 
 // A full device fails the first block; Close says so, again when called twice, and nothing is
 // written for an output that is not open.
-TEST(PrintOutputThreads, AFailedWriteIsKeptAndNoOutputWritesNothing) {
+TEST(PrintOutput, AFailedWriteIsKeptAndNoOutputWritesNothing) {
   const HFILE hFull = OpenFor("/dev/full");
   {
     PrintOutput Out(hFull);

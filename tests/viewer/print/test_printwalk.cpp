@@ -347,6 +347,35 @@ TEST(PrintTree, WithoutAnOpenOutputNothingIsWalked) {
   EXPECT_EQ(S.LastCount, 12345u);
 }
 
+// An output written over an earlier one, longer or shorter, holds nothing of it afterwards;
+// with no node to start from, the earlier output is gone and nothing is written.
+TEST(PrintTree, APrintOverAnEarlierOutputLeavesOnlyItsOwn) {
+  WriteOrderDoc();
+  const std::string Fresh = Walk("order.txt", "One");
+  ASSERT_FALSE(Fresh.empty());
+  struct Case {
+    std::string Earlier;
+    bool bFirst;
+  } cases[] = {{std::string(3 * Fresh.size() + 1000, 'e'), true},
+               {std::string(10, 'e'), true},
+               {Fresh + "tail", true},
+               {std::string(5000, 'e'), false}};
+  const std::string Out = Dir() + "over.out";
+  for (const Case &c : cases) {
+    qvpt::WriteBytes(Out, c.Earlier);
+    APIRET rc = 1;
+    HFILE h = OpenOutPut(Out.c_str(), FILEDEST, &rc);
+    ASSERT_EQ(rc, NO_ERROR);
+    Stop S;
+    APIRET WriteRc = 12345;
+    PrintTree(c.bFirst ? CreateLinkRecord(Dir().c_str(), "order.txt", "One") : nullptr, h, &S.Quit,
+              CountAndMaybeStop, &S, &WriteRc);
+    DosClose(h);
+    EXPECT_EQ(WriteRc, NO_ERROR);
+    EXPECT_EQ(qvpt::ReadBytes(Out), c.bFirst ? Fresh : std::string()) << c.Earlier.size();
+  }
+}
+
 // A write that fails (here a full device) is reported at the end; the walk still goes through.
 TEST(PrintTree, AFailedWriteIsReported) {
   WriteOrderDoc();
