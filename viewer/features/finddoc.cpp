@@ -145,6 +145,8 @@ void TakeNews(HWND hwndDlg, FindDlg &D) {
 void Restart(HWND hwndDlg, FindDlg &D) {
   WindowFind &F = FindStateOf(D.pWinData);
   StopFindJob(F.Job);
+  // A whole list is kept for a search asked alike: its unchanged files' hits are taken as found.
+  if (F.Hits && ListServesRepeat(*F.Hits)) F.Finished = F.Hits;
   F.Hits.reset();
   WinSendDlgItemMsg(hwndDlg, IDL_HITS, LM_DELETEALL, 0, 0);
   D.Listed = 0;
@@ -165,7 +167,7 @@ void Restart(HWND hwndDlg, FindDlg &D) {
   }
   DocWalkStart Start;
   if (!DocStartOf(D.pWinData, &Start)) return;
-  F.Job = StartFindJob(Start, std::move(Pattern), Text, hwndDlg);
+  F.Job = StartFindJob(Start, std::move(Pattern), FindAsk{Text, F.MatchCase, F.Regex}, hwndDlg, F.Finished);
   F.Hits = F.Job->List;
   F.Current = -1;
   TakeNews(hwndDlg, D);
@@ -384,7 +386,7 @@ void WalkEarly(WindowData *pWinData) {
   }
   StopFindJob(F.EarlyWalk);
   DocWalkStart Start;
-  if (DocStartOf(pWinData, &Start)) F.EarlyWalk = StartFindJob(Start, nullptr, std::string(), 0);
+  if (DocStartOf(pWinData, &Start)) F.EarlyWalk = StartFindJob(Start, nullptr, FindAsk{}, 0);
 }
 
 }  // namespace

@@ -33,12 +33,6 @@ void PostNews(FindJob &Job, bool Last) {
   if (Last || !Job.NewsWaiting.exchange(true)) WinPostMsg(hwnd, UM_FINDNEWS, 0, 0);
 }
 
-// The hits of one file, found on a reading thread before the walk hands the file on.
-struct FileHits {
-  std::vector<DocHit> Hits;  // numbered as file 0: the walk gives the file its number
-  ULONG Skipped = 0;
-};
-
 // The files matched and not yet handed on, by file.
 struct MatchedFiles {
   std::mutex Lock;
@@ -96,21 +90,32 @@ struct JobInput {
   DocWalkStart Start;
   std::shared_ptr<DocCache> Cache;
   std::shared_ptr<const FindPattern> Pattern;
-  BYTE UserLevel = 0;
-  bool PassWordGiven = false;
+  FindAsk Asked;
+  std::shared_ptr<HitList> Before;  // an earlier whole list asked alike, or null
 };
+
+// The hits of an earlier whole list asked alike, by file; null when there is none.
+std::unique_ptr<HeldHits> HeldFrom(const JobInput &In) {
+  if (!In.Before) return nullptr;
+  std::lock_guard<std::mutex> Guard(In.Before->Lock);
+  if (!In.Before->Done || In.Before->Stopped || !(In.Before->Asked == In.Asked)) return nullptr;
+  return std::make_unique<HeldHits>(In.Before->Snap, In.Before->Hits, In.Before->SkippedByFile);
+}
 
 // Each file is matched on the thread that read it (or that took it from the cache), side by
 // side with the other files of its round; the walk then hands the files' hits to the list in
-// walk order, so the first hits come before the rest of the document has been read.
+// walk order, so the first hits come before the rest of the document has been read. A file
+// whose hits are held from an earlier search is not matched again.
 void RunJob(FindJob &Job, const JobInput &In) {
   Batcher B{Job};
   MatchedFiles Matched;
   DocFileFn Match;
+  const std::unique_ptr<HeldHits> Held = In.Pattern ? HeldFrom(In) : nullptr;
   if (In.Pattern)
     Match = [&](const std::shared_ptr<const DocFile> &File) {
+      if (Held && Held->Of(File.get())) return;  // taken as the walk hands the file on
       FileHits Found;
-      FindInFile(*File, 0, *In.Pattern, In.UserLevel, In.PassWordGiven, &Job.Cancel, [&Found](const DocHit *pHit) {
+      FindInFile(*File, 0, *In.Pattern, In.Asked.UserLevel, In.Asked.PassWordGiven, &Job.Cancel, [&Found](const DocHit *pHit) {
         if (pHit) Found.Hits.push_back(*pHit);
         else Found.Skipped++;
         return true;
@@ -120,13 +125,16 @@ void RunJob(FindJob &Job, const JobInput &In) {
   WalkDocument(
       *In.Cache, In.Start, &Job.Cancel, &Job.Progress,
       [&](const std::shared_ptr<const DocFile> &File) {
+        const FileHits *pHeld = Held ? Held->Of(File.get()) : nullptr;
+        FileHits Found = !In.Pattern ? FileHits{} : pHeld ? *pHeld : Matched.Take(File.get());
         ULONG f = 0;
         {
           std::lock_guard<std::mutex> Guard(Job.List->Lock);
           f = static_cast<ULONG>(Job.List->Snap->Files.size());
           Job.List->Snap->Files.push_back(File);
+          Job.List->SkippedByFile.push_back(Found.Skipped);
         }
-        if (In.Pattern) B.Take(Matched.Take(File.get()), f);
+        if (In.Pattern) B.Take(std::move(Found), f);
       },
       Match);
   B.Flush(false);
@@ -150,15 +158,17 @@ std::shared_ptr<DocCache> DocCacheFor(const std::string &Dir, const std::string 
 }
 
 std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr<const FindPattern> Pattern,
-                                      const std::string &Word, HWND hwndNotify) {
+                                      FindAsk Asked, HWND hwndNotify, std::shared_ptr<HitList> Before) {
   auto Job = std::make_unique<FindJob>();
+  Asked.UserLevel = CurrentDocument().UserSecurityLevel;
+  Asked.PassWordGiven = CurrentDocument().PassWordGiven != FALSE;
   Job->List = std::make_shared<HitList>();
   Job->List->Snap = std::make_shared<DocSnapshot>();
-  Job->List->Word = Word;
+  Job->List->Word = Asked.Word;
+  Job->List->Asked = Asked;
   Job->Notify = hwndNotify;
   hmqMain = hmq;
-  JobInput In{Start, DocCacheFor(Start.Dir, Start.File), std::move(Pattern), CurrentDocument().UserSecurityLevel,
-              CurrentDocument().PassWordGiven != FALSE};
+  JobInput In{Start, DocCacheFor(Start.Dir, Start.File), std::move(Pattern), std::move(Asked), std::move(Before)};
   RunningJobs++;
   FindJob *pJob = Job.get();
   Job->Thread = std::thread([pJob, In] { RunJob(*pJob, In); });
@@ -172,6 +182,11 @@ FindJob::~FindJob() {
 }
 
 void StopFindJob(std::unique_ptr<FindJob> &pJob) { pJob.reset(); }
+
+bool ListServesRepeat(HitList &L) {
+  std::lock_guard<std::mutex> Guard(L.Lock);
+  return L.Done && !L.Stopped;
+}
 
 void CancelFindJob(FindJob *pJob) {
   if (pJob) pJob->Cancel = true;

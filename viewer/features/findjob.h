@@ -4,10 +4,13 @@
 // was given a pattern, matches it in every searchable node. What it finds goes into a HitList
 // that the main thread reads under its lock; the job tells a window of its progress by posting
 // UM_FINDNEWS to it, at most one such message waiting at a time, and always once at its end.
-// Typing in the dialog never waits for a job: a new search cancels the one before.
+// Typing in the dialog never waits for a job: a new search cancels the one before. A search
+// given the whole list of an earlier one asked alike takes that list's hits for every file the
+// walk finds unchanged, and matches only the others.
 //
 //   DocCacheFor       the run's cache of the document that starts at a file
 //   StartFindJob      starts a walk, with a search when a pattern is given
+//   ListServesRepeat  whether a list holds the hits of every file for a search asked alike
 //   StopFindJob       cancels a job and waits for its thread to end
 //   CancelFindJob     asks a job to stop, without waiting: its last news follows
 //   SetJobWindow      the window a job reports to (0: none)
@@ -24,8 +27,19 @@
 
 #include "platform/pm/pm.h"
 #include "viewer/features/docsearch.h"
+#include "viewer/features/heldhits.h"
 
 inline constexpr ULONG UM_FINDNEWS = WM_USER + 40;  // a job has news (no parameters)
+
+// What a search looks for, and for whom: two searches asked alike find the same hits in one file.
+struct FindAsk {
+  std::string Word;
+  bool MatchCase = false;
+  bool Regex = false;
+  BYTE UserLevel = 0;
+  bool PassWordGiven = false;
+  bool operator==(const FindAsk &) const = default;
+};
 
 // The hits of one search, kept after its dialog has closed (for F3 and the state lines).
 struct HitList {
@@ -37,6 +51,8 @@ struct HitList {
   bool Done = false;                          // the job has ended (hits are complete unless Stopped)
   bool Stopped = false;                       // it was cancelled before the end: hits are missing
   std::string Word;                           // what was searched for
+  FindAsk Asked;                              // the same, with how and by whom
+  std::vector<ULONG> SkippedByFile;           // Skipped, per file of Snap
 };
 
 struct FindJob {
@@ -53,9 +69,15 @@ struct FindJob {
 std::shared_ptr<DocCache> DocCacheFor(const std::string &Dir, const std::string &File);
 
 // Starts a job on Start's document; with Pattern, a search whose hits go to a new HitList for
-// Word. The job reports to hwndNotify. Main thread.
+// Asked (its level and password taken from the document now). Before, when it is a whole list
+// of a search asked alike, gives the hits of the files found unchanged. The job reports to
+// hwndNotify. Main thread.
 std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr<const FindPattern> Pattern,
-                                      const std::string &Word, HWND hwndNotify);
+                                      FindAsk Asked, HWND hwndNotify,
+                                      std::shared_ptr<HitList> Before = nullptr);
+
+// TRUE when L has ended without being stopped: it holds the hits of every one of its files.
+bool ListServesRepeat(HitList &L);
 
 // Cancels the job and waits for its thread (which stops within a line); null is accepted.
 void StopFindJob(std::unique_ptr<FindJob> &pJob);

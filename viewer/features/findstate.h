@@ -37,6 +37,7 @@ struct WindowFind {
   std::shared_ptr<HitList> Hits;         // the document search's last list of hits
   std::unique_ptr<FindJob> Job;          // the search filling Hits, while it runs
   std::unique_ptr<FindJob> EarlyWalk;    // the walk begun as the search dialog opens
+  std::shared_ptr<HitList> Finished;     // the last search that ran to its end, for a repeat
   long Current = -1;                     // the hit shown last
   bool HasPending = false;
   PendingHit Pending;

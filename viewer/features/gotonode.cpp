@@ -127,7 +127,7 @@ MRESULT EXPENTRY GoToNodeDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   pD = static_cast<GoToDlg *>(PVOIDFROMMP(mp2));
   WinSetWindowPtr(hwndDlg, 0, pD);
   DocWalkStart Start;
-  if (DocStartOf(pD->pWinData, &Start)) pD->Job = StartFindJob(Start, nullptr, std::string(), hwndDlg);
+  if (DocStartOf(pD->pWinData, &Start)) pD->Job = StartFindJob(Start, nullptr, FindAsk{}, hwndDlg);
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, IDE_GOTOTEXT));
   return MRFROMSHORT(TRUE);
 }
