@@ -15,14 +15,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__GLIBC__)
-#include <malloc.h>
 #endif
 
 #include "common/filebuff.h"
@@ -36,6 +34,7 @@
 #include "platform/os/chartext.h"
 #include "platform/os/os.h"
 #include "platform/os/ospath.h"
+#include "viewer/features/readingcrew.h"
 #include "viewer/model/colours.h"
 #include "viewer/model/consent.h"
 #include "viewer/model/shownfile.h"
@@ -367,30 +366,20 @@ void ReadWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
   W.Read = true;
 }
 
-// Each thread of a reading crew gets a heap of its own from the C library, which grows it a few
-// pages at a time, each step a system call that the crew's threads make one after another: a
-// process's first walk spent about half its time so. Heaps that grow 8 MB at a time (address
-// space only; pages are touched as they are used) take that away. Set once, before the first
-// crew starts.
-void GrowHeapsInLargeSteps() {
-#if defined(__GLIBC__)
-  static std::once_flag Once;
-  std::call_once(Once, [] { mallopt(M_TOP_PAD, 8 << 20); });
-#endif
-}
-
 // The files of one round of the walk: those the cache lacks are read side by side, each by a
-// thread of a small crew, which also does the caller's work on each file (held ones too), and
+// thread of the reading crew (kept for the run, readingcrew.h), which also does the caller's work on each file (held ones too), and
 // they are handed to the walk in their order as soon as each and those before it are there, so
 // that the first file's hits need not wait for the last file to be read. The first file is
 // taken first, then the largest: the round ends when its largest file is done.
 class Wave {
  public:
-  Wave(std::vector<WaveFile> &Files, const std::atomic<bool> *pCancel, const DocFileFn &OnEachFile)
+  Wave(std::vector<WaveFile> &Files, const std::atomic<bool> *pCancel, const DocFileFn &OnEachFile,
+       const DocFileTest &HeldNeedsWork)
       : Files_(Files), pCancel_(pCancel), OnEachFile_(OnEachFile) {
     for (size_t k = 0; k < Files.size(); k++) {
-      if (!Files[k].Done || (OnEachFile && Files[k].File)) ToDo_.push_back(k);
-      else Files[k].Ready = true;
+      WaveFile &F = Files[k];
+      if (!F.Done || (OnEachFile && F.File && (!HeldNeedsWork || HeldNeedsWork(*F.File)))) ToDo_.push_back(k);
+      else F.Ready = true;
     }
     if (ToDo_.size() > 2)
       std::stable_sort(ToDo_.begin() + 1, ToDo_.end(), [&](size_t a, size_t b) { return Files[a].Size > Files[b].Size; });
@@ -399,13 +388,9 @@ class Wave {
       Work();
       return;
     }
-    GrowHeapsInLargeSteps();
-    const size_t Crew = std::min<size_t>(ToDo_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
-    for (size_t c = 0; c < Crew; c++) Crew_.emplace_back([this] { Work(); });
+    if (!ToDo_.empty()) Round_.emplace([this] { Work(); }, ToDo_.size());
   }
-  ~Wave() {
-    for (std::thread &t : Crew_) t.join();
-  }
+  ~Wave() { Round_.reset(); }  // waits for the crew's work on this round
   // Waits for file k.
   WaveFile &At(size_t k) {
     std::unique_lock<std::mutex> Hold(Lock_);
@@ -431,7 +416,7 @@ class Wave {
   std::atomic<size_t> Next_{0};
   std::mutex Lock_;
   std::condition_variable Ready_;
-  std::vector<std::thread> Crew_;
+  std::optional<CrewRound> Round_;
 };
 
 // The queue of files to visit: a file and the directory the link gave.
@@ -466,7 +451,8 @@ bool Cancelled(const std::atomic<bool> *pCancel) { return pCancel && pCancel->lo
 // order and read side by side; what they lead to waits for the next round, so that the order is
 // the one a walk of one file at a time gives (breadth first).
 bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<bool> *pCancel,
-              DocWalkProgress *pProgress, const DocFileFn &OnFile, const DocFileFn &OnEachFile) {
+              DocWalkProgress *pProgress, const DocFileFn &OnFile, const DocFileFn &OnEachFile,
+              const DocFileTest &HeldNeedsWork) {
   while (!W.Queue.empty()) {
     if (Cancelled(pCancel)) return false;
     std::vector<WaveFile> Files;
@@ -488,7 +474,7 @@ bool RunQueue(DocCache &Cache, Walk &W, DocSnapshot &Snap, const std::atomic<boo
       TakeFromCache(Cache, F);
       Files.push_back(std::move(F));
     }
-    Wave Round(Files, pCancel, OnEachFile);
+    Wave Round(Files, pCancel, OnEachFile, HeldNeedsWork);
     for (size_t k = 0; k < Files.size(); k++) {
       WaveFile &F = Round.At(k);
       if (Cancelled(pCancel)) return false;
@@ -513,7 +499,7 @@ std::shared_ptr<DocCache> NewDocCache() { return std::make_shared<DocCache>(); }
 std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkStart &Start,
                                                 const std::atomic<bool> *pCancel,
                                                 DocWalkProgress *pProgress, const DocFileFn &OnFile,
-                                                const DocFileFn &OnEachFile) {
+                                                const DocFileFn &OnEachFile, const DocFileTest &HeldNeedsWork) {
   // A walk that waits for another one (the dialog's early walk) can still be cancelled at once:
   // typing the next letter never waits for the walk before.
   std::unique_lock<std::mutex> Guard(Cache.Lock, std::try_to_lock);
@@ -530,10 +516,10 @@ std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkSt
   W.hSearchPath = Start.hSearchPath;
   W.pLimit = &Start.Limit;
   W.Queue.emplace_back(Start.File, Start.Dir);
-  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile, OnEachFile)) return nullptr;
+  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile, OnEachFile, HeldNeedsWork)) return nullptr;
   for (const std::string &Line : Start.LookUpLines)
     if (PCSZ pRest = AfterFileTag(Line.c_str())) Enqueue(W, pRest, Start.Dir);
-  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile, OnEachFile)) return nullptr;
+  if (!RunQueue(Cache, W, *Snap, pCancel, pProgress, OnFile, OnEachFile, HeldNeedsWork)) return nullptr;
   return Snap;
 }
 

@@ -105,11 +105,15 @@ using DocFileFn = std::function<void(const std::shared_ptr<const DocFile> &File)
 // OnFile is called on the walk's thread, file after file in walk order. OnEachFile, when given,
 // is called first for every file, read or held, on the threads that read the files of a round
 // side by side (several at once, in no set order): work done there for a file (matching it) is
-// done before OnFile is called with the file.
+// done before OnFile is called with the file. HeldNeedsWork, when given, tells for a file the
+// walk did not read whether OnEachFile has work for it: a round whose held files need none is
+// handed on without waking the reading crew.
+using DocFileTest = std::function<bool(const DocFile &File)>;
 std::shared_ptr<const DocSnapshot> WalkDocument(DocCache &Cache, const DocWalkStart &Start,
                                                 const std::atomic<bool> *pCancel,
                                                 DocWalkProgress *pProgress, const DocFileFn &OnFile = nullptr,
-                                                const DocFileFn &OnEachFile = nullptr);
+                                                const DocFileFn &OnEachFile = nullptr,
+                                                const DocFileTest &HeldNeedsWork = nullptr);
 
 // TRUE when a node's text may be searched by a reader of level UserLevel who has (PassWordGiven)
 // or has not given a password: never for a password node, only up to the reader's level for a

@@ -113,7 +113,6 @@ void RunJob(FindJob &Job, const JobInput &In) {
   const std::unique_ptr<HeldHits> Held = In.Pattern ? HeldFrom(In) : nullptr;
   if (In.Pattern)
     Match = [&](const std::shared_ptr<const DocFile> &File) {
-      if (Held && Held->Of(File.get())) return;  // taken as the walk hands the file on
       FileHits Found;
       FindInFile(*File, 0, *In.Pattern, In.Asked.UserLevel, In.Asked.PassWordGiven, &Job.Cancel, [&Found](const DocHit *pHit) {
         if (pHit) Found.Hits.push_back(*pHit);
@@ -136,7 +135,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
         }
         if (In.Pattern) B.Take(std::move(Found), f);
       },
-      Match);
+      Match, [&Held](const DocFile &File) { return !Held || !Held->Of(&File); });
   B.Flush(false);
   {
     std::lock_guard<std::mutex> Guard(Job.List->Lock);

@@ -11,13 +11,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "listhndl/listhndl.h"
 #include "tests/support/scratch.h"
 #include "viewer/features/docsearch.h"
 #include "viewer/features/docwalk.h"
+#include "viewer/features/heldhits.h"
 #include "viewer/features/namefilter.h"
 
 namespace {
@@ -285,6 +288,127 @@ TEST_F(DocWalk, ProtectedNodesAreNotSearchedAndCounted) {
   std::vector<std::string> AtTwo = Hits(*Snap, "needle for level", false, false, 2, true, &Skipped);
   EXPECT_EQ(AtTwo, (std::vector<std::string>{"main.txt Level 0 2 16"}));
   EXPECT_EQ(Skipped, 1);  // a password node is never searched
+}
+
+// "file node line col len" of a hit, and the hits of one file as FindInFile gives them.
+std::string HitText(const DocHit &H) {
+  return std::to_string(H.File) + " " + std::to_string(H.Node) + " " + std::to_string(H.Line) + " " +
+         std::to_string(H.Col) + " " + std::to_string(H.Len);
+}
+FileHits MatchFile(const DocFile &File, const FindPattern &Pattern) {
+  FileHits Found;
+  FindInFile(File, 0, Pattern, 0, false, nullptr, [&](const DocHit *pHit) {
+    if (pHit) Found.Hits.push_back(*pHit);
+    else Found.Skipped++;
+    return true;
+  });
+  return Found;
+}
+
+// A search kept whole serves a later one for every file the walk finds unchanged: the walk
+// hands those on without the crew's work, only the changed file is matched, and the hits put
+// together are those of a search from scratch.
+TEST_F(DocWalk, HeldHitsServeTheUnchangedFilesAndAChangedOneIsMatchedAgain) {
+  std::string Why;
+  const auto Pattern = CompileFind("needle", false, false, &Why);
+  ASSERT_TRUE(Pattern) << Why;
+  auto Snap1 = Walk();
+  ASSERT_TRUE(Snap1);
+  std::vector<DocHit> Hits1;
+  std::vector<ULONG> Skipped1;
+  for (ULONG f = 0; f < Snap1->Files.size(); f++) {
+    FileHits Found = MatchFile(*Snap1->Files[f], *Pattern);
+    for (DocHit &H : Found.Hits) Hits1.push_back(DocHit{f, H.Node, H.Line, H.Col, H.Len});
+    Skipped1.push_back(Found.Skipped);
+  }
+  const HeldHits Held(Snap1, Hits1, Skipped1);
+  ASSERT_TRUE(Held.Of(Snap1->Files[0].get()));
+  EXPECT_EQ(Held.Of(Snap1->Files[0].get())->Skipped, 2u);  // the password node and the level-two node
+  EXPECT_EQ(Held.Of(Snap1->Files[2].get())->Hits.size(), 2u);
+
+  Write("other.txt", {";start(Other Start)", "changed needle, needle", ";end(Other Start)"});
+  struct utimbuf Later{2000000000, 2000000000};
+  utime((Dir + "other.txt").c_str(), &Later);
+  std::mutex Lock;
+  std::vector<std::string> Matched;
+  std::vector<std::string> Together;
+  ULONG SkippedTogether = 0, f = 0;
+  auto Snap2 = WalkDocument(
+      *Cache, Start, nullptr, nullptr,
+      [&](const std::shared_ptr<const DocFile> &File) {
+        const FileHits *pHeld = Held.Of(File.get());
+        const FileHits Found = pHeld ? *pHeld : MatchFile(*File, *Pattern);
+        for (const DocHit &H : Found.Hits) Together.push_back(HitText(DocHit{f, H.Node, H.Line, H.Col, H.Len}));
+        SkippedTogether += Found.Skipped;
+        f++;
+      },
+      [&](const std::shared_ptr<const DocFile> &File) {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Matched.push_back(File->Name);
+      },
+      [&](const DocFile &File) { return !Held.Of(&File); });
+  ASSERT_TRUE(Snap2);
+  EXPECT_EQ(Matched, (std::vector<std::string>{"other.txt"}));
+  EXPECT_EQ(Held.Of(Snap2->Files[1].get()), nullptr);  // the changed file is a new record
+  std::vector<std::string> Fresh;
+  ULONG SkippedFresh = 0;
+  FindInSnapshot(*Snap2, *Pattern, 0, false, nullptr, [&](const DocHit *pHit) {
+    if (pHit) Fresh.push_back(HitText(*pHit));
+    else SkippedFresh++;
+    return true;
+  });
+  EXPECT_EQ(Together, Fresh);
+  EXPECT_EQ(Fresh.size(), 4u);  // other.txt's two, late.txt's two
+  EXPECT_EQ(SkippedTogether, SkippedFresh);
+
+  // A list that does not cover its snapshot's files holds nothing.
+  const HeldHits Partial(Snap1, Hits1, std::vector<ULONG>(1, 0));
+  EXPECT_EQ(Partial.Of(Snap1->Files[0].get()), nullptr);
+}
+
+// Walks of several documents at once, each from its own thread, share the reading crew: each
+// gets its own files, in its own order, each file's work done once.
+TEST_F(DocWalk, WalksAtOnceShareTheReadingCrew) {
+  constexpr int Docs = 4, Chapters = 12;
+  std::vector<DocWalkStart> Starts;
+  for (int d = 0; d < Docs; d++) {
+    const std::string Sub = Dir + "doc" + std::to_string(d) + "/";
+    std::filesystem::create_directory(Sub);
+    std::vector<std::string> Main;
+    for (int c = 0; c < Chapters; c++)
+      Main.insert(Main.end(), {";start(L" + std::to_string(c) + ")", ";file() c" + std::to_string(c) + ".txt C",
+                               ";end(L" + std::to_string(c) + ")"});
+    qvtest::WriteFileBytes(Sub + "main.txt", qvtest::CrLf(Main));
+    for (int c = 0; c < Chapters; c++)
+      qvtest::WriteFileBytes(Sub + "c" + std::to_string(c) + ".txt",
+                             qvtest::CrLf({";start(C)", "document " + std::to_string(d) + " chapter " + std::to_string(c), ";end(C)"}));
+    Starts.push_back(DocWalkStart{Sub, "main.txt", {}, 0, {}});
+  }
+  std::vector<std::vector<std::string>> Order(Docs);
+  std::vector<int> Work(Docs, 0);
+  std::vector<std::thread> Walkers;
+  for (int d = 0; d < Docs; d++)
+    Walkers.emplace_back([&, d] {
+      auto Own = NewDocCache();
+      std::mutex Lock;
+      auto Snap = WalkDocument(*Own, Starts[d], nullptr, nullptr, nullptr, [&](const std::shared_ptr<const DocFile> &) {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Work[d]++;
+      });
+      if (!Snap) return;
+      for (const auto &File : Snap->Files) {
+        const DocNode &First = File->Nodes[0];
+        Order[d].push_back(File->Name + ": " + (First.Lines.empty() ? std::string() : LineText(First, First.Lines[0])));
+      }
+    });
+  for (std::thread &t : Walkers) t.join();
+  for (int d = 0; d < Docs; d++) {
+    std::vector<std::string> Want = {"main.txt: "};
+    for (int c = 0; c < Chapters; c++)
+      Want.push_back("c" + std::to_string(c) + ".txt: document " + std::to_string(d) + " chapter " + std::to_string(c));
+    EXPECT_EQ(Order[d], Want) << "document " << d;
+    EXPECT_EQ(Work[d], 1 + Chapters) << "document " << d;
+  }
 }
 
 TEST_F(DocWalk, GoToListTakesWordsInAnyOrderBestFirst) {

@@ -239,6 +239,39 @@ TEST_F(Finding, IdleWaitsForTheSearchAfterItsDialogHasClosed) {
   EXPECT_TRUE(Has(S, "search none")) << Dump(S);
 }
 
+// The same word searched again over unchanged files lists the same hits and the same count of
+// nodes not searched, whether typed again or given by the dialog as it opens with the last word.
+TEST_F(Finding, ARepeatedSearchListsTheSameHits) {
+  const std::vector<std::string> S = Run(
+      "answer type 701 needle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state r1.txt\n"
+      "answer idle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state r2.txt\n"
+      "answer type 701 needle\n"
+      "answer idle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state r3.txt\n",
+      "r1.txt");
+  auto HitLines = [](const std::vector<std::string> &State) {
+    std::vector<std::string> Lines;
+    for (const std::string &Line : State)
+      if (Line.rfind("hit", 0) == 0 || Line.rfind("unsearched ", 0) == 0) Lines.push_back(Line);
+    return Lines;
+  };
+  ASSERT_TRUE(Has(S, "hits 4")) << Dump(S);
+  ASSERT_TRUE(Has(S, "unsearched 1")) << Dump(S);
+  EXPECT_EQ(HitLines(ReadLines(Dir + "r2.txt")), HitLines(S));
+  EXPECT_EQ(HitLines(ReadLines(Dir + "r3.txt")), HitLines(S));
+}
+
 TEST_F(Finding, GoToNodeFiltersByWordsInAnyOrderAndShowsTheChoice) {
   const std::vector<std::string> S = Run(
       "answer idle\n"  // the list is there before the reader types
