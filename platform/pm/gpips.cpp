@@ -47,7 +47,7 @@ QPainter *PainterFor(PresSpace *ps, Window **pw) {
 // The cell a baseline point lies in, rows and columns from the top left.
 void CellOf(Window *w, const FONTMETRICS &m, LONG x, LONG y, LONG *row, LONG *col) {
   LONG h = WindowHeight(w);
-  *col = m.lAveCharWidth ? x / m.lAveCharWidth : 0;
+  *col = m.lAveCharWidth ? (x - w->textMargin) / m.lAveCharWidth : 0;
   *row = m.lMaxBaselineExt ? (h - y + m.lMaxDescender) / m.lMaxBaselineExt - 1 : 0;
 }
 

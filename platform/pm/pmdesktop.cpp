@@ -107,6 +107,13 @@ BOOL QvSetPointerShape(HWND hwndClient, LONG lShape) {
   return TRUE;
 }
 
+BOOL QvSetTextMargin(HWND hwndClient, LONG cxMargin) {
+  Window *w = FindWindow(hwndClient);
+  if (!w || cxMargin < 0) return FALSE;
+  w->textMargin = cxMargin;
+  return TRUE;
+}
+
 BOOL QvSetClipboardText(PCSZ pszUtf8) {
   QClipboard *clipboard = QGuiApplication::clipboard();
   if (!clipboard || !pszUtf8) return FALSE;

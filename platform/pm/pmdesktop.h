@@ -9,6 +9,7 @@
 //   WinQueryWindowPos   a frame's place and size in screen pels (origin at the bottom left)
 //   QvRectFitsAScreen   whether a rectangle in screen pels lies wholly on one screen
 //   QvSetPointerShape   the pointer over a client window: an arrow or a hand
+//   QvSetTextMargin     the pels a client leaves blank left of its first text cell
 //   QvSetClipboardText  puts UTF-8 text on the desktop's clipboard
 //   QvQueryClipboardText the clipboard's text as UTF-8
 #pragma once
@@ -52,6 +53,10 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
 BOOL QvRectFitsAScreen(const RECTL *prcl);
 
 BOOL QvSetPointerShape(HWND hwndClient, LONG lShape);
+
+// The test driver counts a client's text cells from there: its cell clicks, wheel turns and
+// drags aim there, and its draw log gives the columns of text drawn from there.
+BOOL QvSetTextMargin(HWND hwndClient, LONG cxMargin);
 
 BOOL QvSetClipboardText(PCSZ pszUtf8);
 std::string QvQueryClipboardText(void);

@@ -112,6 +112,7 @@ struct Window {
   HPS cachedPs = 0;
   LONG reportedCx = -1, reportedCy = -1;  // last WM_SIZE
   bool created = false;           // WM_CREATE has returned: WM_SIZE may be sent
+  LONG textMargin = 0;            // pels left of the first text cell (QvSetTextMargin)
 
   // Frames.
   ULONG frameFlags = 0;

@@ -20,7 +20,8 @@ bool CellCentre(HWND hwndClient, LONG row, LONG col, QWidget **pWidget, QPoint *
   if (!w || !w->widget) return false;
   FONTMETRICS m = pm::CellMetricsOf(hwndClient);
   *pWidget = w->widget;
-  *pPos = QPoint(col * m.lAveCharWidth + m.lAveCharWidth / 2, row * m.lMaxBaselineExt + m.lMaxBaselineExt / 2);
+  *pPos = QPoint(w->textMargin + col * m.lAveCharWidth + m.lAveCharWidth / 2,
+                 row * m.lMaxBaselineExt + m.lMaxBaselineExt / 2);
   return true;
 }
 

@@ -385,7 +385,7 @@ bool TdClickCell(HWND hwndClient, LONG row, LONG col, bool doubleClick) {
   Window *w = FindWindow(hwndClient);
   if (!w || !w->widget) return false;
   FONTMETRICS m = pm::CellMetricsOf(hwndClient);
-  LONG x = col * m.lAveCharWidth + m.lAveCharWidth / 2;
+  LONG x = w->textMargin + col * m.lAveCharWidth + m.lAveCharWidth / 2;
   LONG yTop = row * m.lMaxBaselineExt + m.lMaxBaselineExt / 2;
   return TdClick(hwndClient, x, w->widget->height() - 1 - yTop, doubleClick, false);
 }

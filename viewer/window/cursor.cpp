@@ -124,15 +124,18 @@ void Cursor(HWND hwnd, WindowData *pWinData, const HOTSPOTSTEXT *pHSOld, const H
   const HPS hps = pWinData->hps;
   RECTL Client = {};
   WinQueryWindowRect(hwnd, &Client);
-  const LONG y = RowBaseline(pWinData, Client.yTop, pHSNew->Row);
-  const LONG x = ColumnLeft(pWinData, Client.xLeft, pHSNew->Col);
-  GpiSetColor(hps, NOA.CursorFgClr);
-  GpiSetBackColor(hps, NOA.CursorBgClr);
-  GpiSetBackMix(hps, BM_OVERPAINT);
-  DrawChars(hps, x, y, pHSNew->HotSpot, 0, pHSNew->Len);
-  POINTL From = {x, y - pWinData->Ch.lMaxDesc};
-  POINTL To = {x + pWinData->Ch.xChar * pHSNew->Len, y - 2 * pWinData->Ch.lMaxDesc + pWinData->Ch.yChar};
-  GpiMove(hps, &From);
-  GpiBox(hps, DRO_OUTLINE, &To, 0, 0);
+  ULONG First = 0, Len = 0;  // the link's cells right of the text margin
+  if (ShownPart(pWinData, pHSNew->Col, pHSNew->Len, &First, &Len)) {
+    const LONG y = RowBaseline(pWinData, Client.yTop, pHSNew->Row);
+    const LONG x = ColumnLeft(pWinData, Client.xLeft, First);
+    GpiSetColor(hps, NOA.CursorFgClr);
+    GpiSetBackColor(hps, NOA.CursorBgClr);
+    GpiSetBackMix(hps, BM_OVERPAINT);
+    DrawChars(hps, x, y, pHSNew->HotSpot, First - pHSNew->Col, Len);
+    POINTL From = {x, y - pWinData->Ch.lMaxDesc};
+    POINTL To = {x + static_cast<LONG>(pWinData->Ch.xChar * Len), y - 2 * pWinData->Ch.lMaxDesc + pWinData->Ch.yChar};
+    GpiMove(hps, &From);
+    GpiBox(hps, DRO_OUTLINE, &To, 0, 0);
+  }
   RedrawSearchHitOnRow(hwnd, pWinData, pHSNew->Row);
 }

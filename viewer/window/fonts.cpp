@@ -90,9 +90,10 @@ USHORT ScreenRows(SHORT cyClient, USHORT yChar) {
 }
 
 USHORT ScreenCols(SHORT cxClient, USHORT xChar) {
-  if (xChar == 0 || cxClient < 0)
+  const LONG Width = static_cast<LONG>(cxClient) - TextMargin(xChar);
+  if (xChar == 0 || Width < 0)
     return 0;
-  return static_cast<USHORT>(cxClient / xChar);
+  return static_cast<USHORT>(Width / xChar);
 }
 
 void AutoSizeFonts(HPS hps, WindowData *pWinData, const NODEOBJECT *pNodeObj, HWND hwnd) {
@@ -105,7 +106,8 @@ void AutoSizeFonts(HPS hps, WindowData *pWinData, const NODEOBJECT *pNodeObj, HW
   for (int i = 0; i < FontIndex; i++) {
     const LONG yChar = pfmMonospaced[i].lMaxBaselineExt, xChar = pfmMonospaced[i].lAveCharWidth;
     const bool FitsHeight = yChar > 0 && pWinData->cyClient / yChar >= static_cast<LONG>(pNodeObj->MaxLines);
-    const bool FitsWidth = xChar > 0 && pWinData->cxClient / xChar >= static_cast<LONG>(pNodeObj->LongestLine);
+    const bool FitsWidth =
+        xChar > 0 && ScreenCols(pWinData->cxClient, static_cast<USHORT>(xChar)) >= static_cast<LONG>(pNodeObj->LongestLine);
     if (FitsHeight && FitsWidth) {
       FontIndex = i;
       break;

@@ -31,7 +31,12 @@ void CharSize(HPS hps, CharDim *pCh);
 // Makes pfm logical font 1 of hps, selects it and measures it into *pCh. Nothing for a null pfm.
 void SelectWindowFont(HPS hps, const FONTMETRICS *pfm, CharDim *pCh);
 
-// Rows a client height holds (a partly shown last row counts) and whole columns of a width.
+// The blank strip left of the text's first column, in pels: half a cell and a little, so that
+// the text does not touch the window's edge at any size.
+inline USHORT TextMargin(USHORT xChar) { return static_cast<USHORT>(xChar / 2 + 2); }
+
+// Rows a client height holds (a partly shown last row counts) and whole columns of a width
+// (the text margin left aside).
 USHORT ScreenRows(SHORT cyClient, USHORT yChar);
 USHORT ScreenCols(SHORT cxClient, USHORT xChar);
 

@@ -33,7 +33,8 @@ void DefaultSize(LONG *pcx, LONG *pcy) {
   const FONTMETRICS *pfm = DefaultMonospacedSize();
   const LONG cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   const LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-  LONG cx = (pfm ? pfm->lAveCharWidth : 8) * DefaultColumns + WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
+  const LONG xChar = pfm ? pfm->lAveCharWidth : 8;
+  LONG cx = xChar * DefaultColumns + TextMargin(static_cast<USHORT>(xChar)) + WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
   *pcx = cx < cxScreen ? cx : cxScreen;
   *pcy = cyScreen * 2 / 3;
 }

@@ -28,10 +28,13 @@ void ShowSearchHit(HWND hwnd, WindowData *pWinData, ULONG Col, ULONG Row, USHORT
     return;
   RECTL Client = {};
   WinQueryWindowRect(hwnd, &Client);
+  ULONG First = Col, Cells = Len;  // the cells right of the text margin (a box with no word keeps its place)
+  if (Len > 0 && !ShownPart(pWinData, Col, Len, &First, &Cells))
+    return;
   const LONG y = RowBaseline(pWinData, Client.yTop, Row);
-  const LONG x = ColumnLeft(pWinData, Client.xLeft, Col);
+  const LONG x = ColumnLeft(pWinData, Client.xLeft, First);
   POINTL From = {x, y - pWinData->Ch.lMaxDesc};
-  POINTL To = {x + pWinData->Ch.xChar * Len, y - 2 * pWinData->Ch.lMaxDesc + pWinData->Ch.yChar};
+  POINTL To = {x + static_cast<LONG>(pWinData->Ch.xChar * Cells), y - 2 * pWinData->Ch.lMaxDesc + pWinData->Ch.yChar};
   GpiMove(pWinData->hps, &From);
   // The outline is black or white, whichever the text's background shows better.
   GpiSetColor(pWinData->hps, ContrastingColour(pWinData->pCurNodeObj->NOA.RegBgClr));

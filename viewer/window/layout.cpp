@@ -1,4 +1,5 @@
 // layout.cpp - laying a window out for its font, its size and the node it shows.
+#include "platform/pm/pmdesktop.h"
 #include "viewer/window/scrolling.h"
 #include "viewer/window/fonts.h"
 #include "viewer/window/qvpm.h"
@@ -25,6 +26,7 @@ void HasBeenResized(WindowData *pWinData, NODEOBJECT *pNodeObj, HWND hwnd) {
   pWinData->NumScreenCols = ScreenCols(pWinData->cxClient, pWinData->Ch.xChar);
   if (pWinData->Font == AUTO && pNodeObj)
     AutoSizeFonts(pWinData->hps, pWinData, pNodeObj, hwnd);
+  QvSetTextMargin(hwnd, TextMargin(pWinData->Ch.xChar));
   if (!pNodeObj || !pWinData->pPWN)
     return;
   PositionWithinNode *pPWN = pWinData->pPWN;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/os/chartext.h"
+#include "viewer/window/fonts.h"
 
 namespace {
 
@@ -27,15 +28,17 @@ void DrawMarks(HPS hps, const WindowData *pWinData, LONG yTop, LONG xLeft, ULONG
     return;
   GpiSetColor(hps, Fg);
   GpiSetBackColor(hps, Bg);
+  ULONG From = 0, Len = 0;
   for (; pHS && pHS->Row - 1 <= Bottomline; pHS = static_cast<HOTSPOTSTEXT *>(NextElement(hList)))
-    DrawChars(hps, ColumnLeft(pWinData, xLeft, pHS->Col), RowBaseline(pWinData, yTop, pHS->Row),
-              pHS->HotSpot, 0, pHS->Len);
+    if (ShownPart(pWinData, pHS->Col, pHS->Len, &From, &Len))
+      DrawChars(hps, ColumnLeft(pWinData, xLeft, From), RowBaseline(pWinData, yTop, pHS->Row), pHS->HotSpot,
+                From - pHS->Col, Len);
 }
 
 // Columns that touch the client area, a partly shown last one included.
 ULONG ShownColumns(const WindowData *pWinData, const RECTL &Client) {
   const Wide xChar = pWinData->Ch.xChar ? pWinData->Ch.xChar : 1;
-  const Wide Width = static_cast<Wide>(Client.xRight) - Client.xLeft;
+  const Wide Width = static_cast<Wide>(Client.xRight) - Client.xLeft - TextMargin(pWinData->Ch.xChar);
   return Width <= 0 ? 1 : static_cast<ULONG>((Width + xChar - 1) / xChar + 1);
 }
 
@@ -49,8 +52,19 @@ LONG RowBaseline(const WindowData *pWinData, LONG yTop, ULONG Row) {
 }
 
 LONG ColumnLeft(const WindowData *pWinData, LONG xLeft, ULONG Col) {
-  Wide x = xLeft + static_cast<Wide>(pWinData->Ch.xChar) * (static_cast<Wide>(Col) - pWinData->pPWN->CurCol);
+  Wide x = xLeft + TextMargin(pWinData->Ch.xChar) +
+           static_cast<Wide>(pWinData->Ch.xChar) * (static_cast<Wide>(Col) - pWinData->pPWN->CurCol);
   return static_cast<LONG>(x < INT_MIN / 2 ? INT_MIN / 2 : (x > INT_MAX / 2 ? INT_MAX / 2 : x));
+}
+
+BOOL ShownPart(const WindowData *pWinData, ULONG Col, ULONG Len, ULONG *pFrom, ULONG *pLen) {
+  const Wide First = pWinData->pPWN->CurCol, End = static_cast<Wide>(Col) + Len;
+  const Wide From = Col > First ? Col : First;
+  if (End <= From)
+    return FALSE;
+  *pFrom = static_cast<ULONG>(From);
+  *pLen = static_cast<ULONG>(End - From);
+  return TRUE;
 }
 
 void DrawChars(HPS hps, LONG x, LONG y, PCSZ pText, ULONG CharFrom, ULONG CharCount) {
@@ -94,8 +108,8 @@ void DisplayText(HPS hps, HWND hwnd, RECTL rc, WindowData *pWinData, NODEOBJECT 
   // Characters right of the window would be clipped away: only the cells shown are drawn.
   const ULONG Shown = ShownColumns(pWinData, Client);
   for (ULONG i = Topline; i <= Bottomline; i++)
-    DrawChars(hps, Client.xLeft, RowBaseline(pWinData, Client.yTop, i + 1), pNodeObj->pLinePtrs[i],
-              pWinData->pPWN->CurCol, Shown);
+    DrawChars(hps, ColumnLeft(pWinData, Client.xLeft, pWinData->pPWN->CurCol), RowBaseline(pWinData, Client.yTop, i + 1),
+              pNodeObj->pLinePtrs[i], pWinData->pPWN->CurCol, Shown);
   DrawMarks(hps, pWinData, Client.yTop, Client.xLeft, pNodeObj->hHotSpots, Topline, Bottomline,
             NOA.LinkFgClr, NOA.LinkBgClr);
   DrawMarks(hps, pWinData, Client.yTop, Client.xLeft, pNodeObj->hHighLights, Topline, Bottomline,

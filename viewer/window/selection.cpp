@@ -7,6 +7,7 @@
 
 #include "platform/os/chartext.h"
 #include "platform/pm/pmdesktop.h"
+#include "viewer/window/fonts.h"
 #include "viewer/window/paint.h"
 #include "viewer/window/statusline.h"
 
@@ -68,7 +69,8 @@ BOOL MouseCell(const WindowData *pWinData, MPARAM mp1, ULONG *pRow, ULONG *pCol)
   const long long yChar = pWinData->Ch.yChar ? pWinData->Ch.yChar : 1;
   const long long xChar = pWinData->Ch.xChar ? pWinData->Ch.xChar : 1;
   const long long Row = (pWinData->cyClient - 1 - y) / yChar + static_cast<long long>(pWinData->pPWN->CurRow);
-  const long long Col = (x < 0 ? 0 : x) / xChar + static_cast<long long>(pWinData->pPWN->CurCol);
+  const long long Text = x - TextMargin(pWinData->Ch.xChar);  // the margin counts as the first column
+  const long long Col = (Text < 0 ? 0 : Text) / xChar + static_cast<long long>(pWinData->pPWN->CurCol);
   if (Row < 0 || Row > 0xFFFFFFFFLL || Col > 0xFFFFFFFFLL)
     return FALSE;
   *pRow = static_cast<ULONG>(Row);
@@ -129,7 +131,8 @@ void DrawSelection(HWND hwnd, WindowData *pWinData) {
   GpiSetBackMix(hps, BM_OVERPAINT);
   for (ULONG Row = From.Row > Top ? From.Row : Top; Row <= To.Row && Row < Bottom && Row < pNodeObj->MaxLines; Row++) {
     PCSZ pLine = pNodeObj->pLinePtrs[Row];
-    const ULONG First = Row == From.Row ? From.Col : 0;
+    const ULONG Left = pWinData->pPWN->CurCol;  // cells scrolled off to the left are not drawn
+    const ULONG First = Row == From.Row && From.Col > Left ? From.Col : Left;
     const ULONG End = Row == To.Row ? To.Col + 1 : LineChars(pLine) + 1;  // a whole row takes its line end
     const LONG y = RowBaseline(pWinData, Client.yTop, Row + 1);
     const ULONG Chars = LineChars(pLine);

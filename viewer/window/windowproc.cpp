@@ -100,8 +100,9 @@ BOOL CellAt(const WindowData *pWinData, MPARAM mp1, ULONG *pRow, ULONG *pCol) {
   const long long yChar = pWinData->Ch.yChar ? pWinData->Ch.yChar : 1;
   const long long xChar = pWinData->Ch.xChar ? pWinData->Ch.xChar : 1;
   const long long Row = (pWinData->cyClient - y) / yChar + static_cast<long long>(pWinData->pPWN->CurRow) + 1;
-  const long long Col = x / xChar + static_cast<long long>(pWinData->pPWN->CurCol) + 1;
-  if (Row < 1 || Row > 0xFFFFFFFFLL || Col < 0 || Col > 0xFFFFFFFFLL)
+  const long long Text = x - TextMargin(pWinData->Ch.xChar);
+  const long long Col = Text / xChar + static_cast<long long>(pWinData->pPWN->CurCol) + 1;
+  if (Text < 0 || Row < 1 || Row > 0xFFFFFFFFLL || Col < 0 || Col > 0xFFFFFFFFLL)
     return FALSE;
   *pRow = static_cast<ULONG>(Row);
   *pCol = static_cast<ULONG>(Col);

@@ -7,6 +7,7 @@
 #include "tests/viewer/window/viewertest.h"
 #include "viewer/features/featids.h"
 #include "viewer/features/search.h"
+#include "viewer/window/fonts.h"
 #include "viewer/window/menuids.h"
 
 namespace {
@@ -195,7 +196,7 @@ TEST_F(Search, AHitOnThePageMovesOnlyTheBox) {
   EXPECT_EQ(Box.control, DRO_OUTLINE);
   EXPECT_EQ(Box.fg, CLR_WHITE);
   const LONG yChar = V.pWinData->Ch.yChar, xChar = V.pWinData->Ch.xChar;
-  EXPECT_EQ(Box.x, 0);
+  EXPECT_EQ(Box.x, TextMargin(xChar));  // the text's first column
   EXPECT_EQ(Box.y, V.pWinData->cyClient - 6 * yChar);  // the bottom of the sixth row
   EXPECT_EQ(Box.rect.xRight - Box.rect.xLeft, 4 * xChar);
 }
@@ -257,7 +258,7 @@ TEST_F(Search, AFailedSearchBoxesTheTopLeftWithTheNewWordsLength) {
   ASSERT_EQ(MessageBoxes().size(), 1u);
   std::vector<DrawCall> B = RepaintBoxes();
   ASSERT_EQ(B.size(), 1u);
-  EXPECT_EQ(B[0].x, 0);
+  EXPECT_EQ(B[0].x, TextMargin(V.pWinData->Ch.xChar));
   EXPECT_EQ(B[0].y, V.pWinData->cyClient - V.pWinData->Ch.yChar);
   EXPECT_EQ(B[0].rect.xRight - B[0].rect.xLeft, 6 * V.pWinData->Ch.xChar);
 }
@@ -268,7 +269,7 @@ TEST_F(Search, TheBoxIsAsWideAsTheWordsCharacters) {
   EXPECT_EQ(Hit(), At(1, 5));
   std::vector<DrawCall> B = RepaintBoxes();
   ASSERT_EQ(B.size(), 1u);
-  EXPECT_EQ(B[0].x, 5 * V.pWinData->Ch.xChar);
+  EXPECT_EQ(B[0].x, TextMargin(V.pWinData->Ch.xChar) + 5 * V.pWinData->Ch.xChar);
   EXPECT_EQ(B[0].rect.xRight - B[0].rect.xLeft, 3 * V.pWinData->Ch.xChar);
 }
 

@@ -1,6 +1,7 @@
 // The hotspot cursor: arrow keys, row scans, wrapping, keys that do nothing, the mouse.
 #include <gtest/gtest.h>
 
+#include "viewer/window/fonts.h"
 #include "viewer/window/keyboard.h"
 #include "viewertest.h"
 
@@ -184,6 +185,41 @@ TEST_F(CursorTest, AClickOnTheFirstCharacterOfATopRowLink) {
   pmtest::TdClickCell(V.hwndClient, 0, 3);
   qvt::Idle();
   EXPECT_EQ(At(), "there");
+}
+
+// The text stands clear of the window's left edge: column 0 is drawn right of a blank strip, a
+// click in that strip meets no link, and one just right of it meets the link in column 0.
+TEST_F(CursorTest, TheMarginLeftOfTheTextHoldsNoCell) {
+  qvt::NodeParts Parts;
+  Parts.Lines = {"edge link", "", "then other"};
+  Parts.Links = {{1, 0, "edge", ""}, {3, 5, "other", ""}};
+  V.Show(qvt::MakeNode(Parts));
+  V.Key("Right");
+  ASSERT_EQ(At(), "other");
+  const LONG Margin = TextMargin(V.pWinData->Ch.xChar);
+  EXPECT_GE(Margin, 4);
+  pmtest::TdStartDrawLog();
+  WinInvalidateRect(V.hwndClient, nullptr, FALSE);
+  qvt::Idle();
+  const std::vector<pmtest::DrawCall> Log = pmtest::TdTakeDrawLog();
+  pmtest::TdStopDrawLog();
+  bool Edge = false;
+  for (const pmtest::DrawCall &c : Log)
+    if (c.op == pmtest::DrawCall::Text && c.text == "edge") {
+      Edge = true;
+      EXPECT_EQ(c.x, Margin);
+      EXPECT_EQ(c.col, 0);
+    }
+  EXPECT_TRUE(Edge);
+  const LONG yRow0 = V.pWinData->cyClient - 1 - V.pWinData->Ch.yChar / 2;
+  for (LONG x = 0; x < Margin; x++)
+    EXPECT_EQ(pmtest::TdPixel(V.hwndClient, x, yRow0), 0x000000u) << x;  // the background only
+  pmtest::TdClick(V.hwndClient, Margin - 1, yRow0);
+  qvt::Idle();
+  EXPECT_EQ(At(), "other");
+  pmtest::TdClick(V.hwndClient, Margin + 1, yRow0);
+  qvt::Idle();
+  EXPECT_EQ(At(), "edge");
 }
 
 }  // namespace

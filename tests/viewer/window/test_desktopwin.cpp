@@ -71,7 +71,7 @@ TEST_F(DesktopWindow, TheSearchBoxShowsOnAWhiteBackground) {
   V.Command(IDM_SEARCH);
   ASSERT_NE(V.Pos()->SearchWord, nullptr);
   const CharDim &Ch = V.pWinData->Ch;
-  const LONG x = 4 * Ch.xChar;                              // "word" starts in column 4 of row 2
+  const LONG x = TextMargin(Ch.xChar) + 4 * Ch.xChar;      // "word" starts in column 4 of row 2
   const LONG yTop = V.pWinData->cyClient - Ch.yChar - 1;    // the second row's top pel
   int Dark = 0;
   for (LONG y = yTop - Ch.yChar + 2; y < yTop - 1; y++)

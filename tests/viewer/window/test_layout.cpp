@@ -109,14 +109,15 @@ TEST_F(Layout, RowsCountAPartlyShownRowAndResizingClampsTheTopLine) {
   V.FixedGrid(19, 80);
   const LONG yChar = V.pWinData->Ch.yChar, xChar = V.pWinData->Ch.xChar;
   V.Show(qvt::MakeLongNode(100));
-  V.Resize(10 * xChar + xChar / 2, 10 * yChar);
+  const LONG Margin = TextMargin(V.pWinData->Ch.xChar);  // the blank strip left of the text
+  V.Resize(Margin + 10 * xChar + xChar / 2, 10 * yChar);
   EXPECT_EQ(V.pWinData->NumScreenRows, 11);
   EXPECT_EQ(V.pWinData->NumScreenCols, 10);
   V.Command(IDM_BOTTOM);
   EXPECT_EQ(V.Pos()->CurRow, 89u);
-  V.Resize(10 * xChar, 40 * yChar);  // taller: the top line moves up to fill the window
+  V.Resize(Margin + 10 * xChar, 40 * yChar);  // taller: the top line moves up to fill the window
   EXPECT_EQ(V.Pos()->CurRow, 59u);
-  V.Resize(10 * xChar, 200 * yChar);
+  V.Resize(Margin + 10 * xChar, 200 * yChar);
   EXPECT_EQ(V.Pos()->CurRow, 0u);
 }
 

@@ -1,6 +1,7 @@
 // Painting: the rows a rectangle touches, plain text, links and highlights in their colours.
 #include <gtest/gtest.h>
 
+#include "viewer/window/fonts.h"
 #include "viewer/window/paint.h"
 #include "viewertest.h"
 
@@ -88,10 +89,12 @@ TEST_F(Paint, ColumnsLeftOfTheWindowAreNotDrawn) {
     EXPECT_NE(c->text, "short");  // CurCol beyond the line: background only
     if (c->text == "NKxyz")
       Plain = true;
-    if (c->text == "LINK") {
+    EXPECT_NE(c->text, "LINK");  // its first 2 cells lie left of the window's first column
+    if (c->text == "NK") {
       Link = true;
-      EXPECT_EQ(c->x, -2 * V.pWinData->Ch.xChar);  // starts 2 cells left of the edge
+      EXPECT_EQ(c->col, 0);
     }
+    EXPECT_GE(c->x, TextMargin(V.pWinData->Ch.xChar)) << c->text;  // nothing in the margin
   }
   EXPECT_TRUE(Plain);
   EXPECT_TRUE(Link);

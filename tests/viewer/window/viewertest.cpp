@@ -11,6 +11,7 @@
 
 #include "tests/support/scratch.h"
 #include "viewer/resources/qvres.h"
+#include "viewer/window/fonts.h"
 #include "viewer/window/menuids.h"
 #include "viewer/window/fonts.h"
 #include "viewer/window/qvpm.h"
@@ -159,7 +160,8 @@ void Viewer::FixedGrid(USHORT Rows, USHORT Cols) {
   pWinData->Font = MONO;
   pWinData->pfm = &pfmMonospaced[NumofMonospaced > 2 ? 2 : 0];
   WinSendMsg(hwndClient, UM_SETFONT, 0, 0);
-  Resize(static_cast<LONG>(Cols) * pWinData->Ch.xChar, static_cast<LONG>(Rows - 1) * pWinData->Ch.yChar + 1);
+  Resize(TextMargin(pWinData->Ch.xChar) + static_cast<LONG>(Cols) * pWinData->Ch.xChar,
+         static_cast<LONG>(Rows - 1) * pWinData->Ch.yChar + 1);
 }
 
 void Viewer::Close() {
