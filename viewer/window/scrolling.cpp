@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "viewer/window/fonts.h"
 #include "viewer/window/keyboard.h"
 
 namespace {
@@ -62,15 +63,20 @@ struct Axis {
   LONG Cell;
   HWND hwndBar;
   bool Vertical;  // pages repaint only when they moved; the horizontal ones always do
+  LONG Margin;    // pels before the first cell, which stay where they are (the text margin)
 };
 
 // Shifts the shown pels by one cell: Back moves the contents down (or right).
 void ShiftImage(HWND hwnd, const Axis &A, bool Back) {
   const LONG d = Back ? -A.Cell : A.Cell;
-  if (A.Vertical)
+  if (A.Vertical) {
     WinScrollWindow(hwnd, 0, d, nullptr, nullptr, 0, nullptr, SW_INVALIDATERGN);
-  else
-    WinScrollWindow(hwnd, -d, 0, nullptr, nullptr, 0, nullptr, SW_INVALIDATERGN);
+    return;
+  }
+  RECTL Cells = {};
+  WinQueryWindowRect(hwnd, &Cells);
+  Cells.xLeft += A.Margin;
+  WinScrollWindow(hwnd, -d, 0, &Cells, nullptr, 0, nullptr, SW_INVALIDATERGN);
 }
 
 void LineScroll(HWND hwnd, const Axis &A, ULONG New, bool Shifted, bool Back) {
@@ -127,7 +133,7 @@ void VScroll(MPARAM mp1, MPARAM mp2, WindowData *pWinData, NODEOBJECT *pNodeObj,
   if (!pWinData || !pNodeObj || !pWinData->pPWN)
     return;
   const Axis A = {&pWinData->pPWN->CurRow, pWinData->NumScreenRows, pNodeObj->MaxLines, pWinData->Ch.yChar,
-                  pWinData->hwndVScroll, true};
+                  pWinData->hwndVScroll, true, 0};
   ScrollAxis(hwnd, A, SHORT2FROMMP(mp2), SHORT1FROMMP(mp2));
   CheckCursor(hwnd, pWinData);
 }
@@ -136,6 +142,6 @@ void HScroll(MPARAM mp1, MPARAM mp2, WindowData *pWinData, NODEOBJECT *pNodeObj,
   if (!pWinData || !pNodeObj || !pWinData->pPWN)
     return;
   const Axis A = {&pWinData->pPWN->CurCol, pWinData->NumScreenCols, pNodeObj->LongestLine, pWinData->Ch.xChar,
-                  pWinData->hwndHScroll, false};
+                  pWinData->hwndHScroll, false, TextMargin(pWinData->Ch.xChar)};
   ScrollAxis(hwnd, A, SHORT2FROMMP(mp2), SHORT1FROMMP(mp2));
 }

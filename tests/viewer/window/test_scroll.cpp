@@ -1,6 +1,7 @@
 // Scrolling by line, page and slider, vertically and horizontally, and very long nodes.
 #include <gtest/gtest.h>
 
+#include "viewer/window/fonts.h"
 #include "viewer/window/scrolling.h"
 #include "viewer/window/menuids.h"
 #include "viewertest.h"
@@ -154,6 +155,22 @@ TEST_F(Scroll, HorizontalPagesAndLines) {
   EXPECT_EQ(V.Pos()->CurCol, 40u);
   V.Key("Ctrl+PageDown");
   EXPECT_EQ(V.Pos()->CurCol, 120u);
+}
+
+// A column scrolled in either way leaves the text margin blank: only the cells move.
+TEST_F(Scroll, AColumnScrollKeepsTheMarginBlank) {
+  qvt::NodeParts Parts;
+  Parts.Lines = {std::string(200, '#')};
+  V.Show(qvt::MakeNode(Parts));
+  const LONG Margin = TextMargin(V.pWinData->Ch.xChar), yChar = V.pWinData->Ch.yChar;
+  const LONG yTop = V.pWinData->cyClient - 1;
+  for (const char *Key : {"Alt+Right", "Alt+Right", "Alt+Left"}) {
+    SCOPED_TRACE(Key);
+    V.Key(Key);
+    for (LONG x = 0; x < Margin; x++)
+      for (LONG y = yTop; y > yTop - yChar; y--) ASSERT_EQ(pmtest::TdPixel(V.hwndClient, x, y), 0x000000u) << x << " " << y;
+  }
+  EXPECT_EQ(V.Pos()->CurCol, 1u);
 }
 
 TEST_F(Scroll, BottomAndTop) {
