@@ -2,8 +2,9 @@
 //   the dialog's opening alone; all hits of "file" across the corpus, from the word typed in
 //   the open dialog to its last hit listed, against grep -r -i -F -c over the same files (and
 //   from the command on, the opening included); the first hits on screen;
-//   a repeated search (files held from the first) against the first, each from the command
-//   (the first one reads the files as its dialog opens);
+//   a repeated search (the files and the first search's hits held: the walk finds the files
+//   unchanged and takes their hits) against the first, each from the command (the first one
+//   reads the files as its dialog opens);
 //   the go-to list filtered by one more letter, against the same test over a plain array.
 #include <QCoreApplication>
 #include <QTimer>
@@ -197,7 +198,7 @@ int main() {
                "<= 1");
   // The first search's files are read by the walk its dialog starts as it opens, so the two are
   // compared from the command on: the typed word's figures of both find the files held.
-  ReportFigure("document search repeated, files held, command to last row", Again.Whole, "s",
+  ReportFigure("document search repeated, files and hits held, command to last row", Again.Whole, "s",
                "first search, files read, command to last row", First.Whole, "<= 0.5");
   PartFigures(W, "file");
   const WindowFind &F = FindStateOf(W.pWinData);
