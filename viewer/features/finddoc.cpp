@@ -165,10 +165,15 @@ void Restart(HWND hwndDlg, FindDlg &D) {
     SetStatus(hwndDlg, "Not a regular expression: " + Why);
     return;
   }
-  DocWalkStart Start;
-  if (!DocStartOf(D.pWinData, &Start)) return;
-  F.Job = StartFindJob(Start, std::move(Pattern), FindAsk{Text, F.MatchCase, F.Regex}, hwndDlg, F.Finished);
-  F.Hits = F.Job->List;
+  const FindAsk Asked{Text, F.MatchCase, F.Regex};
+  // The dialog's walk has just found the files of the last whole list unchanged: its hits at once.
+  F.Hits = ListHeldAtOnce(F.EarlyWalk.get(), F.Finished, Asked);
+  if (!F.Hits) {
+    DocWalkStart Start;
+    if (!DocStartOf(D.pWinData, &Start)) return;
+    F.Job = StartFindJob(Start, std::move(Pattern), Asked, hwndDlg, F.Finished);
+    F.Hits = F.Job->List;
+  }
   F.Current = -1;
   TakeNews(hwndDlg, D);
 }

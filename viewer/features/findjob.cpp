@@ -140,6 +140,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
   {
     std::lock_guard<std::mutex> Guard(Job.List->Lock);
     Job.List->Done = true;
+    Job.List->EndedAt = std::chrono::steady_clock::now();
     Job.List->Stopped = Job.Cancel.load();
     Job.List->FilesOutside = Job.Progress.FilesOutside.load();
   }
@@ -156,11 +157,16 @@ std::shared_ptr<DocCache> DocCacheFor(const std::string &Dir, const std::string 
   return Cache;
 }
 
+// The reader's level and password as the document has them now.
+void TakeReader(FindAsk &Asked) {
+  Asked.UserLevel = CurrentDocument().UserSecurityLevel;
+  Asked.PassWordGiven = CurrentDocument().PassWordGiven != FALSE;
+}
+
 std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr<const FindPattern> Pattern,
                                       FindAsk Asked, HWND hwndNotify, std::shared_ptr<HitList> Before) {
   auto Job = std::make_unique<FindJob>();
-  Asked.UserLevel = CurrentDocument().UserSecurityLevel;
-  Asked.PassWordGiven = CurrentDocument().PassWordGiven != FALSE;
+  TakeReader(Asked);
   Job->List = std::make_shared<HitList>();
   Job->List->Snap = std::make_shared<DocSnapshot>();
   Job->List->Word = Asked.Word;
@@ -185,6 +191,17 @@ void StopFindJob(std::unique_ptr<FindJob> &pJob) { pJob.reset(); }
 bool ListServesRepeat(HitList &L) {
   std::lock_guard<std::mutex> Guard(L.Lock);
   return L.Done && !L.Stopped;
+}
+
+std::shared_ptr<HitList> ListHeldAtOnce(FindJob *pWalk, const std::shared_ptr<HitList> &Before, FindAsk Asked) {
+  constexpr auto Fresh = std::chrono::seconds(2);  // a walk older than this no longer tells the files' state
+  if (!pWalk || !Before || Before == pWalk->List) return nullptr;
+  TakeReader(Asked);
+  HitList &Walked = *pWalk->List;
+  std::scoped_lock Guard(Walked.Lock, Before->Lock);
+  if (!Walked.Done || Walked.Stopped || std::chrono::steady_clock::now() - Walked.EndedAt > Fresh) return nullptr;
+  if (!Before->Done || Before->Stopped || !(Before->Asked == Asked) || !Walked.Snap || !Before->Snap) return nullptr;
+  return Walked.Snap->Files == Before->Snap->Files && Walked.FilesOutside == Before->FilesOutside ? Before : nullptr;
 }
 
 void CancelFindJob(FindJob *pJob) {

@@ -11,6 +11,7 @@
 //   DocCacheFor       the run's cache of the document that starts at a file
 //   StartFindJob      starts a walk, with a search when a pattern is given
 //   ListServesRepeat  whether a list holds the hits of every file for a search asked alike
+//   ListHeldAtOnce    an earlier whole list asked alike, when a walk just now found its files unchanged
 //   StopFindJob       cancels a job and waits for its thread to end
 //   CancelFindJob     asks a job to stop, without waiting: its last news follows
 //   SetJobWindow      the window a job reports to (0: none)
@@ -19,6 +20,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +52,7 @@ struct HitList {
   ULONG FilesOutside = 0;                     // files not read: outside the document's folders
   bool Done = false;                          // the job has ended (hits are complete unless Stopped)
   bool Stopped = false;                       // it was cancelled before the end: hits are missing
+  std::chrono::steady_clock::time_point EndedAt;  // when Done was set
   std::string Word;                           // what was searched for
   FindAsk Asked;                              // the same, with how and by whom
   std::vector<ULONG> SkippedByFile;           // Skipped, per file of Snap
@@ -78,6 +81,12 @@ std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr
 
 // TRUE when L has ended without being stopped: it holds the hits of every one of its files.
 bool ListServesRepeat(HitList &L);
+
+// Before, when it is a whole list asked alike (the reader's level taken now) and Walk, a walk of
+// the same document without a pattern, ended a moment ago (within two seconds) having found
+// every file of Before unchanged, in the same order: its hits are the hits of a search now.
+// Else null. Either may be null. Main thread.
+std::shared_ptr<HitList> ListHeldAtOnce(FindJob *pWalk, const std::shared_ptr<HitList> &Before, FindAsk Asked);
 
 // Cancels the job and waits for its thread (which stops within a line); null is accepted.
 void StopFindJob(std::unique_ptr<FindJob> &pJob);
