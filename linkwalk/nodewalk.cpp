@@ -1,15 +1,14 @@
 // nodewalk.cpp - the depth-first tree walk over located source files.
 //
 // Records are kept flat: directory and file names are stored once and named by number, node
-// names lie in one block that grows and shrinks with the stack. The set of records taken is
-// hashed on the folded directory and file numbers and the folded node name. Files and their
+// names lie in one block that grows and shrinks with the stack. The records taken are kept in
+// one small set per folded directory and file, keyed by the folded node name. Files and their
 // start lines come from nodesource, so a node costs a seek, not a read of its file from the
 // top; one node's lines are held at a time, in one block.
 #include "linkwalk/nodewalk.h"
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -62,43 +61,41 @@ class NameTable {
   std::string Scratch_;
 };
 
-// The keys of the records taken: each stored once in one block, after its length, and found
-// through a table of 8-byte slots (open addressing, at most half full): the upper half of the
-// key's hash and where the key lies. Small slots keep the table in the caches.
-class KeySet {
+// The records taken, one small set per directory and file pair (folded): their node names,
+// folded, each stored once in one shared block after its length, and found through the
+// pair's table of 8-byte slots (open addressing, at most half full): the upper half of the
+// key's hash and where the key lies. A walk stays in one file for a while, so the table it
+// asks is small and in the caches; one large table would miss them at nearly every record.
+class VisitedSets {
  public:
-  KeySet() {
-    for (Slot &S : Recent_)
-      S = Slot{0, EmptySlot};
+  // A new empty set; returns its number.
+  uint32_t NewSet() {
+    Sets_.emplace_back();
+    return static_cast<uint32_t>(Sets_.size() - 1);
   }
-  bool Contains(const std::string &Key) {
-    if (Slots_.empty())
+  bool Contains(uint32_t Set, std::string_view Key) const {
+    const std::vector<Slot> &Slots = Sets_[Set].Slots;
+    if (Slots.empty())
       return false;
     const uint64_t Hash = HashOf(Key);
-    // The same few keys come again and again (links back to a file's top node): the ones
-    // found lately are asked first, without a look into the large table.
-    Slot &Recent = Recent_[Hash % RecentSlots];
-    if (Matches(Recent, Hash, Key))
-      return true;
-    for (size_t i = Hash & Mask(); Slots_[i].At != EmptySlot; i = (i + 1) & Mask()) {
-      if (Matches(Slots_[i], Hash, Key)) {
-        Recent = Slots_[i];
+    const size_t Mask = Slots.size() - 1;
+    for (size_t i = Hash & Mask; Slots[i].At != EmptySlot; i = (i + 1) & Mask)
+      if (Matches(Slots[i], Hash, Key))
         return true;
-      }
-    }
     return false;
   }
-  // Adds Key, which the caller found missing.
-  void InsertNew(const std::string &Key) {
+  // Adds Key to the set, which the caller found missing there.
+  void InsertNew(uint32_t Set, std::string_view Key) {
     if (Keys_.size() + sizeof(uint32_t) + Key.size() >= EmptySlot)
       throw std::bad_alloc();  // no room for its place in a slot
-    if (2 * (Count_ + 1) > Slots_.size())
-      Grow();
+    Table &T = Sets_[Set];
+    if (2 * (T.Count + 1) > T.Slots.size())
+      Grow(T);
     const uint64_t Hash = HashOf(Key);
-    Place({Tag(Hash), static_cast<uint32_t>(Keys_.size())}, Hash);
+    Place(T.Slots, {Tag(Hash), static_cast<uint32_t>(Keys_.size())}, Hash);
     const auto Len = static_cast<uint32_t>(Key.size());
     Keys_.append(reinterpret_cast<const char *>(&Len), sizeof Len).append(Key);
-    Count_++;
+    T.Count++;
   }
 
  private:
@@ -107,47 +104,60 @@ class KeySet {
     uint32_t HashTag;  // the upper half of the key's hash
     uint32_t At;       // where the key's length lies in Keys_, the key after it
   };
-  static constexpr size_t RecentSlots = 256;  // keys found lately, by hash
-  static uint64_t HashOf(const std::string &Key) { return std::hash<std::string>{}(Key); }
+  struct Table {
+    std::vector<Slot> Slots;  // a power of two of them, or none yet
+    uint32_t Count = 0;       // keys held
+  };
+  // Eight bytes at a time, multiplied and folded: node names are short, and std::hash's
+  // byte loop cost more than the look-up.
+  static uint64_t HashOf(std::string_view Key) {
+    constexpr uint64_t Mul = 0x9E3779B97F4A7C15ull;
+    uint64_t Hash = (Key.size() + 1) * Mul;
+    size_t i = 0;
+    for (; Key.size() - i >= 8; i += 8) {
+      uint64_t Word = 0;
+      std::memcpy(&Word, Key.data() + i, 8);
+      Hash = (Hash ^ Word) * Mul;
+      Hash ^= Hash >> 32;
+    }
+    uint64_t Word = 0;
+    std::memcpy(&Word, Key.data() + i, Key.size() - i);
+    Hash = (Hash ^ Word) * Mul;
+    return Hash ^ (Hash >> 29);
+  }
   static uint32_t Tag(uint64_t Hash) { return static_cast<uint32_t>(Hash >> 32); }
-  uint32_t KeyLength(uint32_t At) const {
+  std::string_view Stored(uint32_t At) const {
     uint32_t Len = 0;
     std::memcpy(&Len, Keys_.data() + At, sizeof Len);
-    return Len;
+    return std::string_view(Keys_.data() + At + sizeof(uint32_t), Len);
   }
-  bool Matches(const Slot &S, uint64_t Hash, const std::string &Key) const {
-    return S.At != EmptySlot && S.HashTag == Tag(Hash) && KeyLength(S.At) == Key.size() &&
-           std::memcmp(Keys_.data() + S.At + sizeof(uint32_t), Key.data(), Key.size()) == 0;
+  bool Matches(const Slot &S, uint64_t Hash, std::string_view Key) const {
+    return S.HashTag == Tag(Hash) && Stored(S.At) == Key;
   }
-  size_t Mask() const { return Slots_.size() - 1; }
-  void Place(const Slot &S, uint64_t Hash) {
-    size_t i = Hash & Mask();
-    while (Slots_[i].At != EmptySlot)
-      i = (i + 1) & Mask();
-    Slots_[i] = S;
+  static void Place(std::vector<Slot> &Slots, const Slot &S, uint64_t Hash) {
+    const size_t Mask = Slots.size() - 1;
+    size_t i = Hash & Mask;
+    while (Slots[i].At != EmptySlot)
+      i = (i + 1) & Mask;
+    Slots[i] = S;
   }
-  void Place(const Slot &S) { Place(S, HashOfStored(S.At)); }
-  uint64_t HashOfStored(uint32_t At) const {
-    return std::hash<std::string_view>{}(
-        std::string_view(Keys_.data() + At + sizeof(uint32_t), KeyLength(At)));
-  }
-  void Grow() {
-    std::vector<Slot> Old = std::move(Slots_);
-    Slots_.assign(Old.empty() ? 1024 : 2 * Old.size(), Slot{0, EmptySlot});
+  void Grow(Table &T) {
+    std::vector<Slot> Old = std::move(T.Slots);
+    T.Slots.assign(Old.empty() ? 8 : 2 * Old.size(), Slot{0, EmptySlot});
     for (const Slot &S : Old)
       if (S.At != EmptySlot)
-        Place(S);
+        Place(T.Slots, S, HashOf(Stored(S.At)));
   }
-  std::vector<Slot> Slots_;   // a power of two of them
-  Slot Recent_[RecentSlots];  // keys found lately; free slots until then
-  std::string Keys_;          // every key after its length, one after the other
-  size_t Count_ = 0;          // keys held
+  std::vector<Table> Sets_;  // by number
+  std::string Keys_;         // every key after its length, one after the other
 };
 
 // A directory and file that records name, as written, with what the walk knows of them.
 struct Place {
   uint32_t Dir, File;              // numbers in WalkState::Names
   uint32_t FoldedDir, FoldedFile;  // numbers of their folded forms
+  uint32_t Visited;                // its set in WalkState::Processed, shared by every pair
+                                   // of the same folded names
   uint32_t Waiting = 0;            // records on the stack that name it
   bool Located = false;            // FileNo is known
   ULONG FileNo = 0;                // the file found for it in nodesource; 0: not found
@@ -168,8 +178,9 @@ struct WalkState {
   std::unordered_map<uint64_t, uint32_t> PlaceIds;  // directory and file numbers -> place
   std::vector<StackRecord> Stack;             // records still to visit, next last
   std::string StackNames;                     // their node names, in stack order
-  KeySet Processed;                           // keys of the records taken
-  std::string Key;                            // scratch for a key
+  VisitedSets Processed;                      // node names of the records taken, by place
+  std::unordered_map<uint64_t, uint32_t> SetIds;  // folded directory and file numbers -> set
+  std::string Key;                            // scratch: a folded node name
   ULONG NodeCount = 0;                        // records whose file could be opened
   NODESOURCES *pSrc = nullptr;                // the files nodes are read from
   NodeParts Parts;                            // the node being read
@@ -181,8 +192,12 @@ struct WalkState {
     auto It = PlaceIds.find(Both);
     if (It != PlaceIds.end())
       return It->second;
-    Place P{Dir, File, Names.FoldedId(Dir), Names.FoldedId(File)};
-    Places.push_back(P);
+    const uint32_t FoldedDir = Names.FoldedId(Dir), FoldedFile = Names.FoldedId(File);
+    const uint64_t Folded = (static_cast<uint64_t>(FoldedDir) << 32) | FoldedFile;
+    auto Set = SetIds.find(Folded);
+    if (Set == SetIds.end())
+      Set = SetIds.emplace(Folded, Processed.NewSet()).first;
+    Places.push_back(Place{Dir, File, FoldedDir, FoldedFile, Set->second});
     return PlaceIds.emplace(Both, static_cast<uint32_t>(Places.size() - 1)).first->second;
   }
   void Push(uint32_t PlaceId, const char *pName, size_t Len, ULONG Level) {
@@ -203,21 +218,26 @@ struct WalkState {
     Places[R.Place].Waiting--;
     return R;
   }
-  // The key of a record: folded directory and file numbers, then the folded node name.
-  const std::string &MakeKey(uint32_t FoldedDir, uint32_t FoldedFile, const std::string &Node) {
-    Key.assign(reinterpret_cast<const char *>(&FoldedDir), sizeof FoldedDir);
-    Key.append(reinterpret_cast<const char *>(&FoldedFile), sizeof FoldedFile);
+  // The key of a record in its place's set: the folded node name, in Key.
+  const std::string &MakeKey(const std::string &Node) {
+    Key.clear();
     AppendFolded(Key, Node.data(), Node.size());
     return Key;
   }
-  const std::string &RecordKey(uint32_t PlaceId, const std::string &Node) {
-    return MakeKey(Places[PlaceId].FoldedDir, Places[PlaceId].FoldedFile, Node);
+  bool WasTaken(uint32_t PlaceId, const std::string &Node) {
+    return Processed.Contains(Places[PlaceId].Visited, MakeKey(Node));
+  }
+  // Notes the record as taken; the caller found it was not.
+  void NoteTaken(uint32_t PlaceId, const std::string &Node) {
+    Processed.InsertNew(Places[PlaceId].Visited, MakeKey(Node));
   }
   // TRUE when the record of a directory and file given as text was taken before.
   bool WasTaken(PCSZ pDir, PCSZ pFile, const std::string &Node) {
     uint32_t FoldedDir = 0, FoldedFile = 0;
-    return Names.FindFolded(pDir, &FoldedDir) && Names.FindFolded(pFile, &FoldedFile) &&
-           Processed.Contains(MakeKey(FoldedDir, FoldedFile, Node));
+    if (!Names.FindFolded(pDir, &FoldedDir) || !Names.FindFolded(pFile, &FoldedFile))
+      return false;
+    auto Set = SetIds.find((static_cast<uint64_t>(FoldedDir) << 32) | FoldedFile);
+    return Set != SetIds.end() && Processed.Contains(Set->second, MakeKey(Node));
   }
   // The file of a place, located the first time it is asked for.
   ULONG FileOf(uint32_t PlaceId) {
@@ -324,21 +344,20 @@ void VisitRecord(WalkState &W, uint32_t *pPlace, const std::string &NodeName, UL
 }
 
 void Walk(WalkState &W) {
-  std::string NodeName, TakenKey;
+  std::string NodeName;
   while (!W.Stack.empty() && !W.Actions.Stop()) {
     const StackRecord R = W.Pop(NodeName);
-    if (W.Processed.Contains(W.RecordKey(R.Place, NodeName))) {
+    if (W.WasTaken(R.Place, NodeName)) {
       W.Actions.Repeat(R.Level, NodeName);
     } else {
-      TakenKey = W.Key;
       uint32_t PlaceId = R.Place;
       VisitRecord(W, &PlaceId, NodeName, R.Level);
       if (PlaceId == R.Place) {
-        W.Processed.InsertNew(TakenKey);
+        W.NoteTaken(R.Place, NodeName);
       } else {
         // A record the lookup table sent elsewhere is remembered under that file.
-        if (!W.Processed.Contains(W.RecordKey(PlaceId, NodeName)))
-          W.Processed.InsertNew(W.Key);
+        if (!W.WasTaken(PlaceId, NodeName))
+          W.NoteTaken(PlaceId, NodeName);
         W.CloseIfDone(PlaceId);
       }
     }

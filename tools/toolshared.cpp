@@ -90,14 +90,24 @@ std::size_t NextSuspectByte(PCSZ pText, std::size_t From, std::size_t Len, BOOL 
   const __m128i lowest = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
   const __m128i c1Lead = _mm_set1_epi8(static_cast<char>(0xC2));
   const __m128i kept = bLineEnds ? _mm_set1_epi8('\n') : _mm_set1_epi8(0x7F);
-  for (; Len - i >= 16; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pText + i));
+  const auto suspects = [&](std::size_t at) {   // bit k: byte at + k is suspect
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pText + at));
     const __m128i c0 = _mm_andnot_si128(_mm_cmpeq_epi8(block, kept),
                                         _mm_cmpeq_epi8(_mm_min_epu8(block, lowest), block));
     const __m128i hits = _mm_or_si128(
         c0, _mm_or_si128(_mm_cmpeq_epi8(block, del), _mm_cmpeq_epi8(block, c1Lead)));
-    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
-      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  };
+  if (Len >= 16 && i < Len) {
+    for (; Len - i >= 16; i += 16) {
+      if (const unsigned mask = suspects(i)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    if (i == Len) return Len;
+    // The bytes after the last whole block, tested in the text's last 16 bytes, those before
+    // i masked: short console lines would otherwise go byte by byte.
+    const std::size_t last = Len - 16;
+    const unsigned mask = suspects(last) >> (i - last);
+    return mask != 0 ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : Len;
   }
 #endif
   while (i < Len && !IsSuspectByte(static_cast<unsigned char>(pText[i]), bLineEnds)) ++i;
