@@ -92,8 +92,9 @@ void ScanHeldStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext, PS
         q = at + 1;
         if (at != first && buf[at - 1] != '\n' && buf[at - 1] != '\r')
             continue; // not at a line's start
-        // A line end within the first bytes never matches: the key holds none.
-        if (end - at < openLen || QvAsciiNCaseCmp(reinterpret_cast<PCSZ>(buf + at), StartKeyOpen, openLen) != 0)
+        // A line end within the first bytes never matches: the key holds none. Most lines
+        // that begin with ';' are other tags: their second letter tells them apart.
+        if (end - at < openLen || (buf[at + 1] | 0x20) != 's' || QvAsciiNCaseCmp(reinterpret_cast<PCSZ>(buf + at), StartKeyOpen, openLen) != 0)
             continue;
         if (bLineNumbers) {
             lineEnds += CountLineEnds(buf, counted, at);

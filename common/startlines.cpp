@@ -67,8 +67,10 @@ struct STARTLINEINDEX {
   }
 
   void Finish() {
-    std::stable_sort(Keys.begin(), Keys.end(),
-                     [](const KeyEntry &a, const KeyEntry &b) { return a.Hash < b.Hash; });
+    // One hash's keys in file order: by line, and keys of one line name the same line.
+    std::sort(Keys.begin(), Keys.end(), [](const KeyEntry &a, const KeyEntry &b) {
+      return a.Hash != b.Hash ? a.Hash < b.Hash : a.Line < b.Line;
+    });
     Lines.shrink_to_fit();
     Keys.shrink_to_fit();
     Text.shrink_to_fit();

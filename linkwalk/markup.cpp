@@ -76,9 +76,9 @@ std::size_t ShownLength(PCSZ pText, std::size_t Len) {
 }
 
 // Reads the markup of the Len bytes at pText (none of them NUL) and reports each link to fn.
-// With Shown set, it also writes the shown form over the text (pShown is then pText): markers
-// removed, a '^' marker shown as one blank, hidden parts left out; the text is never read
-// where it has been written, as the shown form is never longer.
+// With Shown set, it also writes the shown form to pShown, over the text or elsewhere: markers
+// removed, a '^' marker shown as one blank, hidden parts left out; over the text, the text is
+// never read where it has been written, as the shown form is never longer.
 template <bool Shown>
 std::size_t ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, void *pContext) {
   std::size_t r = 0, w = 0;   // read and write positions; w never passes r
@@ -88,7 +88,7 @@ std::size_t ReadMarkup(PCSZ pText, std::size_t Len, PSZ pShown, LinkFoundFn fn, 
   while (r < Len) {
     std::size_t plain = NextMarker(pText, r, Len) - r;
     if (plain > 0) {
-      if (Shown && w != r) std::memmove(pShown + w, pText + r, plain);
+      if (Shown && (w != r || pShown != pText)) std::memmove(pShown + w, pText + r, plain);
       w += plain;
       r += plain;
       continue;
@@ -136,6 +136,10 @@ void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext) {
 
 std::size_t ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext) {
   return pStr != nullptr ? ReadMarkup<true>(pStr, Len, pStr, fn, pContext) : 0;
+}
+
+std::size_t CopyShownMarkupN(PCSZ pStr, std::size_t Len, PSZ pShown, LinkFoundFn fn, void *pContext) {
+  return pStr != nullptr ? ReadMarkup<true>(pStr, Len, pShown, fn, pContext) : 0;
 }
 
 void ReportLinks(PCSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext) {

@@ -25,6 +25,10 @@ void ScanLinkMarkup(PSZ pStr, LinkFoundFn fn, void *pContext);
 // after them. Returns the length of the shown form.
 std::size_t ScanLinkMarkupN(PSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext);
 
+// The same, but the shown form is written to pShown (room for Len + 1 bytes), and pStr stays as
+// it is: a line is copied and rewritten in one pass.
+std::size_t CopyShownMarkupN(PCSZ pStr, std::size_t Len, PSZ pShown, LinkFoundFn fn, void *pContext);
+
 // Reports the links of the Len bytes at pStr (none of them NUL) to fn exactly as
 // ScanLinkMarkupN does, leaving the text as it is: for callers that want the names only.
 void ReportLinks(PCSZ pStr, std::size_t Len, LinkFoundFn fn, void *pContext);

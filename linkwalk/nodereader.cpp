@@ -102,26 +102,21 @@ void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Part
       ReportLinks(pLine, Len, CollectLink, &Parts);
       continue;
     }
+    // The shown form goes straight into the block: the line is read once.
     char *pTo = Parts.Text.Room(Len + 1);
-    std::memcpy(pTo, pLine, Len);
-    pTo[Len] = '\0';
+    std::size_t Shown = 0;
+    if (Len > 0)
+      Shown = CopyShownMarkupN(pLine, Len, pTo, CollectLink, &Parts);
+    else
+      pTo[0] = '\0';
     Parts.Lines.emplace_back(static_cast<std::uint32_t>(Parts.Text.Size()),
-                             static_cast<std::uint32_t>(Len));
-    Parts.Text.Grow(Len + 1);
+                             static_cast<std::uint32_t>(Shown));
+    Parts.Text.Grow(Shown + 1);
   }
 }
 
 bool IsShownNode(const NodeParts &Parts) {
   return Parts.bEnd && !Parts.pRedirect && Parts.TextLines > 0;
-}
-
-void ExtractNodeLinks(NodeParts &Parts) {
-  for (auto &[Offset, Len] : Parts.Lines) {
-    if (Len == 0)
-      continue;
-    PSZ pLine = Parts.Text.Data() + Offset;
-    Len = static_cast<std::uint32_t>(ScanLinkMarkupN(pLine, Len, CollectLink, &Parts));
-  }
 }
 
 std::string_view NodeTitle(const NodeParts &Parts, PCSZ LinkStr) {

@@ -46,7 +46,7 @@ struct NodeParts {
   bool bTitle = false;           // a title tag was seen
   NEWFILE *pRedirect = nullptr;  // the target of its file tag; owned
   PSZ pTitle = nullptr;          // the title tag's text; owned
-  TextBlock Text;                // its text lines, each followed by a NUL
+  TextBlock Text;                // its text lines in their shown form, each followed by a NUL
   TextSpans Lines;               // where each line lies in Text, in source order
   std::size_t TextLines = 0;     // text lines read, kept or not
   std::string LinkNames;         // names of the links found in its lines
@@ -62,22 +62,20 @@ struct NodeParts {
 
 // What ReadNode keeps of a node's text lines.
 enum class NodeText {
-  Kept,       // the lines, in Parts.Text and Parts.Lines, for ExtractNodeLinks to rewrite
-  LinksOnly,  // only the names of their links, collected as they are read (no line is kept)
+  Shown,      // the lines in their shown form, in Parts.Text and Parts.Lines
+  LinksOnly,  // no line is kept
 };
 
 // Reads node LinkStr from pFBI (positioned just after its start line) up to its end tag or the
 // end of the file into Parts; pDirName is the directory of its file, for the file tag's target.
-// Throws std::bad_alloc when memory runs out.
+// The names of the links of its lines are collected, in text order, into Parts.LinkNames and
+// Parts.Links as the lines are read; empty lines hold no markup. Throws std::bad_alloc when
+// memory runs out.
 void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
-              NodeText Keep = NodeText::Kept);
+              NodeText Keep = NodeText::Shown);
 
 // TRUE for a node the walk shows: it ended, has no file tag, and holds text lines.
 bool IsShownNode(const NodeParts &Parts);
-
-// Rewrites the node's lines into their shown form and collects its links, in text order, into
-// Parts.LinkNames and Parts.Links. Empty lines hold no markup.
-void ExtractNodeLinks(NodeParts &Parts);
 
 // The node's title: its title tag's text, else its name LinkStr up to the first ";;". It lies
 // in Parts or in LinkStr, and lasts as long as they do.

@@ -224,12 +224,13 @@ struct WalkState {
     AppendFolded(Key, Node.data(), Node.size());
     return Key;
   }
-  bool WasTaken(uint32_t PlaceId, const std::string &Node) {
-    return Processed.Contains(Places[PlaceId].Visited, MakeKey(Node));
+  // Whether the record of a place whose folded node name is Folded was taken.
+  bool WasTaken(uint32_t PlaceId, const std::string &Folded) const {
+    return Processed.Contains(Places[PlaceId].Visited, Folded);
   }
   // Notes the record as taken; the caller found it was not.
-  void NoteTaken(uint32_t PlaceId, const std::string &Node) {
-    Processed.InsertNew(Places[PlaceId].Visited, MakeKey(Node));
+  void NoteTaken(uint32_t PlaceId, const std::string &Folded) {
+    Processed.InsertNew(Places[PlaceId].Visited, Folded);
   }
   // TRUE when the record of a directory and file given as text was taken before.
   bool WasTaken(PCSZ pDir, PCSZ pFile, const std::string &Node) {
@@ -280,7 +281,7 @@ void PushLinks(WalkState &W, uint32_t PlaceId, ULONG Level) {
 void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG Level,
               PFILEBUFFERINFO pFBI) {
   ReadNode(pFBI, LinkStr.c_str(), W.Names.Text(W.Places[PlaceId].Dir).c_str(), W.Parts,
-           W.Rules.LinksOnly ? NodeText::LinksOnly : NodeText::Kept);
+           W.Rules.LinksOnly ? NodeText::LinksOnly : NodeText::Shown);
   if (!W.Parts.bEnd)
     return;
   if (const NEWFILE *pTo = W.Parts.pRedirect) {
@@ -289,8 +290,6 @@ void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG 
   }
   if (!IsShownNode(W.Parts))
     return;
-  if (!W.Rules.LinksOnly)
-    ExtractNodeLinks(W.Parts);
   W.Actions.Node(Level, LinkStr.c_str(), W.Parts);
   if (!(W.Rules.LeafStops && W.Parts.bLeafNode))
     PushLinks(W, PlaceId, Level + 1);
@@ -344,20 +343,21 @@ void VisitRecord(WalkState &W, uint32_t *pPlace, const std::string &NodeName, UL
 }
 
 void Walk(WalkState &W) {
-  std::string NodeName;
+  std::string NodeName, Folded;
   while (!W.Stack.empty() && !W.Actions.Stop()) {
     const StackRecord R = W.Pop(NodeName);
-    if (W.WasTaken(R.Place, NodeName)) {
+    Folded = W.MakeKey(NodeName);
+    if (W.WasTaken(R.Place, Folded)) {
       W.Actions.Repeat(R.Level, NodeName);
     } else {
       uint32_t PlaceId = R.Place;
       VisitRecord(W, &PlaceId, NodeName, R.Level);
       if (PlaceId == R.Place) {
-        W.NoteTaken(R.Place, NodeName);
+        W.NoteTaken(R.Place, Folded);
       } else {
         // A record the lookup table sent elsewhere is remembered under that file.
-        if (!W.WasTaken(PlaceId, NodeName))
-          W.NoteTaken(PlaceId, NodeName);
+        if (!W.WasTaken(PlaceId, Folded))
+          W.NoteTaken(PlaceId, Folded);
         W.CloseIfDone(PlaceId);
       }
     }

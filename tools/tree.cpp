@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "common/qvpath.h"
@@ -54,6 +55,8 @@ class TreeActions : public WalkActions {
   // where the shorter line would no longer hold a whole node name after the level, and the
   // name is cut to the room left.
   void WriteLine(ULONG Level, char Mark, PCSZ pName, std::size_t LineMax) {
+    static_assert(TreeNodeLineMax <= TreeOtherLineMax);
+    char line[TreeOtherLineMax + 1];   // the longest line, CR LF included
     char digits[12];
     const std::size_t numLen = static_cast<std::size_t>(
         std::to_chars(digits, digits + sizeof digits, Level).ptr - digits);
@@ -61,19 +64,24 @@ class TreeActions : public WalkActions {
     const std::size_t fixed = 1 + numLen + 2;
     const std::size_t deepest = TreeNodeLineMax - 2 - fixed - TreeNameRoom;
     const std::size_t indent = std::min<std::size_t>(2u * std::size_t{Level}, deepest);
-    std::string &line = Line_;
-    line.assign(indent, ' ');
-    line += Mark;
-    line.append(digits, numLen).append("  ");
-    line.append(pName, CutLength(pName, room - line.size())).append(1, '\n');
-    ConsoleWrite(line.data(), line.size());
-    line.back() = '\r';
-    line += '\n';
-    WriteOutPut(pOut_, line.data(), line.size());
+    std::memset(line, ' ', indent);
+    std::size_t n = indent;
+    line[n++] = Mark;
+    std::memcpy(line + n, digits, numLen);
+    n += numLen;
+    line[n++] = ' ';
+    line[n++] = ' ';
+    const std::size_t nameLen = CutLength(pName, room - n);
+    std::memcpy(line + n, pName, nameLen);
+    n += nameLen;
+    line[n++] = '\n';
+    ConsoleWrite(line, n);
+    line[n - 1] = '\r';
+    line[n++] = '\n';
+    WriteOutPut(pOut_, line, n);
   }
 
   OUTPUTFILE *pOut_;
-  std::string Line_;  // scratch
 };
 
 void PrintUsage() {

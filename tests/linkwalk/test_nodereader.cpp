@@ -22,7 +22,7 @@ struct ReadResult {
   std::vector<std::string> Lines, Links;
 };
 
-ReadResult Read(const std::string &Path, const char *pNode, NodeText Keep = NodeText::Kept) {
+ReadResult Read(const std::string &Path, const char *pNode, NodeText Keep = NodeText::Shown) {
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   EXPECT_NE(pFBI, nullptr);
   std::free(NodeScanner(pNode, pFBI));
@@ -33,7 +33,6 @@ ReadResult Read(const std::string &Path, const char *pNode, NodeText Keep = Node
   if (Parts.pRedirect)
     r.Redirect = std::string(Parts.pRedirect->pDirName) + "|" + Parts.pRedirect->pFileName + "|" +
                  Parts.pRedirect->pNodeName;
-  if (Keep == NodeText::Kept) ExtractNodeLinks(Parts);
   for (const auto &[Offset, Len] : Parts.Lines) r.Lines.emplace_back(Parts.Text.Data() + Offset, Len);
   for (const auto &[Offset, Len] : Parts.Links) r.Links.emplace_back(Parts.LinkNames, Offset, Len);
   return r;
