@@ -63,7 +63,7 @@ class NameTable {
 
 // The records taken, one small set per directory and file pair (folded): their node names,
 // folded, each stored once in one shared block after its length, and found through the
-// pair's table of 8-byte slots (open addressing, at most half full): the upper half of the
+// pair's table of 8-byte slots (open addressing, at most four fifths full): the upper half of the
 // key's hash and where the key lies. A walk stays in one file for a while, so the table it
 // asks is small and in the caches; one large table would miss them at nearly every record.
 class VisitedSets {
@@ -89,7 +89,7 @@ class VisitedSets {
     if (Keys_.size() + sizeof(uint32_t) + Key.size() >= EmptySlot)
       throw std::bad_alloc();  // no room for its place in a slot
     Table &T = Sets_[Set];
-    if (2 * (T.Count + 1) > T.Slots.size())
+    if (5 * (T.Count + 1) > 4 * T.Slots.size())  // a small table stays in the caches even so
       Grow(T);
     const uint64_t Hash = HashOf(Key);
     Place(T.Slots, {Tag(Hash), static_cast<uint32_t>(Keys_.size())}, Hash);
