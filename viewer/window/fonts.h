@@ -33,7 +33,7 @@ void SelectWindowFont(HPS hps, const FONTMETRICS *pfm, CharDim *pCh);
 
 // The blank strip left of the text's first column, in pels: half a cell and a little, so that
 // the text does not touch the window's edge at any size.
-inline USHORT TextMargin(USHORT xChar) { return static_cast<USHORT>(xChar / 2 + 2); }
+inline USHORT TextMargin(USHORT xChar) { return static_cast<USHORT>(xChar / 2 + 4); }
 
 // Rows a client height holds (a partly shown last row counts) and whole columns of a width
 // (the text margin left aside).
