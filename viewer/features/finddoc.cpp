@@ -58,11 +58,12 @@ std::string MarkedText(const std::string &Line, ULONG Col, ULONG Len) {
   auto Byte = [&](ULONG c) {
     return Ascii ? std::min<ULONG>(c, static_cast<ULONG>(Line.size())) : QvTextByteOffset(Line.data(), Line.size(), c);
   };
-  std::string Out = From > 0 ? "..." : "";
-  Out += Line.substr(Byte(From), Byte(Col) - Byte(From)) + "\xC2\xBB" + Line.substr(Byte(Col), Byte(Col + Len) - Byte(Col)) +
-         "\xC2\xAB" + Line.substr(Byte(Col + Len), Byte(To) - Byte(Col + Len));
-  size_t Lead = Out.find_first_not_of(' ');
-  return Lead == std::string::npos ? Out : Out.substr(Lead);
+  std::string Out = Line.substr(Byte(From), Byte(Col) - Byte(From)) + "\xC2\xBB" +
+                    Line.substr(Byte(Col), Byte(Col + Len) - Byte(Col)) + "\xC2\xAB" +
+                    Line.substr(Byte(Col + Len), Byte(To) - Byte(Col + Len));
+  // The blanks the row would start with go, after a cut as well; the hit's own stay.
+  Out.erase(0, std::min(Out.find_first_not_of(' '), Out.size()));
+  return From > 0 ? "..." + Out : Out;
 }
 
 std::string RowOf(const HitList &L, const DocHit &H) {
