@@ -89,7 +89,7 @@ APIRET QvLockForWriting(HFILE hFile);
 APIRET QvEmptyFile(HFILE hFile);
 
 // Cuts the open file hFile at its current position: what an earlier content left beyond it
-// goes. Ports, pipes and devices are left as they are.
+// goes. Ports, pipes, devices and files opened for appending are left as they are.
 APIRET QvCutFileHere(HFILE hFile);
 
 inline constexpr ULONG FILE_BEGIN = 0;    // DosSetFilePtr: from the start

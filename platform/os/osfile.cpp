@@ -262,6 +262,9 @@ APIRET CutRegularFile(HFILE hFile, bool bHere) {
   struct stat st = {};
   if (fstat(fd, &st) != 0) return ERROR_INVALID_HANDLE;
   if (!S_ISREG(st.st_mode)) return NO_ERROR;
+  // A file opened for appending (a port sent to a file) keeps all it holds: its position
+  // says nothing about where this writer's output ends.
+  if (bHere && (fcntl(fd, F_GETFL) & O_APPEND) != 0) return NO_ERROR;
   const off_t At = bHere ? lseek(fd, 0, SEEK_CUR) : 0;
   if (At < 0) return QvErrnoToApiret(errno);
   if (bHere && At >= st.st_size) return NO_ERROR;  // nothing lies beyond

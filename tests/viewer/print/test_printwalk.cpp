@@ -376,6 +376,28 @@ TEST(PrintTree, APrintOverAnEarlierOutputLeavesOnlyItsOwn) {
   }
 }
 
+// A port sent to a file adds each printout to its end: nothing it held is cut, also when the
+// walk is stopped before it wrote anything.
+TEST(PrintTree, APortSentToAFileKeepsWhatItHeld) {
+  WriteOrderDoc();
+  const std::string Fresh = Walk("order.txt", "One");
+  const std::string Out = Dir() + "port.out";
+  const std::string Earlier = "an earlier printout\r\n";
+  setenv("LPT3", Out.c_str(), 1);
+  for (const bool bStopped : {true, false}) {
+    qvpt::WriteBytes(Out, Earlier);
+    APIRET rc = 1;
+    HFILE h = OpenOutPut("LPT3", LPT3, &rc);
+    ASSERT_EQ(rc, NO_ERROR);
+    Stop S;
+    S.Quit = bStopped ? TRUE : FALSE;
+    PrintTree(CreateLinkRecord(Dir().c_str(), "order.txt", "One"), h, &S.Quit, CountAndMaybeStop, &S);
+    DosClose(h);
+    EXPECT_EQ(qvpt::ReadBytes(Out), bStopped ? Earlier : Earlier + Fresh) << bStopped;
+  }
+  unsetenv("LPT3");
+}
+
 // A write that fails (here a full device) is reported at the end; the walk still goes through.
 TEST(PrintTree, AFailedWriteIsReported) {
   WriteOrderDoc();
