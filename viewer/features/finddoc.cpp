@@ -192,6 +192,7 @@ void Show(HWND hwndDlg, FindDlg &D) {
   }
   const long Want = Sel >= 0 ? Sel : 0;
   if (static_cast<size_t>(Want) < Count && static_cast<ULONG>(Want) < MaxHitRows) {
+    if (Sel < 0) TakeNews(hwndDlg, D);  // a hit not yet listed: listed now, its row chosen
     D.Chosen = Want;
     WinDismissDlg(hwndDlg, DID_OK);
   } else if (!Done && Sel < 0) {
