@@ -21,15 +21,11 @@ constexpr auto NewsInterval = std::chrono::milliseconds(30);  // least time betw
 // once, at its end, so that the dialog draws its list once rather than twice in a few ms.
 constexpr auto FirstNewsDelay = std::chrono::milliseconds(20);
 
-std::atomic<HMQ> hmqMain{0};  // the main thread's queue, woken at a job's end when no window listens
+std::atomic<HMQ> hmqMain{0};  // the main thread's queue, woken at a job's end
 
 void PostNews(FindJob &Job, bool Last) {
   HWND hwnd = Job.Notify.load();
-  if (!hwnd) {
-    // A script waiting for the end of the work waits in the main loop: wake it.
-    if (Last && hmqMain) WinPostQueueMsg(hmqMain, WM_NULL, 0, 0);
-    return;
-  }
+  if (!hwnd) return;  // nobody listens (the job's end still wakes the main loop)
   if (Last || !Job.NewsWaiting.exchange(true)) WinPostMsg(hwnd, UM_FINDNEWS, 0, 0);
 }
 
@@ -144,8 +140,11 @@ void RunJob(FindJob &Job, const JobInput &In) {
     Job.List->Stopped = Job.Cancel.load();
     Job.List->FilesOutside = Job.Progress.FilesOutside.load();
   }
-  RunningJobs--;
+  // The last news is posted while the job still counts as running, so that a script waiting
+  // for the work to end finds the news in the queue; the wake after the count is for that wait.
   PostNews(Job, true);
+  RunningJobs--;
+  if (hmqMain) WinPostQueueMsg(hmqMain, WM_NULL, 0, 0);
 }
 
 }  // namespace
