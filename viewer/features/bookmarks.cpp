@@ -8,6 +8,7 @@
 #include "viewer/features/places.h"
 #include "viewer/features/statestore.h"
 #include "viewer/window/globals.h"
+#include "viewer/window/statusline.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ void AddBookmarkCommand(HWND hwnd, WindowData *pWinData) {
   std::vector<Bookmark> Marks = LoadBookmarks(RealPath, hwnd);
   Marks.push_back({Title, pNodeObj->FullNodeName, std::string(pNodeObj->DirObj->DirName) + pNodeObj->FileObj->FileName,
                    pWinData->pPWN->CurRow, pWinData->pPWN->CurCol});
-  SaveBookmarks(RealPath, Marks, hwnd);
+  // The status line says that the command did something, as the other commands' do.
+  if (SaveBookmarks(RealPath, Marks, hwnd)) ShowStatusMessage(hwnd, ("Bookmark added: " + Title).c_str());
 }
 
 void BookmarksCommand(HWND hwnd, WindowData *pWinData) {

@@ -160,6 +160,7 @@ TEST_F(Documents, BookmarkAddedListedFollowedRenamedAndRemovedAcrossTwoRuns) {
   const std::vector<std::string> S1 = Run("key Enter\nkey PageDown\nkey Ctrl+d\nstate s.txt\nmenu 20014\n");
   EXPECT_TRUE(Has(S1, "bookmarks 1")) << Dump(S1);
   EXPECT_TRUE(Has(S1, "bookmark 1 Long Chapter A Long Chapter")) << Dump(S1);
+  EXPECT_TRUE(Has(S1, "status Bookmark added: A Long Chapter")) << Dump(S1);
   const std::string Top = LineStarting(S1, "top ");
   Run("menu 20123\nmenu 20014\n");  // places off: the second run starts at the first node
   const std::string Script =
