@@ -1,5 +1,5 @@
-// tddesktop.cpp - the test driver's input and records of today's desktop: the wheel, a drag,
-// the screen size of a run, a frame's place and the clipboard.
+// tddesktop.cpp - the test driver's input and records of today's desktop: a cell's click, the
+// wheel, a drag, the screen size of a run, a frame's place and the clipboard.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -31,6 +31,13 @@ void SendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton b
 }
 
 }  // namespace
+
+bool TdClickCell(HWND hwndClient, LONG row, LONG col, bool doubleClick) {
+  QWidget *widget = nullptr;
+  QPoint pos;
+  if (!CellCentre(hwndClient, row, col, &widget, &pos)) return false;
+  return TdClick(hwndClient, pos.x(), widget->height() - 1 - pos.y(), doubleClick, false);
+}
 
 bool TdWheelCell(HWND hwndClient, LONG row, LONG col, LONG eighths, bool shift, bool ctrl) {
   QWidget *widget = nullptr;

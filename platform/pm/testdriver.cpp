@@ -381,15 +381,6 @@ bool TdClick(HWND hwndClient, LONG x, LONG y, bool doubleClick, bool rightButton
   return true;
 }
 
-bool TdClickCell(HWND hwndClient, LONG row, LONG col, bool doubleClick) {
-  Window *w = FindWindow(hwndClient);
-  if (!w || !w->widget) return false;
-  FONTMETRICS m = pm::CellMetricsOf(hwndClient);
-  LONG x = w->textMargin + col * m.lAveCharWidth + m.lAveCharWidth / 2;
-  LONG yTop = row * m.lMaxBaselineExt + m.lMaxBaselineExt / 2;
-  return TdClick(hwndClient, x, w->widget->height() - 1 - yTop, doubleClick, false);
-}
-
 bool TdMenu(HWND hwnd, USHORT idItem) {
   Window *menu = nullptr;
   pm::MenuEntry *item = MenuItemOf(hwnd, idItem, &menu);
