@@ -1,7 +1,8 @@
 // pmdialog.cpp - modal dialogs built from the program's templates.
 //
-// WinDlgBox makes the dialog from its template, sends WM_INITDLG, disables the owner's
-// frame and runs a nested message loop until WinDismissDlg; other windows keep working.
+// WinDlgBox makes the dialog from its template, sends WM_INITDLG, holds the owner's frame
+// from input (pmmodal.cpp) and runs a nested message loop until WinDismissDlg; other windows
+// keep working.
 // Keyboard: Tab moves between items in template order, Enter presses the default button,
 // Esc and the close box give WM_COMMAND DID_CANCEL.
 #include <algorithm>
@@ -133,8 +134,8 @@ void PlaceOverOwner(Window *dlg) {
   widget->move(at);
 }
 
-// The frame that a modal box keeps disabled: the owner's top-level window.
-HWND FrameToDisable(HWND hwndOwner) {
+// The frame that a modal box holds from input: the owner's top-level window.
+HWND FrameToHold(HWND hwndOwner) {
   if (hwndOwner == 0 || hwndOwner == HWND_DESKTOP) return 0;
   return TopLevelOf(hwndOwner);
 }
@@ -252,10 +253,11 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     SetError(PMERR_INVALID_HWND);
     return DID_ERROR;
   }
-  HWND frame = FrameToDisable(dlg->owner);
+  HWND frame = FrameToHold(dlg->owner);
   Window *frameWin = FindWindow(frame);
-  bool wasEnabled = frameWin && frameWin->widget && frameWin->widget->isEnabled();
-  if (wasEnabled) frameWin->widget->setEnabled(false);
+  // The frame was taking input: give it back, and the focus with it, when the box ends.
+  bool wasTakingInput = frameWin && TakesInput(frameWin->widget);
+  if (frameWin && frameWin->widget) HoldForModal(frameWin->widget, hwndDlg);
   if (!dlg->dismissed) {
     PlaceOverOwner(dlg);
     // Keep the focus set at WM_INITDLG: Qt moves it when the window is shown.
@@ -283,10 +285,8 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     if (dlg->dismissed) result = dlg->result;
     if (dlg->widget) dlg->widget->hide();
   }
-  if ((frameWin = FindWindow(frame)) && frameWin->widget && wasEnabled) {
-    frameWin->widget->setEnabled(true);
-    frameWin->widget->activateWindow();
-  }
+  ReleaseModalHold(hwndDlg);
+  if ((frameWin = FindWindow(frame)) && frameWin->widget && wasTakingInput) frameWin->widget->activateWindow();
   DriverBoxClosed(hwndDlg, result);
   return result;
 }

@@ -80,8 +80,8 @@ void FrameWidget::resizeEvent(QResizeEvent *) {
 void FrameWidget::closeEvent(QCloseEvent *e) {
   e->ignore();
   Window *w = FindWindow(hwnd_);
-  // A frame disabled by a modal dialog cannot be closed under it.
-  if (!w || !isEnabled()) return;
+  // A frame held by a modal dialog cannot be closed under it.
+  if (!w || !TakesInput(this)) return;
   WinPostMsg(w->client ? w->client : hwnd_, WM_CLOSE, nullptr, nullptr);
 }
 

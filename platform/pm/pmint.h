@@ -272,6 +272,17 @@ MenuEntry *FindMenuEntry(Window *menu, USHORT id, bool searchSubmenus);
 QWidget *TopWidget(HWND hwnd);
 HWND TopLevelOf(HWND hwnd);
 
+// ---- a modal box's hold on its owner (pmmodal.cpp) ---------------------------------------
+
+// Keeps the top-level window from all input while the box hwndBox is up; holds stack.
+void HoldForModal(QWidget *window, HWND hwndBox);
+// Ends the latest hold taken for hwndBox; nothing when it has none.
+void ReleaseModalHold(HWND hwndBox);
+// True when the widget's window (for a popup, the window it was opened from) is held.
+bool HeldByModal(const QWidget *widget);
+// True when the widget is enabled and its window is not held: it takes the reader's input.
+bool TakesInput(const QWidget *widget);
+
 // ---- resources (pmres.cpp) --------------------------------------------------------------
 
 const MENUDEF *FindMenuResource(ULONG id);

@@ -420,7 +420,7 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
 BOOL WinIsWindowEnabled(HWND hwnd) {
   Window *w = Live(hwnd);
   if (!w) return FALSE;
-  if (w->widget) return w->widget->isEnabled() ? TRUE : FALSE;
+  if (w->widget) return TakesInput(w->widget) ? TRUE : FALSE;
   return w->enabled ? TRUE : FALSE;
 }
 

@@ -76,7 +76,7 @@ bool CaptionIsCut(Window *w) {
 ShownItem RecordItem(Window *w) {
   ShownItem item{w->id, w->itemKind, std::string(), true, false, {}, -1, false};
   if (!w->widget) return item;
-  item.enabled = w->widget->isEnabled();
+  item.enabled = pm::TakesInput(w->widget);
   if (w->kind == Kind::Entry) {
     if (!(w->style & ES_UNREADABLE))
       item.text = pm::Utf8Of(static_cast<QLineEdit *>(w->widget.data())->text());
@@ -117,7 +117,7 @@ void ApplyStep(HWND hwndDlg, const AnswerStep &step) {
     return;
   }
   Window *item = ItemOf(dlg, step.id, step.kind == AnswerStep::Press ? step.text : std::string());
-  if (!item || !item->widget || !item->widget->isEnabled()) {
+  if (!item || !pm::TakesInput(item->widget)) {
     if (step.kind == AnswerStep::Press) Escape(hwndDlg);
     return;
   }
@@ -398,7 +398,7 @@ bool TdMenu(HWND hwnd, USHORT idItem) {
   for (USHORT sub : chain) WinSendMsg(target, WM_INITMENU, MPFROM2SHORT(sub, 0), MPFROMHWND(hwndMenu));
   item = MenuItemOf(hwnd, idItem, &menu);
   if (!item || !item->action || item->submenu || !item->action->isEnabled()) return false;
-  if (frame && frame->widget && !frame->widget->isEnabled()) return false;
+  if (frame && frame->widget && !pm::TakesInput(frame->widget)) return false;
   item->action->trigger();
   return true;
 }
@@ -423,7 +423,7 @@ std::string TdEntryShownText(HWND hwndEntry) {
 
 bool TdScrollBarAction(HWND hwndScrollBar, USHORT sbCommand) {
   QScrollBar *bar = BarOf(hwndScrollBar);
-  if (!bar || !bar->isEnabled()) return false;
+  if (!bar || !pm::TakesInput(bar)) return false;
   switch (sbCommand) {
     case SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
     case SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
@@ -435,7 +435,7 @@ bool TdScrollBarAction(HWND hwndScrollBar, USHORT sbCommand) {
 
 bool TdScrollBarDrag(HWND hwndScrollBar, const std::vector<LONG> &positions) {
   QScrollBar *bar = BarOf(hwndScrollBar);
-  if (!bar || !bar->isEnabled() || positions.empty()) return false;
+  if (!bar || !pm::TakesInput(bar) || positions.empty()) return false;
   bar->setSliderDown(true);
   for (LONG p : positions) bar->setSliderPosition(p);
   bar->setSliderDown(false);
@@ -466,7 +466,7 @@ bool TdCloseFrame(HWND hwndFrame) {
 bool TdClickButton(HWND hwndDlg, ULONG idButton) {
   Window *dlg = FindWindow(hwndDlg);
   Window *item = dlg ? ItemOf(dlg, idButton, std::string()) : nullptr;
-  if (!item || item->kind != Kind::Button || !item->widget || !item->widget->isEnabled()) return false;
+  if (!item || item->kind != Kind::Button || !pm::TakesInput(item->widget)) return false;
   static_cast<QAbstractButton *>(item->widget.data())->click();
   return true;
 }

@@ -1,6 +1,9 @@
 // Frames: menus from a table (delete, disable, WM_INITMENU first), accelerators over
-// mnemonics, key flags, mouse positions, scroll bars, title and closing.
+// mnemonics, key flags, mouse positions, scroll bars, title and closing, and no input under a
+// modal dialog the frame owns.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "pmtestenv.h"
 
@@ -267,6 +270,72 @@ TEST_F(Frame, CloseBoxAsksTheClientUnlessTheFrameIsDisabled) {
   pmt::Idle();
   EXPECT_TRUE(pmt::Only(WM_CLOSE).empty());
   WinEnableWindow(frame, TRUE);
+}
+
+// A box with one button, owned by the frame; while it is up, Held runs the inputs.
+const DLGITEMDEF kHoldItems[] = {{DLGC_DEFPUSHBUTTON, DID_OK, "OK", 4, 4, 40, 14, WS_TABSTOP, nullptr}};
+const DLGTEMPLATEDEF kHold = {77, "Held", 0, 0, 60, 24, 0, kHoldItems, 1};
+constexpr ULONG kRunHeld = WM_USER + 40;
+std::function<void()> gWhileHeld;
+
+MRESULT EXPENTRY HoldDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_INITDLG) WinPostMsg(hwnd, kRunHeld, nullptr, nullptr);
+  if (msg == kRunHeld) {
+    gWhileHeld();
+    return nullptr;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(Frame, UnderAModalDialogTheOwnerTakesNoInputAndTakesItAgainAfter) {
+  ASSERT_TRUE(PmRegisterDialog(&kHold));
+  HWND vbar = WinWindowFromID(frame, FID_VERTSCROLL);
+  WinSendMsg(vbar, SBM_SETSCROLLBAR, MPFROMSHORT(5), MPFROM2SHORT(0, 50));
+  struct Case {
+    const char *what;
+    std::function<bool()> input;  // false: refused at once
+    ULONG msg;                    // what the client sees when the input is taken
+  };
+  const Case cases[] = {
+      {"click", [&] { return pmtest::TdClick(client, 5, 7); }, WM_BUTTON1CLICK},
+      {"key", [&] { return pmtest::TdKey(frame, "a"); }, WM_CHAR},
+      {"help key", [&] { return pmtest::TdKey(frame, "F1"); }, WM_HELP},
+      {"accelerator", [&] { return pmtest::TdKey(frame, "Alt+X"); }, WM_COMMAND},
+      {"menu", [&] { return pmtest::TdMenu(frame, 20014); }, WM_COMMAND},
+      {"menu bar key", [&] { return pmtest::TdKey(frame, "F10"); }, WM_INITMENU},
+      {"wheel", [&] { return pmtest::TdWheelCell(client, 1, 1, 120); }, WM_MOUSEWHEEL},
+      {"scroll bar", [&] { return pmtest::TdScrollBarAction(vbar, SB_LINEDOWN); }, WM_VSCROLL},
+      {"close box", [&] { return pmtest::TdCloseFrame(frame); }, WM_CLOSE},
+  };
+  for (const Case &c : cases) {
+    bool enabledWhileUp = true, clientEnabledWhileUp = true;
+    gWhileHeld = [&] {
+      enabledWhileUp = WinIsWindowEnabled(frame) != FALSE;
+      clientEnabledWhileUp = WinIsWindowEnabled(client) != FALSE;
+      c.input();
+    };
+    pmt::Log().clear();
+    pmtest::TdAnswerPress(DID_OK);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame, HoldDlg, 0, 77, nullptr), DID_OK) << c.what;
+    pmt::Idle();
+    EXPECT_FALSE(enabledWhileUp) << c.what;
+    EXPECT_FALSE(clientEnabledWhileUp) << c.what;
+    EXPECT_TRUE(pmt::Only(c.msg).empty()) << c.what;
+    EXPECT_TRUE(pmtest::TdShown().back().ownerDisabled) << c.what;
+
+    EXPECT_TRUE(WinIsWindowEnabled(frame)) << c.what;
+    EXPECT_TRUE(WinIsWindowEnabled(client)) << c.what;
+    pmt::Log().clear();
+    EXPECT_TRUE(c.input()) << c.what;
+    pmt::Idle();
+    EXPECT_FALSE(pmt::Only(c.msg).empty()) << c.what;
+    if (c.msg == WM_INITMENU) {  // leave the menu bar again
+      pmtest::TdKey(frame, "Esc");
+      pmtest::TdKey(frame, "Esc");
+    }
+    pmt::Idle();
+  }
+  gWhileHeld = nullptr;
 }
 
 TEST_F(Frame, ResizingTheFrameSendsTheClientItsNewSize) {
