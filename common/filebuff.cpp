@@ -215,23 +215,40 @@ APIRET ReadMore(PFILEBUFFERINFO f) {
 }
 
 PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile) {
-  auto *f = static_cast<PFILEBUFFERINFO>(std::calloc(1, sizeof(FileBufferInfoStruct)));
-  if (f == nullptr) return nullptr;
   HFILE hf = QV_INVALID_HFILE;
-  ULONG action = 0, size = 0, start = 0;
-  if (DosOpen(pszFile, &hf, &action, 0, FILE_NORMAL,
-              OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-              OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
-    std::free(f);
-    return nullptr;
+  QVOPENEDFILE seen{};
+  if (QvOpenForReading(pszFile, &hf, &seen) != NO_ERROR) return nullptr;
+  return PrimeFileBufferFrom(hf, seen);
+}
+
+namespace {
+
+// The size of the open file: its open's stamp holds it for a regular file; a device is asked
+// where its end lies, as a reader has always asked. FALSE when it has no size a reader takes
+// (a position beyond 32 bits, or none).
+bool SizeOf(HFILE hf, const QVOPENEDFILE &Seen, ULONG *pSize) {
+  if (Seen.Type == HANDTYPE_FILE) {
+    if (Seen.Stamp.Size > 0xFFFFFFFFull) return false;
+    *pSize = static_cast<ULONG>(Seen.Stamp.Size);
+    return true;
   }
-  f->CurrentFhd = hf;
-  if (DosSetFilePtr(hf, 0, FILE_END, &size) != NO_ERROR ||
-      DosSetFilePtr(hf, 0, FILE_BEGIN, &start) != NO_ERROR) {
+  ULONG start = 0;
+  return DosSetFilePtr(hf, 0, FILE_END, pSize) == NO_ERROR &&
+         DosSetFilePtr(hf, 0, FILE_BEGIN, &start) == NO_ERROR;
+}
+
+}  // namespace
+
+PFILEBUFFERINFO PrimeFileBufferFrom(HFILE hf, const QVOPENEDFILE &Seen) {
+  ULONG size = 0;
+  auto *f = static_cast<PFILEBUFFERINFO>(std::calloc(1, sizeof(FileBufferInfoStruct)));
+  if (f == nullptr || !SizeOf(hf, Seen, &size)) {
     DosClose(hf);
     std::free(f);
     return nullptr;
   }
+  f->CurrentFhd = hf;
+  f->Opened = Seen;
   f->FileSize = size;
   f->BufferSize = size < MyMaxSize ? size : MyMaxSize;
   f->pFileBuffer = static_cast<PBYTE>(std::malloc(f->BufferSize + 1));

@@ -13,6 +13,7 @@
 // callers take null as the end too.
 #pragma once
 
+#include "platform/os/os.h"
 #include "platform/os/ostypes.h"
 
 inline constexpr ULONG MyMaxSize = 65000;  // the largest buffer, and the size of one read
@@ -35,6 +36,7 @@ struct FileBufferInfoStruct {
   PBYTE pFileBuffer;    // the buffer, BufferSize + 1 bytes
   FileBufferFlags fl;   // read-all and completed flags
   ULONG BufferOffset;   // file offset of the buffer's first byte
+  QVOPENEDFILE Opened;  // what opening the file saw: its kind, stamp and identity
 };
 using FILEBUFFERINFO = FileBufferInfoStruct;
 using PFILEBUFFERINFO = FileBufferInfoStruct *;
@@ -43,6 +45,11 @@ using PFILEBUFFERINFO = FileBufferInfoStruct *;
 // fill. Returns the new reader, or null when the file cannot be opened, its size cannot be
 // taken, memory runs out or the first read fails; then nothing is left open. Shows nothing.
 PFILEBUFFERINFO PrimeFileBuffer(PCSZ pszFile);
+
+// The same for a file already open for reading (hf, with what its open saw in Seen, as
+// QvOpenForReading gives them): the reader takes the handle over, and closes it when it
+// cannot be made.
+PFILEBUFFERINFO PrimeFileBufferFrom(HFILE hf, const QVOPENEDFILE &Seen);
 
 // The next line as a NUL-terminated string, or null once the file is completed. With
 // WhereToPutIt null the line is a new malloc'd string the caller frees; otherwise it is copied

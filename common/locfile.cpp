@@ -19,6 +19,17 @@ APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath) {
 }
 
 APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath, ULONG hPath) {
+    HFILE hf = QV_INVALID_HFILE;
+    QVOPENEDFILE seen{};
+    const APIRET rc = LocateAndOpenFile(pFileName, pDirName, pActualPath, hPath, &hf, &seen);
+    if (rc == 0)
+        DosClose(hf);
+    return rc;
+}
+
+APIRET LocateAndOpenFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath, ULONG hPath, PHFILE phf,
+                         QVOPENEDFILE *pSeen) {
+    *phf = QV_INVALID_HFILE;
     if (!pActualPath)
         return 1;
     pActualPath[0] = '\0';
@@ -29,12 +40,12 @@ APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath, ULONG hPath) {
     std::string path = directory + pFileName;
     // The caller appends the file name to what it gets back, so the directory is handed back as
     // given (separators made `/`): directory + name is exactly what was opened.
-    if (path.size() <= QvMaxPath && QvFileCanBeOpened(path.c_str())) {
+    if (path.size() <= QvMaxPath && QvOpenSourceFile(path.c_str(), phf, pSeen)) {
         std::memcpy(pActualPath, directory.c_str(), directory.size() + 1);
         QvNormalizeSeparators(pActualPath);
         return 0;
     }
-    return QVPathScan(pFileName, pActualPath, hPath);
+    return QVPathScanOpen(pFileName, pActualPath, hPath, phf, pSeen);
 }
 
 void getcwd(PSZ Dest, ULONG MaxLen) {

@@ -2,6 +2,7 @@
 // path; and the current directory.
 #pragma once
 
+#include "platform/os/os.h"
 #include "platform/os/ostypes.h"
 
 // 0 when pFileName is found: pActualPath (QvPathBufferSize bytes) then holds the directory it
@@ -11,6 +12,10 @@
 APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath);
 // The same with the search path list hPath (0: none) instead of hQVPath.
 APIRET LocateFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath, ULONG hPath);
+// The same, leaving the file found open for the reader that follows: its handle in *phf and
+// what its open saw in *pSeen (see QvOpenSourceFile); nothing is left open when nonzero.
+APIRET LocateAndOpenFile(PCSZ pFileName, PCSZ pDirName, PSZ pActualPath, ULONG hPath, PHFILE phf,
+                         QVOPENEDFILE *pSeen);
 
 // A maker of files that may not exist yet (converted manuals): when set, LocateFile calls it
 // with the name and the caller's directory before looking, so that it can write the file

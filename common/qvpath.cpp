@@ -34,22 +34,30 @@ void NormalizeEveryLine(ULONG hList) {
 
 } // namespace
 
-BOOL QvFileCanBeOpened(PCSZ pPath) {
+BOOL QvOpenSourceFile(PCSZ pPath, PHFILE phf, QVOPENEDFILE *pSeen) {
+    *phf = QV_INVALID_HFILE;
     if (!pPath || !*pPath)
         return FALSE;
     HFILE hf = QV_INVALID_HFILE;
-    ULONG action = 0;
-    APIRET rc = DosOpen(pPath, &hf, &action, 0, FILE_NORMAL,
-                        OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                        OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE, nullptr);
-    if (rc != NO_ERROR)
+    if (QvOpenForReading(pPath, &hf, pSeen) != NO_ERROR)
         return FALSE;
     // A device or a pipe is no source file: /dev/zero would be read for ever, a port would
     // print. Such a name is taken as one that names nothing.
-    ULONG type = HANDTYPE_PIPE;
-    const bool regular = DosQueryHType(hf, &type, nullptr) == NO_ERROR && type == HANDTYPE_FILE;
+    if (pSeen->Type != HANDTYPE_FILE) {
+        DosClose(hf);
+        return FALSE;
+    }
+    *phf = hf;
+    return TRUE;
+}
+
+BOOL QvFileCanBeOpened(PCSZ pPath) {
+    HFILE hf = QV_INVALID_HFILE;
+    QVOPENEDFILE seen{};
+    if (!QvOpenSourceFile(pPath, &hf, &seen))
+        return FALSE;
     DosClose(hf);
-    return regular ? TRUE : FALSE;
+    return TRUE;
 }
 
 std::string QvPathFileName(PCSZ pPgmLocation) {
@@ -75,6 +83,17 @@ void LoadQVPath(PCSZ pPgmLocation) {
 APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound) { return QVPathScan(pFileToAccess, pWhereFound, hQVPath); }
 
 APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound, ULONG hPath) {
+    HFILE hf = QV_INVALID_HFILE;
+    QVOPENEDFILE seen{};
+    const APIRET rc = QVPathScanOpen(pFileToAccess, pWhereFound, hPath, &hf, &seen);
+    if (rc == NO_ERROR)
+        DosClose(hf);
+    return rc;
+}
+
+APIRET QVPathScanOpen(PCSZ pFileToAccess, PSZ pWhereFound, ULONG hPath, PHFILE phf,
+                      QVOPENEDFILE *pSeen) {
+    *phf = QV_INVALID_HFILE;
     if (!pWhereFound)
         return 1;
     pWhereFound[0] = '\0';
@@ -87,7 +106,7 @@ APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound, ULONG hPath) {
         if (path.size() + nameLength > QvMaxPath)
             continue;
         path += pFileToAccess;
-        if (QvFileCanBeOpened(path.c_str())) {
+        if (QvOpenSourceFile(path.c_str(), phf, pSeen)) {
             CopyPath(pWhereFound, pEntry);
             return 0;
         }

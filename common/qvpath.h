@@ -10,6 +10,7 @@
 #include <climits>
 #include <string>
 
+#include "platform/os/os.h"
 #include "platform/os/ostypes.h"
 
 inline constexpr ULONG QvPathBufferSize = PATH_MAX;    // a caller's path buffer, NUL included
@@ -38,7 +39,16 @@ std::string QvPathFileName(PCSZ pPgmLocation);
 APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound);
 // The same along the search path list hPath (0: none) instead of hQVPath.
 APIRET QVPathScan(PCSZ pFileToAccess, PSZ pWhereFound, ULONG hPath);
+// The same, leaving the file found open for its reader: *phf and *pSeen as QvOpenSourceFile
+// gives them (nothing is left open when nonzero is returned).
+APIRET QVPathScanOpen(PCSZ pFileToAccess, PSZ pWhereFound, ULONG hPath, PHFILE phf,
+                      QVOPENEDFILE *pSeen);
 
 // TRUE when pPath names an existing regular file that can be opened for reading (opened and
 // closed again at once); a directory, a device or a named pipe does not count.
 BOOL QvFileCanBeOpened(PCSZ pPath);
+
+// QvFileCanBeOpened that keeps the file open when it can: TRUE with its handle in *phf and what
+// its open saw in *pSeen (the caller closes it), so that the one open serves the test and the
+// read. FALSE, with nothing left open, where QvFileCanBeOpened says FALSE.
+BOOL QvOpenSourceFile(PCSZ pPath, PHFILE phf, QVOPENEDFILE *pSeen);

@@ -99,7 +99,7 @@ STARTLINEINDEX *IndexStartLines(PFILEBUFFERINFO pFBI, BOOL bLineNumbers) {
   auto *pIndex = new (std::nothrow) STARTLINEINDEX;
   if (!pIndex) return nullptr;
   try {
-    QvQueryFileStamp(pFBI->CurrentFhd, &pIndex->Stamp);
+    pIndex->Stamp = pFBI->Opened.Stamp;  // taken as the file was opened, before any of it was read
     ScanStartLines(pFBI, NoteStartLine, pIndex, bLineNumbers);
     pIndex->Finish();
   } catch (const std::bad_alloc &) {

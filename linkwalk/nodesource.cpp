@@ -24,6 +24,13 @@ struct SourceFile {
   uint64_t LastUse = 0;             // when it was last opened, to choose which to close
 };
 
+// A located file still open from the test that found it, for its reader if that comes next.
+struct HeldOpen {
+  ULONG FileNo = 0;  // 0: none held
+  HFILE hf = QV_INVALID_HFILE;
+  QVOPENEDFILE Seen{};
+};
+
 struct NODESOURCES {
   std::unordered_map<std::string, ULONG> Located;  // dir NUL file -> file number, 0: not found
   std::unordered_map<std::string, ULONG> Numbers;  // path -> file number
@@ -35,6 +42,7 @@ struct NODESOURCES {
   SourceFoundFn pfnFound = nullptr;                // told of each path found
   void *pFoundContext = nullptr;
   ULONG hSearchPath = 0;                           // the search path files are looked for along
+  HeldOpen Held;                                   // the file located last, still open
 
   SourceFile *File(ULONG FileNo) { return FileNo > 0 && FileNo <= Files.size() ? &Files[FileNo - 1] : nullptr; }
   void Close(ULONG FileNo) {
@@ -58,7 +66,25 @@ struct NODESOURCES {
       Close(Oldest);
     }
   }
+  // Closes the file held open from its locating, unless it is file Keep.
+  void LetGoOfHeld(ULONG Keep = 0) {
+    if (Held.FileNo == 0 || Held.FileNo == Keep)
+      return;
+    DosClose(Held.hf);
+    Held = HeldOpen();
+  }
+  // The reader of file FileNo: on the handle held from its locating when there is one, else
+  // on a new open of its path.
+  PFILEBUFFERINFO Prime(ULONG FileNo) {
+    if (Held.FileNo == FileNo) {
+      const HeldOpen Taken = Held;
+      Held = HeldOpen();
+      return PrimeFileBufferFrom(Taken.hf, Taken.Seen);
+    }
+    return PrimeFileBuffer(Files[FileNo - 1].Path.c_str());
+  }
   ~NODESOURCES() {
+    LetGoOfHeld();
     for (SourceFile &F : Files) {
       FBClose(F.pFBI);
       FreeStartLineIndex(F.pStarts);
@@ -85,11 +111,15 @@ ULONG LocateSourceFile(NODESOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
     return It->second;
   char ActualPath[QvPathBufferSize] = "";
   ULONG FileNo = 0;
-  if (LocateFile(pFileName, pDirName, ActualPath, pSrc->hSearchPath) == 0) {
+  pSrc->LetGoOfHeld();
+  HFILE hf = QV_INVALID_HFILE;
+  QVOPENEDFILE Seen{};
+  if (LocateAndOpenFile(pFileName, pDirName, ActualPath, pSrc->hSearchPath, &hf, &Seen) == 0) {
     const std::string Path = std::string(ActualPath) + (pFileName ? pFileName : "");
     auto Known = pSrc->Numbers.find(Path);
     if (Known != pSrc->Numbers.end()) {
       FileNo = Known->second;
+      DosClose(hf);  // its reader, if any, is already made or will open the path
     } else {
       SourceFile File;
       File.Dir = ActualPath;
@@ -97,8 +127,9 @@ ULONG LocateSourceFile(NODESOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
       pSrc->Files.push_back(std::move(File));
       FileNo = static_cast<ULONG>(pSrc->Files.size());
       pSrc->Numbers.emplace(Path, FileNo);
+      pSrc->Held = HeldOpen{FileNo, hf, Seen};
       if (pSrc->pfnFound)
-        pSrc->pfnFound(Path.c_str(), pSrc->pFoundContext);
+        pSrc->pfnFound(Path.c_str(), Seen, pSrc->pFoundContext);
     }
   }
   pSrc->Located.emplace(pSrc->Key, FileNo);
@@ -116,8 +147,9 @@ PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo) {
     return nullptr;
   pSrc->Current = 0;
   if (!pFile->pFBI) {
+    pSrc->LetGoOfHeld(FileNo);
     pSrc->MakeRoom();
-    pFile->pFBI = PrimeFileBuffer(pFile->Path.c_str());
+    pFile->pFBI = pSrc->Prime(FileNo);
     if (!pFile->pFBI)
       return nullptr;
     pSrc->NumOpen++;

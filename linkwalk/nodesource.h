@@ -3,21 +3,24 @@
 //
 // A walk visits the nodes of a file in several runs, with other files between them. Each file
 // is located once per directory asked from, and read once from its top for its start-line
-// index (common/startlines). A node is then found by a seek to its start line, exactly the
+// index (common/startlines); the open that locates a file serves its reader when the reader
+// follows at once, as it does when the walk first comes to a file. A node is then found by a seek to its start line, exactly the
 // line a scan from the file's top would stop at. The readers of files with records still
 // waiting stay open, at most SourceOpenFilesMax of them.
 #pragma once
 
 #include "common/filebuff.h"
 #include "common/qvpath.h"
+#include "platform/os/os.h"
 #include "platform/os/ostypes.h"
 
 struct NODESOURCES;  // the files of one walk (opaque)
 
 inline constexpr ULONG SourceOpenFilesMax = 16;  // readers kept open at most; the least used goes
 
-// Told the path of each file the set finds, once per path, when it is first located.
-using SourceFoundFn = void (*)(PCSZ pPath, void *pContext);
+// Told the path of each file the set finds, once per path, when it is first located, and what
+// opening it saw (its identity among them).
+using SourceFoundFn = void (*)(PCSZ pPath, const QVOPENEDFILE &Seen, void *pContext);
 
 // A new empty set of files; null when memory runs out. Free it with DeleteNodeSources.
 // pfnFound (may be null) hears of each file found. Files are looked for along hSearchPath

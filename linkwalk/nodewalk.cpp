@@ -371,7 +371,9 @@ ULONG WalkNodes(PCSZ pDirName, PCSZ pFileName, PCSZ pNode, const WalkRules &Rule
                 WalkActions &Actions) {
   WalkState *pW = new (std::nothrow) WalkState(Rules, Actions);
   NODESOURCES *pSrc = CreateNodeSources(
-      [](PCSZ pPath, void *pContext) { static_cast<WalkActions *>(pContext)->FileFound(pPath); },
+      [](PCSZ pPath, const QVOPENEDFILE &Seen, void *pContext) {
+        static_cast<WalkActions *>(pContext)->FileFound(pPath, QVFILEID{Seen.Device, Seen.Inode});
+      },
       &Actions, Rules.hSearchPath);
   ULONG NodeCount = 0;
   if (pW && pSrc) {

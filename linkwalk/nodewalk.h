@@ -15,6 +15,7 @@
 #include "common/qvpath.h"
 #include "common/secfile.h"
 #include "linkwalk/nodereader.h"
+#include "platform/os/osreplace.h"
 #include "platform/os/ostypes.h"
 
 // How a walk looks for nodes and when it follows links.
@@ -46,8 +47,8 @@ class WalkActions {
                            const std::string & /*LinkStr*/, const std::string & /*Name*/) {}
   // After every record whose file could be opened, with the number of such records so far.
   virtual void Counted(ULONG /*Count*/) {}
-  // The path of each source file the walk finds, once, before it is read.
-  virtual void FileFound(PCSZ /*pPath*/) {}
+  // The path of each source file the walk finds, once, before it is read, and its identity.
+  virtual void FileFound(PCSZ /*pPath*/, const QVFILEID & /*Id*/) {}
   // Asked before each record: TRUE ends the walk there.
   virtual bool Stop() { return false; }
 };

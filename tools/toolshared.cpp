@@ -253,8 +253,11 @@ int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut) {
 
 void NoteInputFile(PCSZ pPath) {
   QVFILEID id{};
-  if (pPath != nullptr && QvQueryFileId(pPath, &id))
-    InputFiles.emplace(std::make_pair(id.Device, id.Inode), pPath);
+  if (pPath != nullptr && QvQueryFileId(pPath, &id)) NoteInputFile(pPath, id);
+}
+
+void NoteInputFile(PCSZ pPath, const QVFILEID &Id) {
+  if (pPath != nullptr) InputFiles.emplace(std::make_pair(Id.Device, Id.Inode), pPath);
 }
 
 BOOL TakePathFileOption(int argc, char **argv, int FirstOption) {

@@ -16,6 +16,7 @@
 #include "common/outbuffer.h"
 #include "common/qvpath.h"
 #include "platform/os/chartext.h"
+#include "platform/os/osreplace.h"
 #include "platform/os/ostypes.h"
 
 // Finds the starting file named by pCmdLine (a file name or a path ending in one), in its
@@ -71,6 +72,8 @@ int CloseOutPutFile(PCSZ pProgram, OUTPUTFILE *pOut);
 // Notes that the program reads the file pPath (nothing when it does not exist), so that its
 // output is never written over it.
 void NoteInputFile(PCSZ pPath);
+// The same for a file whose identity is known already (its open saw it).
+void NoteInputFile(PCSZ pPath, const QVFILEID &Id);
 
 // Sets the search path file from the last "/p=" option among argv[FirstOption..argc-1] (the
 // three characters compared without regard to case). Returns TRUE when one was given.

@@ -47,7 +47,7 @@ class TreeActions : public WalkActions {
                    const std::string &Name) override {
     WriteLine(Level, ' ', Name.c_str(), TreeOtherLineMax);
   }
-  void FileFound(PCSZ pPath) override { NoteInputFile(pPath); }   // never written over
+  void FileFound(PCSZ pPath, const QVFILEID &Id) override { NoteInputFile(pPath, Id); }   // never written over
 
  private:
   // The level's indentation, mark and number, two blanks and the name, CR LF in the file, in

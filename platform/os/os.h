@@ -126,6 +126,20 @@ APIRET QvQueryFileStamp(HFILE hFile, FILESTAMP *pStamp);
 // needed); ERROR_FILE_NOT_FOUND when there is none.
 APIRET QvQueryPathStamp(PCSZ pszFileName, FILESTAMP *pStamp);
 
+// What opening a file for reading saw, from the one fstat the open makes anyway: its kind
+// (HANDTYPE_*), its stamp and its identity (device and inode).
+struct QVOPENEDFILE {
+  ULONG Type;
+  FILESTAMP Stamp;
+  std::uint64_t Device;
+  std::uint64_t Inode;
+};
+
+// Opens pszFileName for reading as DosOpen does with OPEN_ACTION_OPEN_IF_EXISTS |
+// OPEN_ACTION_FAIL_IF_NEW and OPEN_ACCESS_READONLY (the same names found, the same kinds
+// refused), and tells in *pSeen what the open saw, so that a reader needs no further query.
+APIRET QvOpenForReading(PCSZ pszFileName, PHFILE phf, QVOPENEDFILE *pSeen);
+
 // ---- current directory and environment -----------------------------------------------------
 // There are no drive letters: *pdisknum is 0 (the single tree under /) and *plogical (may be
 // null) is 0. Callers put no drive prefix in front of paths.

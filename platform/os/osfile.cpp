@@ -58,13 +58,27 @@ ssize_t ReadRetryingSignals(int fd, void *buffer, std::size_t count) {
 // Refuses what a text reader must not open (a directory, a named pipe, a socket) and makes
 // the descriptor blocking again. A regular file opened for reading keeps O_NONBLOCK, which has
 // no effect there (DosRead clears it should a file system ever answer EAGAIN).
-APIRET SettleDescriptor(int fd, bool reading) {
+// *pSeen (may be null) gets what the fstat saw.
+APIRET SettleDescriptor(int fd, bool reading, struct stat *pSeen) {
   struct stat st;
   if (fstat(fd, &st) != 0) return QvErrnoToApiret(errno);
+  if (pSeen != nullptr) *pSeen = st;
   if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
   if (reading && !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) return ERROR_ACCESS_DENIED;
   if (reading && S_ISREG(st.st_mode)) return NO_ERROR;
   return ClearNonBlocking(fd) ? NO_ERROR : QvErrnoToApiret(errno);
+}
+
+void FillStamp(const struct stat &st, FILESTAMP *pStamp) {
+  pStamp->Size = static_cast<std::uint64_t>(st.st_size);
+  pStamp->ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// DosQueryHType's kind of what st describes.
+ULONG KindOf(const struct stat &st) {
+  return S_ISREG(st.st_mode) ? HANDTYPE_FILE
+         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? HANDTYPE_DEVICE
+                                                       : HANDTYPE_PIPE;
 }
 
 bool IsMissing(int err) { return err == ENOENT || err == ENOTDIR; }
@@ -121,9 +135,10 @@ APIRET OpenPath(PCSZ path, ULONG fsOpenFlags, ULONG access, bool bCreate, OpenAt
   return NO_ERROR;
 }
 
-// Checks and sizes a freshly opened descriptor; closes it on failure.
-APIRET FinishOpen(const OpenAttempt &a, ULONG access, ULONG cbFile) {
-  APIRET rc = SettleDescriptor(a.fd, access == OPEN_ACCESS_READONLY);
+// Checks and sizes a freshly opened descriptor; closes it on failure. *pSeen (may be null)
+// gets what its fstat saw.
+APIRET FinishOpen(const OpenAttempt &a, ULONG access, ULONG cbFile, struct stat *pSeen) {
+  APIRET rc = SettleDescriptor(a.fd, access == OPEN_ACCESS_READONLY, pSeen);
   if (rc == NO_ERROR && a.action != FILE_EXISTED && cbFile > 0 && ftruncate(a.fd, cbFile) != 0) {
     rc = QvErrnoToApiret(errno);
   }
@@ -135,7 +150,7 @@ APIRET FinishOpen(const OpenAttempt &a, ULONG access, ULONG cbFile) {
 // that names nothing. A new file is created only after the fallback has found no other
 // spelling of it, so OUT\REPORT.TXT replaces out/report.txt rather than making a twin.
 APIRET OpenByName(PCSZ pszFileName, ULONG fsOpenFlags, ULONG access, ULONG cbFile, int *pfd,
-                  ULONG *pulAction) {
+                  ULONG *pulAction, struct stat *pSeen = nullptr) {
   if (*pszFileName == '\0') return ERROR_FILE_NOT_FOUND;
   bool mayCreate = (fsOpenFlags & OPEN_ACTION_CREATE_IF_NEW) != 0;
   std::string written(pszFileName);
@@ -152,7 +167,7 @@ APIRET OpenByName(PCSZ pszFileName, ULONG fsOpenFlags, ULONG access, ULONG cbFil
     if (rc != NO_ERROR) return rc;
     if (a.missing) return a.pathMissing ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
   }
-  rc = FinishOpen(a, access, cbFile);
+  rc = FinishOpen(a, access, cbFile, pSeen);
   if (rc != NO_ERROR) return rc;
   *pfd = a.fd;
   *pulAction = a.action;
@@ -179,10 +194,9 @@ ssize_t WriteWithoutSigpipe(int fd, const void *buffer, std::size_t count) {
   return n;
 }
 
-}  // namespace
-
-APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute,
-               ULONG fsOpenFlags, ULONG fsOpenMode, PVOID peaop2) {
+// DosOpen's work; *pSeen (may be null) gets what the open's fstat saw.
+APIRET OpenFile(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULONG fsOpenFlags,
+                ULONG fsOpenMode, struct stat *pSeen) {
   if (phf != nullptr) *phf = QV_INVALID_HFILE;
   ULONG access = fsOpenMode & 0x07;
   if (pszFileName == nullptr || phf == nullptr || access > OPEN_ACCESS_READWRITE) {
@@ -191,12 +205,38 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULO
   int fd = -1;
   ULONG action = FILE_EXISTED;
   APIRET rc;
-  if (!QvOpenPortIfNamed(pszFileName, access, &fd, &rc)) {
-    rc = OpenByName(pszFileName, fsOpenFlags, access, cbFile, &fd, &action);
+  if (QvOpenPortIfNamed(pszFileName, access, &fd, &rc)) {
+    if (rc == NO_ERROR && pSeen != nullptr && fstat(fd, pSeen) != 0) {
+      rc = QvErrnoToApiret(errno);
+      close(fd);
+    }
+  } else {
+    rc = OpenByName(pszFileName, fsOpenFlags, access, cbFile, &fd, &action, pSeen);
   }
   if (rc != NO_ERROR) return rc;
   *phf = static_cast<HFILE>(fd);
   if (pulAction != nullptr) *pulAction = action;
+  return NO_ERROR;
+}
+
+}  // namespace
+
+APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULONG /*ulAttribute*/,
+               ULONG fsOpenFlags, ULONG fsOpenMode, PVOID /*peaop2*/) {
+  return OpenFile(pszFileName, phf, pulAction, cbFile, fsOpenFlags, fsOpenMode, nullptr);
+}
+
+APIRET QvOpenForReading(PCSZ pszFileName, PHFILE phf, QVOPENEDFILE *pSeen) {
+  if (pSeen == nullptr) return ERROR_INVALID_PARAMETER;
+  struct stat st = {};
+  const APIRET rc = OpenFile(pszFileName, phf, nullptr, 0,
+                             OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                             OPEN_ACCESS_READONLY, &st);
+  if (rc != NO_ERROR) return rc;
+  pSeen->Type = KindOf(st);
+  FillStamp(st, &pSeen->Stamp);
+  pSeen->Device = static_cast<std::uint64_t>(st.st_dev);
+  pSeen->Inode = static_cast<std::uint64_t>(st.st_ino);
   return NO_ERROR;
 }
 
@@ -297,22 +337,11 @@ APIRET DosClose(HFILE hFile) {
   return rc == 0 ? NO_ERROR : QvErrnoToApiret(saved);
 }
 
-namespace {
-
-void FillStamp(const struct stat &st, FILESTAMP *pStamp) {
-  pStamp->Size = static_cast<std::uint64_t>(st.st_size);
-  pStamp->ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-}  // namespace
-
 APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr) {
   struct stat st;
   if (pType == nullptr) return ERROR_INVALID_PARAMETER;
   if (fstat(static_cast<int>(hFile), &st) != 0) return ERROR_INVALID_HANDLE;
-  *pType = S_ISREG(st.st_mode) ? HANDTYPE_FILE
-           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? HANDTYPE_DEVICE
-                                                         : HANDTYPE_PIPE;
+  *pType = KindOf(st);
   if (pAttr != nullptr) *pAttr = 0;
   return NO_ERROR;
 }
