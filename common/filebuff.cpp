@@ -210,6 +210,8 @@ APIRET ReadMore(PFILEBUFFERINFO f) {
       buf[--f->LastLinePos] = '\0';
     }
   }
+  // One search of the whole fill spares every line its own.
+  f->fl.bNulFree = std::memchr(buf, '\0', carry + got) == nullptr ? 1 : 0;
   f->CurrLinePos = FirstLineStart(f, owed);
   return rc;
 }

@@ -23,7 +23,8 @@ struct FileBufferFlags {
   BYTE bCompleted : 1;  // the last line has been handed out
   BYTE bMidLine : 1;    // the buffer's first byte continues a line cut at the fill before
   BYTE bPiece : 1;      // the line last handed out is a later piece of a cut line
-  BYTE bReserved : 4;   // zero
+  BYTE bNulFree : 1;    // no byte of the data held is NUL
+  BYTE bReserved : 3;   // zero
 };
 
 struct FileBufferInfoStruct {
@@ -67,6 +68,10 @@ PCSZ FBNextLineInPlace(PFILEBUFFERINFO pFBI, ULONG *pLen);
 // its length: it continues the text of the piece before it, and is never a tag, start or end
 // line, whatever it begins with. FALSE for a line's first piece and for a null reader.
 BOOL FBContinuedPiece(PFILEBUFFERINFO pFBI);
+
+// TRUE when no line the buffer now holds has a NUL byte in it, so that a caller who takes lines
+// as C strings needs no search for one in each line; FALSE for a null reader.
+inline BOOL FBHoldsNoNul(PFILEBUFFERINFO pFBI) { return pFBI != nullptr && pFBI->fl.bNulFree ? TRUE : FALSE; }
 
 // TRUE once the last line has been handed out (and for a null reader).
 BOOL FBDone(PFILEBUFFERINFO pFBI);

@@ -90,7 +90,7 @@ void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Part
     if (!pLine)
       break;
     // A line is taken as a C string: a NUL byte in it ends it there.
-    const void *pNul = std::memchr(pLine, '\0', Got);
+    const void *pNul = FBHoldsNoNul(pFBI) ? nullptr : std::memchr(pLine, '\0', Got);
     const std::size_t Len = pNul ? static_cast<std::size_t>(static_cast<PCSZ>(pNul) - pLine) : Got;
     if (Len > 0 && pLine[0] == ';' && !FBContinuedPiece(pFBI)) {  // a later piece of a cut line is text
       Parts.TagLine.assign(pLine, Len);
