@@ -274,6 +274,20 @@ PFILEBUFFERINFO PrimeFileBufferFrom(HFILE hf, const QVOPENEDFILE &Seen) {
 
 PCSZ FBNextLineInPlace(PFILEBUFFERINFO f, ULONG *pLen) {
   if (f == nullptr || f->pFileBuffer == nullptr || f->fl.bCompleted) return nullptr;
+  if (f->CurrLinePos < f->LastLinePos) {
+    // Nearly every line: it ends before the last byte held, so neither a fill nor the end of
+    // the chunk has a say in where the next one begins.
+    const BYTE *buf = f->pFileBuffer;
+    const ULONG start = f->CurrLinePos;
+    const ULONG stop = FindLineEnd(buf, start, f->LastLinePos);
+    if (stop + 1 < f->LastLinePos) {
+      f->fl.bPiece = BeginsLine(f, start) ? 0 : 1;
+      f->CurrLinePos = buf[stop] == '\n' || buf[stop + 1] != '\n' ? stop + 1 : stop + 2;
+      f->fl.bCompleted = f->fl.bReadItAll && f->CurrLinePos >= f->LastLinePos;
+      *pLen = stop - start;
+      return reinterpret_cast<PCSZ>(buf + start);
+    }
+  }
   if (f->CurrLinePos >= f->LastLinePos) {
     bool emptyFile = f->CurrLinePos == 0 && f->LastLinePos == 0;  // no data from the start
     FillUntilALineIsHeld(f);
