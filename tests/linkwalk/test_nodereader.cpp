@@ -81,4 +81,24 @@ TEST(NodeReader, TagsLinesAndLinksOfOneNode) {
   }
 }
 
+// Whether a line holds a NUL is known for each fill of the reader as a whole: a node whose NUL
+// comes in a later fill than the file's first, NUL-free one is still cut at it, and a NUL-free
+// node after a fill with a NUL keeps its lines whole.
+TEST(NodeReader, ANulInALaterFillStillEndsItsLine) {
+  static const char NulNode[] = ";start(Late)\r\n~a~ b\0 ~c~\r\nwhole\r\n;end(Late)\r\n";
+  static const char CleanNode[] = ";start(Clean)\r\n~e~ f ~g~\r\n;end(Clean)\r\n";
+  const std::string Filler = CrLf(std::vector<std::string>(8000, "filler line, no node here"));
+  ASSERT_GT(Filler.size(), static_cast<std::size_t>(MyMaxSize));
+  ScratchDir dir;
+  const std::string late = dir.Write("LATE.TXT", Filler + std::string(NulNode, sizeof NulNode - 1));
+  const std::string clean =
+      dir.Write("CLEAN.TXT", std::string(NulNode, sizeof NulNode - 1) + Filler + CleanNode);
+  const ReadResult l = Read(late, "Late");
+  EXPECT_EQ(l.Lines, (Strings{"a b", "whole"}));
+  EXPECT_EQ(l.Links, (Strings{"a"}));
+  const ReadResult c = Read(clean, "Clean");
+  EXPECT_EQ(c.Lines, (Strings{"e f g"}));
+  EXPECT_EQ(c.Links, (Strings{"e", "g"}));
+}
+
 }  // namespace

@@ -216,6 +216,54 @@ TEST(DosOpen, RefusesDirectoriesAndPipesForReadingWithoutBlocking) {
   EXPECT_EQ(Open(dir / "sub", kReplaceOrCreate, kWriteMode, &hf), ERROR_ACCESS_DENIED);
 }
 
+// The one open a reader makes tells what the file is, so that nothing asks again: a file
+// found through another letter case is the same file, with the same stamp and identity as
+// the queries by name give; what DosOpen refuses for reading is refused alike.
+TEST(QvOpenForReading, TellsKindStampAndIdentityOfWhatItOpens) {
+  ScratchDir dir;
+  HFILE hf = QV_INVALID_HFILE;
+  ASSERT_EQ(Open(dir / "topic.txt", kReplaceOrCreate, kWriteMode, &hf), NO_ERROR);
+  WriteAll(hf, "seven b");
+  DosClose(hf);
+  std::filesystem::create_directory(dir / "sub");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  FILESTAMP byName{};
+  ASSERT_EQ(QvQueryPathStamp((dir / "topic.txt").c_str(), &byName), NO_ERROR);
+  struct stat st = {};
+  ASSERT_EQ(stat((dir / "topic.txt").c_str(), &st), 0);
+  for (const std::string name : {dir / "topic.txt", dir / "TOPIC.TXT"}) {
+    SCOPED_TRACE(name);
+    QVOPENEDFILE seen{};
+    ASSERT_EQ(QvOpenForReading(name.c_str(), &hf, &seen), NO_ERROR);
+    EXPECT_EQ(seen.Type, HANDTYPE_FILE);
+    EXPECT_EQ(seen.Stamp.Size, 7u);
+    EXPECT_EQ(seen.Stamp.ModifiedNs, byName.ModifiedNs);
+    EXPECT_EQ(seen.Device, static_cast<std::uint64_t>(st.st_dev));
+    EXPECT_EQ(seen.Inode, static_cast<std::uint64_t>(st.st_ino));
+    char text[8] = {};
+    ULONG got = 0;
+    EXPECT_EQ(DosRead(hf, text, 7, &got), NO_ERROR);
+    EXPECT_STREQ(text, "seven b");  // read from the start
+    DosClose(hf);
+  }
+  QVOPENEDFILE seen{};
+  ASSERT_EQ(QvOpenForReading("/dev/null", &hf, &seen), NO_ERROR);
+  EXPECT_EQ(seen.Type, HANDTYPE_DEVICE);
+  DosClose(hf);
+  const struct {
+    std::string name;
+    APIRET rc;
+  } refused[] = {{dir / "sub", ERROR_ACCESS_DENIED},
+                 {dir / "fifo", ERROR_ACCESS_DENIED},
+                 {dir / "missing.txt", ERROR_FILE_NOT_FOUND}};
+  for (const auto &c : refused) {
+    SCOPED_TRACE(c.name);
+    hf = 1;
+    EXPECT_EQ(QvOpenForReading(c.name.c_str(), &hf, &seen), c.rc);
+    EXPECT_EQ(hf, QV_INVALID_HFILE);
+  }
+}
+
 TEST(DosQueryHType, TellsFilesDevicesAndPipesApart) {
   ScratchDir dir;
   HFILE file = QV_INVALID_HFILE, device = QV_INVALID_HFILE;
