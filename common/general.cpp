@@ -102,20 +102,35 @@ const char *TagFound(const char *pLine, PCSZ pKeyword, PCSZ pQualified) {
   return QualifiedTagFound(pLine, pKeyword);
 }
 
-const char *QualifiedTagFoundFor(const char *pLine, PCSZ pKeyword, PCSZ FullNodeId) {
-  if (pLine == nullptr || pKeyword == nullptr) return nullptr;
-  if (FullNodeId == nullptr) FullNodeId = "";
-  // The pieces WriteQualifiedTag puts together: all of the keyword but its closing
-  // parenthesis, the name, then that parenthesis. A NUL of the line ends the match.
-  const std::size_t keyLen = std::strlen(pKeyword), nameLen = std::strlen(FullNodeId);
-  const std::size_t head = keyLen > 0 ? keyLen - 1 : 0;
-  if (!StartsWithNoCase(pLine, pKeyword, head)) return nullptr;
+namespace {
+
+// The qualified form of a keyword, ";title(" name ")", matched at pLine after its head (all of
+// the keyword but its closing parenthesis, keyLen - 1 bytes) was matched there: what follows
+// the tag, or null.
+const char *QualifiedTail(const char *pLine, PCSZ pKeyword, std::size_t keyLen, PCSZ FullNodeId) {
+  const std::size_t head = keyLen > 0 ? keyLen - 1 : 0, nameLen = std::strlen(FullNodeId);
   if (!StartsWithNoCase(pLine + head, FullNodeId, nameLen)) return nullptr;
   const char *pTail = pLine + head + nameLen;
   return StartsWithNoCase(pTail, pKeyword + head, keyLen - head) ? pTail + (keyLen - head) : nullptr;
 }
 
-const char *TagFoundFor(const char *pLine, PCSZ pKeyword, PCSZ FullNodeId) {
-  if (const char *param = QualifiedTagFoundFor(pLine, pKeyword, FullNodeId)) return param;
-  return QualifiedTagFound(pLine, pKeyword);
+}  // namespace
+
+const char *QualifiedTagFoundFor(const char *pLine, PCSZ pKeyword, PCSZ FullNodeId) {
+  if (pLine == nullptr || pKeyword == nullptr) return nullptr;
+  // The pieces WriteQualifiedTag puts together: all of the keyword but its closing
+  // parenthesis, the name, then that parenthesis. A NUL of the line ends the match.
+  const std::size_t keyLen = std::strlen(pKeyword);
+  if (!StartsWithNoCase(pLine, pKeyword, keyLen > 0 ? keyLen - 1 : 0)) return nullptr;
+  return QualifiedTail(pLine, pKeyword, keyLen, FullNodeId ? FullNodeId : "");
 }
+
+const char *TagFoundFor(const char *pLine, PCSZ pKeyword, PCSZ FullNodeId) {
+  if (pLine == nullptr || pKeyword == nullptr) return nullptr;
+  // Both forms begin with the keyword's head, which is compared once.
+  const std::size_t keyLen = std::strlen(pKeyword), head = keyLen > 0 ? keyLen - 1 : 0;
+  if (!StartsWithNoCase(pLine, pKeyword, head)) return nullptr;
+  if (const char *param = QualifiedTail(pLine, pKeyword, keyLen, FullNodeId ? FullNodeId : "")) return param;
+  return StartsWithNoCase(pLine + head, pKeyword + head, keyLen - head) ? pLine + keyLen : nullptr;
+}
+
