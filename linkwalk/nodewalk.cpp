@@ -108,6 +108,29 @@ class VisitedSets {
     std::vector<Slot> Slots;  // a power of two of them, or none yet
     uint32_t Count = 0;       // keys held
   };
+  // The last N (below 8) bytes at p as one word, in fixed-size pieces: a copy of a variable
+  // length is a call.
+  static uint64_t TailWord(const char *p, size_t N) {
+    uint64_t Word = 0;
+    unsigned Shift = 0;
+    if (N & 4) {
+      uint32_t Four = 0;
+      std::memcpy(&Four, p, 4);
+      Word = Four;
+      p += 4;
+      Shift = 32;
+    }
+    if (N & 2) {
+      uint16_t Two = 0;
+      std::memcpy(&Two, p, 2);
+      Word |= static_cast<uint64_t>(Two) << Shift;
+      p += 2;
+      Shift += 16;
+    }
+    if (N & 1)
+      Word |= static_cast<uint64_t>(static_cast<unsigned char>(*p)) << Shift;
+    return Word;
+  }
   // Eight bytes at a time, multiplied and folded: node names are short, and std::hash's
   // byte loop cost more than the look-up.
   static uint64_t HashOf(std::string_view Key) {
@@ -120,9 +143,7 @@ class VisitedSets {
       Hash = (Hash ^ Word) * Mul;
       Hash ^= Hash >> 32;
     }
-    uint64_t Word = 0;
-    std::memcpy(&Word, Key.data() + i, Key.size() - i);
-    Hash = (Hash ^ Word) * Mul;
+    Hash = (Hash ^ TailWord(Key.data() + i, Key.size() - i)) * Mul;
     return Hash ^ (Hash >> 29);
   }
   static uint32_t Tag(uint64_t Hash) { return static_cast<uint32_t>(Hash >> 32); }
