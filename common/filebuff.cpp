@@ -392,10 +392,6 @@ BOOL FBSeekLine(PFILEBUFFERINFO f, ULONG Offset) {
   return rc == NO_ERROR ? TRUE : FALSE;
 }
 
-BOOL FBContinuedPiece(PFILEBUFFERINFO f) { return f != nullptr && f->fl.bPiece ? TRUE : FALSE; }
-
-BOOL FBDone(PFILEBUFFERINFO f) { return f == nullptr || f->fl.bCompleted ? TRUE : FALSE; }
-
 void FBClose(PFILEBUFFERINFO f) {
   if (f == nullptr) return;
   DosClose(f->CurrentFhd);

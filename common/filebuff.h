@@ -67,14 +67,15 @@ PCSZ FBNextLineInPlace(PFILEBUFFERINFO pFBI, ULONG *pLen);
 // TRUE when the line GetNextLine last handed out is a later piece of a line that was cut for
 // its length: it continues the text of the piece before it, and is never a tag, start or end
 // line, whatever it begins with. FALSE for a line's first piece and for a null reader.
-BOOL FBContinuedPiece(PFILEBUFFERINFO pFBI);
+inline BOOL FBContinuedPiece(PFILEBUFFERINFO pFBI) { return pFBI != nullptr && pFBI->fl.bPiece ? TRUE : FALSE; }
 
 // TRUE when no line the buffer now holds has a NUL byte in it, so that a caller who takes lines
 // as C strings needs no search for one in each line; FALSE for a null reader.
 inline BOOL FBHoldsNoNul(PFILEBUFFERINFO pFBI) { return pFBI != nullptr && pFBI->fl.bNulFree ? TRUE : FALSE; }
 
-// TRUE once the last line has been handed out (and for a null reader).
-BOOL FBDone(PFILEBUFFERINFO pFBI);
+// TRUE once the last line has been handed out (and for a null reader). Inline, as the node
+// readers ask it for every line.
+inline BOOL FBDone(PFILEBUFFERINFO pFBI) { return pFBI == nullptr || pFBI->fl.bCompleted ? TRUE : FALSE; }
 
 // Closes the file and frees the buffer and the record. Null is accepted and does nothing.
 void FBClose(PFILEBUFFERINFO pFBI);
