@@ -44,7 +44,7 @@ void ExamineTagLine(PCSZ pLine, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts) {
     case 't':
       if (!Parts.bTitle && (pRest = TagFoundFor(pLine, TagStrings[TAG_TITLE], LinkStr))) {
         Parts.bTitle = true;
-        Parts.pTitle = TagParmOnly(pRest);
+        Parts.Title.assign(pSkipBlankCharNStr(pRest));  // into the block kept from node to node
       }
       break;
     default:
@@ -77,8 +77,6 @@ char *TextBlock::Room(std::size_t n) {
 void NodeParts::Release() {
   FreeNewFile(pRedirect);
   pRedirect = nullptr;
-  std::free(pTitle);
-  pTitle = nullptr;
 }
 
 void ReadNode(PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName, NodeParts &Parts,
@@ -120,8 +118,8 @@ bool IsShownNode(const NodeParts &Parts) {
 }
 
 std::string_view NodeTitle(const NodeParts &Parts, PCSZ LinkStr) {
-  if (Parts.pTitle)
-    return Parts.pTitle;
+  if (Parts.bTitle)
+    return Parts.Title;
   const std::string_view Name = LinkStr;
   return Name.substr(0, Name.find(HiddenPartMark));
 }

@@ -45,7 +45,7 @@ struct NodeParts {
   bool bLeafNode = false;        // a leaf-node tag was seen
   bool bTitle = false;           // a title tag was seen
   NEWFILE *pRedirect = nullptr;  // the target of its file tag; owned
-  PSZ pTitle = nullptr;          // the title tag's text; owned
+  std::string Title;             // the title tag's text, when bTitle
   TextBlock Text;                // its text lines in their shown form, each followed by a NUL
   TextSpans Lines;               // where each line lies in Text, in source order
   std::size_t TextLines = 0;     // text lines read, kept or not
@@ -57,7 +57,7 @@ struct NodeParts {
   NodeParts(const NodeParts &) = delete;
   NodeParts &operator=(const NodeParts &) = delete;
   ~NodeParts() { Release(); }
-  void Release();  // frees the redirect and the title
+  void Release();  // frees the redirect
 };
 
 // What ReadNode keeps of a node's text lines.
