@@ -57,10 +57,13 @@ BOOL SourceLineContinues(const SOURCETEXT *pText, ULONG Index) {
 }
 
 BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty) {
+  return LoadSourceTextFrom(pText, PrimeFileBuffer(pPath), bSkipEmpty);
+}
+
+BOOL LoadSourceTextFrom(SOURCETEXT *pText, PFILEBUFFERINFO pFBI, BOOL bSkipEmpty) {
   pText->NumLines = 0;
   pText->TextSize = 0;
   pText->NumPieces = 0;
-  PFILEBUFFERINFO pFBI = PrimeFileBuffer(pPath);
   if (pFBI == nullptr) return FALSE;
   // Room for the whole file at once: its lines take at most its size and one NUL more.
   BOOL ok = Reserve(pText, std::uint64_t{pFBI->FileSize} + MyMaxSize + 2);

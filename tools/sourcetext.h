@@ -7,6 +7,7 @@
 // and the text keeps which lines are later pieces of a cut line.
 #pragma once
 
+#include "common/filebuff.h"
 #include "platform/os/ostypes.h"
 
 // A file's lines.
@@ -30,6 +31,8 @@ SOURCETEXT *ReadSourceText(PCSZ pPath, BOOL bSkipEmpty);
 // serve a whole walk). FALSE, with pText empty, when the file cannot be opened or memory runs
 // out.
 BOOL LoadSourceText(SOURCETEXT *pText, PCSZ pPath, BOOL bSkipEmpty);
+// The same from a new reader of the file (null: it could not be opened), which it closes.
+BOOL LoadSourceTextFrom(SOURCETEXT *pText, PFILEBUFFERINFO pFBI, BOOL bSkipEmpty);
 
 // Frees the text; null is accepted.
 void FreeSourceText(SOURCETEXT *pText);

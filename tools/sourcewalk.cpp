@@ -199,14 +199,20 @@ void VisitFile(WALKSTATE *pWalk, ULONG FileHandle, ULONG DirHandle) {
   PCSZ pDir = LookUpDirName(pWalk, DirHandle);
   if (pFile == nullptr || pDir == nullptr || pFile[0] == '\0') return;
   char actual[QvPathBufferSize] = "";
-  if (LocateFile(pFile, pDir, actual) != 0) return;
+  HFILE hf = QV_INVALID_HFILE;
+  QVOPENEDFILE seen{};
+  // The open that finds the file serves its reading as well.
+  if (LocateAndOpenFile(pFile, pDir, actual, hQVPath, &hf, &seen) != 0) return;
   USHORT dirHdl = 0, fileHdl = 0;
-  if (AddToProcessedList(pWalk, pFile, actual, &dirHdl, &fileHdl) != 0) return;
   std::string fullPath = std::string(actual) + pFile;
-  if (fullPath.size() > QvMaxPath) return;   // a path that does not fit is never opened cut
-  NoteInputFile(fullPath.c_str());
+  // A path that does not fit is never opened cut.
+  if (AddToProcessedList(pWalk, pFile, actual, &dirHdl, &fileHdl) != 0 || fullPath.size() > QvMaxPath) {
+    DosClose(hf);
+    return;
+  }
+  NoteInputFile(fullPath.c_str(), QVFILEID{seen.Device, seen.Inode});
   SOURCETEXT *pLines = &pWalk->pIndex->Lines;
-  if (!LoadSourceText(pLines, fullPath.c_str(), TRUE)) return;
+  if (!LoadSourceTextFrom(pLines, PrimeFileBufferFrom(hf, seen), TRUE)) return;
   std::string shown = "Processing File: " + Shown(fullPath.c_str()) + "\n";   // a line end in a name too
   ConsoleWrite(shown.data(), shown.size());
   ProcessFile(pWalk, pLines, dirHdl, fileHdl);
