@@ -257,7 +257,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
   Window *frameWin = FindWindow(frame);
   // The frame was taking input: give it back, and the focus with it, when the box ends.
   bool wasTakingInput = frameWin && TakesInput(frameWin->widget);
-  if (frameWin && frameWin->widget) HoldForModal(frameWin->widget, hwndDlg);
+  if (frameWin && frameWin->widget) HoldForModal(frameWin->widget, hwndDlg, dlg->widget);
   if (!dlg->dismissed) {
     PlaceOverOwner(dlg);
     // Keep the focus set at WM_INITDLG: Qt moves it when the window is shown.

@@ -274,8 +274,9 @@ HWND TopLevelOf(HWND hwnd);
 
 // ---- a modal box's hold on its owner (pmmodal.cpp) ---------------------------------------
 
-// Keeps the top-level window from all input while the box hwndBox is up; holds stack.
-void HoldForModal(QWidget *window, HWND hwndBox);
+// Keeps the top-level window from all input while the box hwndBox (whose window is boxWidget)
+// is up; the window made active gives the activation back to the box. Holds stack.
+void HoldForModal(QWidget *window, HWND hwndBox, QWidget *boxWidget);
 // Ends the latest hold taken for hwndBox; nothing when it has none.
 void ReleaseModalHold(HWND hwndBox);
 // True when the widget's window (for a popup, the window it was opened from) is held.

@@ -5,8 +5,9 @@
 // window (menu bar, scroll bars, text) in its disabled colours as the box opens and again as it
 // closes, which costs more than making and drawing the box. Instead, while any hold is taken,
 // one filter on the application drops the input events (mouse, wheel, keys, shortcuts, drags)
-// meant for a held window or for a popup opened from it. The driver's input passes the same
-// filter, as it is sent through the application.
+// meant for a held window or for a popup opened from it, and a held window that the reader
+// makes active (a click on it) hands the focus back to its box. The driver's input passes the
+// same filter, as it is sent through the application.
 //
 //   HoldForModal       - keeps a top-level window from input while a box is up
 //   ReleaseModalHold   - ends the hold taken for a box
@@ -26,6 +27,7 @@ namespace {
 struct Hold {
   QPointer<QWidget> window;       // the held top-level window
   HWND box = 0;                   // the box that holds it
+  QPointer<QWidget> boxWidget;    // its window
 };
 
 std::vector<Hold> &Holds() {
@@ -73,11 +75,26 @@ QWidget *InputWindowOf(const QWidget *widget) {
   return window;
 }
 
+// The box shown latest of those that hold the window, or null.
+QWidget *LatestBoxOf(const QWidget *window) {
+  for (auto it = Holds().rbegin(); it != Holds().rend(); ++it)
+    if (it->window == window && it->boxWidget && it->boxWidget->isVisible()) return it->boxWidget;
+  return nullptr;
+}
+
 class HeldInputFilter : public QObject {
  protected:
   bool eventFilter(QObject *watched, QEvent *e) override {
-    if (!IsInputEvent(e->type()) || !watched->isWidgetType()) return false;
-    return HeldByModal(static_cast<QWidget *>(watched));
+    if (!watched->isWidgetType()) return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (e->type() == QEvent::WindowActivate && widget->isWindow()) {
+      // Once the activation is done, the box takes it back.
+      if (QPointer<QWidget> box = LatestBoxOf(widget))
+        QMetaObject::invokeMethod(
+            box, [box] { if (box && box->isVisible()) box->activateWindow(); }, Qt::QueuedConnection);
+      return false;
+    }
+    return IsInputEvent(e->type()) && HeldByModal(widget);
   }
 };
 
@@ -88,9 +105,9 @@ HeldInputFilter *&Filter() {
 
 }  // namespace
 
-void HoldForModal(QWidget *window, HWND box) {
+void HoldForModal(QWidget *window, HWND box, QWidget *boxWidget) {
   if (!window || !qApp) return;
-  Holds().push_back(Hold{window, box});
+  Holds().push_back(Hold{window, box, boxWidget});
   if (!Filter()) {
     Filter() = new HeldInputFilter;
     qApp->installEventFilter(Filter());
