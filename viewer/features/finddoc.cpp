@@ -172,7 +172,8 @@ void Restart(HWND hwndDlg, FindDlg &D) {
   if (!F.Hits) {
     DocWalkStart Start;
     if (!DocStartOf(D.pWinData, &Start)) return;
-    F.Job = StartFindJob(Start, std::move(Pattern), Asked, hwndDlg, F.Finished);
+    F.Job = StartFindJob(Start, std::move(Pattern), Asked, hwndDlg, F.Finished,
+                         F.EarlyWalk ? F.EarlyWalk->List : nullptr);
     F.Hits = F.Job->List;
   }
   F.Current = -1;

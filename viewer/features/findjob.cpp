@@ -38,6 +38,10 @@ struct MatchedFiles {
     std::lock_guard<std::mutex> Guard(Lock);
     Of[pFile] = std::move(Hits);
   }
+  bool Has(const DocFile *pFile) {
+    std::lock_guard<std::mutex> Guard(Lock);
+    return Of.count(pFile) != 0;
+  }
   FileHits Take(const DocFile *pFile) {
     std::lock_guard<std::mutex> Guard(Lock);
     auto It = Of.find(pFile);
@@ -88,6 +92,7 @@ struct JobInput {
   std::shared_ptr<const FindPattern> Pattern;
   FindAsk Asked;
   std::shared_ptr<HitList> Before;  // an earlier whole list asked alike, or null
+  std::shared_ptr<HitList> Walking;  // a walk of the document that may still run, or null
 };
 
 // The hits of an earlier whole list asked alike, by file; null when there is none.
@@ -96,6 +101,29 @@ std::unique_ptr<HeldHits> HeldFrom(const JobInput &In) {
   std::lock_guard<std::mutex> Guard(In.Before->Lock);
   if (!In.Before->Done || In.Before->Stopped || !(In.Before->Asked == In.Asked)) return nullptr;
   return std::make_unique<HeldHits>(In.Before->Snap, In.Before->Hits, In.Before->SkippedByFile);
+}
+
+// While the walk of Walking still reads (the job's own walk waits for it), the files it has
+// handed on are matched here, one after another, and kept alive in Kept so that their hits stay
+// theirs. Once it has ended, the files left are matched by the job's own walk, side by side.
+void MatchWhileWalking(const JobInput &In, FindJob &Job, const HeldHits *pHeld, const DocFileFn &Match,
+                       std::vector<std::shared_ptr<const DocFile>> &Kept) {
+  if (!In.Walking || !In.Pattern) return;
+  for (size_t Next = 0; !Job.Cancel.load();) {
+    std::shared_ptr<const DocFile> File;
+    {
+      std::lock_guard<std::mutex> Guard(In.Walking->Lock);
+      if (In.Walking->Done || !In.Walking->Snap) return;
+      if (Next < In.Walking->Snap->Files.size()) File = In.Walking->Snap->Files[Next++];
+    }
+    if (!File) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
+    if (pHeld && pHeld->Of(File.get())) continue;
+    Kept.push_back(File);
+    Match(File);
+  }
 }
 
 // Each file is matched on the thread that read it (or that took it from the cache), side by
@@ -117,6 +145,8 @@ void RunJob(FindJob &Job, const JobInput &In) {
       });
       Matched.Put(File.get(), std::move(Found));
     };
+  std::vector<std::shared_ptr<const DocFile>> MatchedEarly;
+  MatchWhileWalking(In, Job, Held.get(), Match, MatchedEarly);
   WalkDocument(
       *In.Cache, In.Start, &Job.Cancel, &Job.Progress,
       [&](const std::shared_ptr<const DocFile> &File) {
@@ -131,7 +161,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
         }
         if (In.Pattern) B.Take(std::move(Found), f);
       },
-      Match, [&Held](const DocFile &File) { return !Held || !Held->Of(&File); });
+      Match, [&](const DocFile &File) { return !(Held && Held->Of(&File)) && !Matched.Has(&File); });
   B.Flush(false);
   {
     std::lock_guard<std::mutex> Guard(Job.List->Lock);
@@ -163,7 +193,8 @@ void TakeReader(FindAsk &Asked) {
 }
 
 std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr<const FindPattern> Pattern,
-                                      FindAsk Asked, HWND hwndNotify, std::shared_ptr<HitList> Before) {
+                                      FindAsk Asked, HWND hwndNotify, std::shared_ptr<HitList> Before,
+                                      std::shared_ptr<HitList> Walking) {
   auto Job = std::make_unique<FindJob>();
   TakeReader(Asked);
   Job->List = std::make_shared<HitList>();
@@ -172,7 +203,8 @@ std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr
   Job->List->Asked = Asked;
   Job->Notify = hwndNotify;
   hmqMain = hmq;
-  JobInput In{Start, DocCacheFor(Start.Dir, Start.File), std::move(Pattern), std::move(Asked), std::move(Before)};
+  JobInput In{Start, DocCacheFor(Start.Dir, Start.File), std::move(Pattern), std::move(Asked), std::move(Before),
+              std::move(Walking)};
   RunningJobs++;
   FindJob *pJob = Job.get();
   Job->Thread = std::thread([pJob, In] { RunJob(*pJob, In); });

@@ -6,7 +6,9 @@
 // UM_FINDNEWS to it, at most one such message waiting at a time, and always once at its end.
 // Typing in the dialog never waits for a job: a new search cancels the one before. A search
 // given the whole list of an earlier one asked alike takes that list's hits for every file the
-// walk finds unchanged, and matches only the others.
+// walk finds unchanged, and matches only the others. A search started while another walk of
+// the document still reads (the dialog's early walk) matches the files that walk has read
+// while it waits for it, and its own walk then takes those hits for the files it finds unchanged.
 //
 //   DocCacheFor       the run's cache of the document that starts at a file
 //   StartFindJob      starts a walk, with a search when a pattern is given
@@ -73,11 +75,13 @@ std::shared_ptr<DocCache> DocCacheFor(const std::string &Dir, const std::string 
 
 // Starts a job on Start's document; with Pattern, a search whose hits go to a new HitList for
 // Asked (its level and password taken from the document now). Before, when it is a whole list
-// of a search asked alike, gives the hits of the files found unchanged. The job reports to
-// hwndNotify. Main thread.
+// of a search asked alike, gives the hits of the files found unchanged. Walking, the list of a
+// walk of the same document that may still run, gives the files to match while the job waits
+// for that walk. The job reports to hwndNotify. Main thread.
 std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr<const FindPattern> Pattern,
                                       FindAsk Asked, HWND hwndNotify,
-                                      std::shared_ptr<HitList> Before = nullptr);
+                                      std::shared_ptr<HitList> Before = nullptr,
+                                      std::shared_ptr<HitList> Walking = nullptr);
 
 // TRUE when L has ended without being stopped: it holds the hits of every one of its files.
 bool ListServesRepeat(HitList &L);

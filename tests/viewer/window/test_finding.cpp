@@ -272,6 +272,39 @@ TEST_F(Finding, ARepeatedSearchListsTheSameHits) {
   EXPECT_EQ(HitLines(ReadLines(Dir + "r3.txt")), HitLines(S));
 }
 
+// A word typed as the dialog opens, while the walk the dialog starts still reads a long chain
+// of files, lists the same hits as the word typed once that walk has ended.
+TEST_F(Finding, AWordTypedWhileTheDialogsWalkReadsListsTheHitsOfOneTypedAfter) {
+  WriteChain(150, 8);
+  auto HitLines = [](const std::vector<std::string> &State) {
+    std::vector<std::string> Lines;
+    for (const std::string &Line : State)
+      if (Line.rfind("hit", 0) == 0 || Line.rfind("unsearched ", 0) == 0) Lines.push_back(Line);
+    return Lines;
+  };
+  const std::vector<std::string> Early = Run(
+      "answer type 701 needle\n"
+      "answer idle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state w1.txt\n",
+      "w1.txt");
+  const std::vector<std::string> After = Run(
+      "answer idle\n"
+      "answer type 701 needle\n"
+      "answer idle\n"
+      "answer press 2\n"
+      "menu 20100\n"
+      "idle\n"
+      "state w2.txt\n",
+      "w2.txt");
+  // The chain's lines, the main node's needle and the two of the file in the lookup file.
+  ASSERT_TRUE(Has(Early, "hits " + std::to_string(150 * 8 * 20 + 1 + 2))) << Dump(Early);
+  ASSERT_TRUE(Has(Early, "hitlist done")) << Dump(Early);
+  EXPECT_EQ(HitLines(Early), HitLines(After));
+}
+
 TEST_F(Finding, GoToNodeFiltersByWordsInAnyOrderAndShowsTheChoice) {
   const std::vector<std::string> S = Run(
       "answer idle\n"  // the list is there before the reader types
