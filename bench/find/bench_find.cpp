@@ -6,6 +6,9 @@
 //   unchanged and takes their hits) against the first, each from the command (the first one
 //   reads the files as its dialog opens);
 //   the go-to list filtered by one more letter, against the same test over a plain array.
+// Its log lines also say when the first search's parts ended: the walk the dialog starts as it
+// opens (from the command), the search's own job (from the typed word), and how long the list
+// then took to show its last row.
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,6 +52,8 @@ struct SearchTimes {
   double Whole = -1;     // the command to the last hit listed (the dialog's opening included)
   double Cpu = -1;       // CPU time from the word typed to the last row (every thread), the
                          // timer's polling included
+  double WalkEnd = -1;   // the command to the end of the walk the dialog starts as it opens
+  double JobEnd = -1;    // the word typed to the end of the search's own job (when it ran one)
   size_t Hits = 0;
 };
 
@@ -92,6 +98,14 @@ SearchTimes TimeSearch(ViewerWindow &W, const std::string &Word) {
   Poll.stop();
   const WindowFind &F = FindStateOf(W.pWinData);
   if (F.Hits) T.Hits = F.Hits->Hits.size();
+  if (F.EarlyWalk) {
+    std::lock_guard<std::mutex> Guard(F.EarlyWalk->List->Lock);
+    if (F.EarlyWalk->List->Done) T.WalkEnd = Seconds(t0, F.EarlyWalk->List->EndedAt);
+  }
+  if (F.Job && F.Hits == F.Job->List) {
+    std::lock_guard<std::mutex> Guard(F.Hits->Lock);
+    if (F.Hits->Done) T.JobEnd = Seconds(Typed, F.Hits->EndedAt);
+  }
   return T;
 }
 
@@ -186,6 +200,9 @@ int main() {
          "command (the dialog's first opening %.4f s); repeated %.4f s from the typed word, %.4f s from the command "
          "(opening %.4f s)\n",
          First.Hits, First.LastRow, First.FirstRow, First.Whole, First.Open, Again.LastRow, Again.Whole, Again.Open);
+  printf("the dialog's early walk ended %.4f s after the command (the word was typed at %.4f s); the search's job "
+         "ended %.4f s after the typed word, its last row was listed %.4f s after that\n",
+         First.WalkEnd, First.Open, First.JobEnd, First.LastRow - First.JobEnd);
   printf("CPU time from the typed word: first search %.4f s, repeated %.4f s, grep %.4f s\n", First.Cpu, Again.Cpu,
          GrepCpu);
   ReportFigure("document search dialog, first opening in a run", First.Open * 1e3, "ms", "a later opening", Again.Open * 1e3,
