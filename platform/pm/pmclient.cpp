@@ -169,6 +169,11 @@ void ClientWidget::paintEvent(QPaintEvent *e) {
   p.drawImage(QPoint(0, 0), w->image);
 }
 
+// The client shows the program's own picture, which has no focus frame: Qt would repaint all of
+// it whenever the focus comes or goes (a dialog opening and closing over it).
+void ClientWidget::focusInEvent(QFocusEvent *) {}
+void ClientWidget::focusOutEvent(QFocusEvent *) {}
+
 void ClientWidget::resizeEvent(QResizeEvent *) {
   Window *w = FindWindow(hwnd_);
   if (w) ClientResized(w, width(), height());
