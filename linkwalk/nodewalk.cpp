@@ -24,6 +24,17 @@ namespace {
 
 PCSZ Str(PCSZ p) { return p ? p : ""; }
 
+// The Len bytes at p with A-Z folded, in Room, which grows when it is too small and never
+// shrinks: a record's key costs no allocation and no filling once Room has its size.
+std::string_view FoldInto(std::string &Room, const char *p, size_t Len) {
+  if (Room.size() < Len)
+    Room.resize(Len);
+  char *pOut = Room.data();
+  for (size_t i = 0; i < Len; ++i)
+    pOut[i] = static_cast<char>(QvFoldAscii(static_cast<unsigned char>(p[i])));
+  return std::string_view(pOut, Len);
+}
+
 // Directory and file names, each stored once and named by its number; each also has the
 // number of its letter-case-folded form, which the test for a record met again compares.
 class NameTable {
@@ -240,17 +251,13 @@ struct WalkState {
     return R;
   }
   // The key of a record in its place's set: the folded node name, in Key.
-  const std::string &MakeKey(const std::string &Node) {
-    Key.clear();
-    AppendFolded(Key, Node.data(), Node.size());
-    return Key;
-  }
+  std::string_view MakeKey(const std::string &Node) { return FoldInto(Key, Node.data(), Node.size()); }
   // Whether the record of a place whose folded node name is Folded was taken.
-  bool WasTaken(uint32_t PlaceId, const std::string &Folded) const {
+  bool WasTaken(uint32_t PlaceId, std::string_view Folded) const {
     return Processed.Contains(Places[PlaceId].Visited, Folded);
   }
   // Notes the record as taken; the caller found it was not.
-  void NoteTaken(uint32_t PlaceId, const std::string &Folded) {
+  void NoteTaken(uint32_t PlaceId, std::string_view Folded) {
     Processed.InsertNew(Places[PlaceId].Visited, Folded);
   }
   // TRUE when the record of a directory and file given as text was taken before.
@@ -364,10 +371,10 @@ void VisitRecord(WalkState &W, uint32_t *pPlace, const std::string &NodeName, UL
 }
 
 void Walk(WalkState &W) {
-  std::string NodeName, Folded;
+  std::string NodeName, FoldedRoom;  // FoldedRoom: the key below, kept apart from W.Key
   while (!W.Stack.empty() && !W.Actions.Stop()) {
     const StackRecord R = W.Pop(NodeName);
-    Folded = W.MakeKey(NodeName);
+    const std::string_view Folded = FoldInto(FoldedRoom, NodeName.data(), NodeName.size());
     if (W.WasTaken(R.Place, Folded)) {
       W.Actions.Repeat(R.Level, NodeName);
     } else {
