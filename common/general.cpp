@@ -12,14 +12,9 @@ namespace {
 bool EndsWord(char c) { return c == ' ' || c == '\r' || c == '\0'; }
 
 // True when line starts with the whole of prefix (prefixLen bytes, none of them NUL), ASCII
-// letter case ignored. A NUL of the line differs from every byte of prefix, so the compare
-// never reads past the line's end. Tags are matched for every tag line: this loop is inline.
-inline bool StartsWithNoCase(const char *line, PCSZ prefix, std::size_t prefixLen) {
-  for (std::size_t i = 0; i < prefixLen; ++i) {
-    const int a = static_cast<unsigned char>(line[i]), b = static_cast<unsigned char>(prefix[i]);
-    if (a != b && QvFoldAscii(a) != QvFoldAscii(b)) return false;
-  }
-  return true;
+// letter case ignored. Tags are matched for every tag line, so the compare is inline.
+bool StartsWithNoCase(const char *line, PCSZ prefix, std::size_t prefixLen) {
+  return QvAsciiStartsNoCase(line, prefix, prefixLen);
 }
 
 }  // namespace

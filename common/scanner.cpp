@@ -94,7 +94,7 @@ void ScanHeldStartLines(PFILEBUFFERINFO pFBI, StartLineFn fn, void *pContext, PS
             continue; // not at a line's start
         // A line end within the first bytes never matches: the key holds none. Most lines
         // that begin with ';' are other tags: their second letter tells them apart.
-        if (end - at < openLen || (buf[at + 1] | 0x20) != 's' || QvAsciiNCaseCmp(reinterpret_cast<PCSZ>(buf + at), StartKeyOpen, openLen) != 0)
+        if (end - at < openLen || (buf[at + 1] | 0x20) != 's' || !QvAsciiStartsNoCase(reinterpret_cast<PCSZ>(buf + at), StartKeyOpen, openLen))
             continue;
         if (bLineNumbers) {
             lineEnds += CountLineEnds(buf, counted, at);

@@ -82,7 +82,7 @@ struct STARTLINEINDEX {
     const ULONG at = Lines[k].TextAt, end = TextEnd(k);
     if (Len > end - at) return false;
     if (at + Len < end && Text[at + Len] != ')') return false;
-    return QvAsciiNCaseCmp(Text.data() + at, pName, Len) == 0;
+    return QvAsciiStartsNoCase(Text.data() + at, pName, Len);  // the name holds no NUL
   }
 };
 

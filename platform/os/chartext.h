@@ -57,6 +57,18 @@ void AppendFolded(std::string &Out, const char *pText, std::size_t Len);
 // strncmp. Both may be null (a null string sorts first).
 int QvAsciiNCaseCmp(const char *a, const char *b, std::size_t n);
 
+// TRUE when the n bytes at s begin with the n bytes of prefix, A-Z and a-z taken as equal;
+// prefix holds no NUL among them, so a NUL of s ends the match and nothing past it is read.
+// The same answer as QvAsciiNCaseCmp(s, prefix, n) == 0, inline for the hot tag and start-line
+// tests.
+inline bool QvAsciiStartsNoCase(const char *s, const char *prefix, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const int a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(prefix[i]);
+    if (a != b && QvFoldAscii(a) != QvFoldAscii(b)) return false;
+  }
+  return true;
+}
+
 // Compares two NUL-terminated strings like strcmp, with ASCII letter case ignored.
 int QvAsciiCaseCmp(const char *a, const char *b);
 
