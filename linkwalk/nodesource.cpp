@@ -13,6 +13,7 @@
 
 #include "common/locfile.h"
 #include "common/startlines.h"
+#include "linkwalk/fileahead.h"
 #include "platform/os/chartext.h"
 
 // One located file: where it is, its start lines once noted, its reader while open.
@@ -21,6 +22,8 @@ struct SourceFile {
   std::string Path;                 // Dir and the file name
   STARTLINEINDEX *pStarts = nullptr;  // its start lines, once noted; owned
   PFILEBUFFERINFO pFBI = nullptr;   // its reader, or null while closed
+  PFILEBUFFERINFO pAheadFBI = nullptr;  // its reader as a worker made it, until first opened
+  std::string AskedDir;             // the directory it was first asked from
   uint64_t LastUse = 0;             // when it was last opened, to choose which to close
 };
 
@@ -43,13 +46,14 @@ struct NODESOURCES {
   void *pFoundContext = nullptr;
   ULONG hSearchPath = 0;                           // the search path files are looked for along
   HeldOpen Held;                                   // the file located last, still open
+  FILEAHEAD *pAhead = nullptr;                     // workers that make files ready, or null
 
   SourceFile *File(ULONG FileNo) { return FileNo > 0 && FileNo <= Files.size() ? &Files[FileNo - 1] : nullptr; }
   void Close(ULONG FileNo) {
     SourceFile *pFile = File(FileNo);
     if (!pFile || !pFile->pFBI)
       return;
-    FBClose(pFile->pFBI);
+    CloseReaderAhead(pAhead, pFile->pFBI);
     pFile->pFBI = nullptr;
     NumOpen--;
     if (Current == FileNo)
@@ -84,9 +88,12 @@ struct NODESOURCES {
     return PrimeFileBuffer(Files[FileNo - 1].Path.c_str());
   }
   ~NODESOURCES() {
+    DeleteFileAhead(pAhead);  // its workers may still be reading
+    pAhead = nullptr;
     LetGoOfHeld();
     for (SourceFile &F : Files) {
       FBClose(F.pFBI);
+      FBClose(F.pAheadFBI);
       FreeStartLineIndex(F.pStarts);
     }
   }
@@ -104,6 +111,11 @@ NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound, void *pContext, ULONG hSe
 
 void DeleteNodeSources(NODESOURCES *pSrc) { delete pSrc; }
 
+void ReadSourcesAhead(NODESOURCES *pSrc, unsigned Workers) {
+  if (pSrc && !pSrc->pAhead && Workers > 0)
+    pSrc->pAhead = CreateFileAhead(Workers, pSrc->hSearchPath);
+}
+
 ULONG LocateSourceFile(NODESOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
   pSrc->Key.assign(pDirName ? pDirName : "").append(1, '\0').append(pFileName ? pFileName : "");
   auto It = pSrc->Located.find(pSrc->Key);
@@ -114,20 +126,34 @@ ULONG LocateSourceFile(NODESOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
   pSrc->LetGoOfHeld();
   HFILE hf = QV_INVALID_HFILE;
   QVOPENEDFILE Seen{};
-  if (LocateAndOpenFile(pFileName, pDirName, ActualPath, pSrc->hSearchPath, &hf, &Seen) == 0) {
+  READYFILE Ready;  // a file a worker made ready, read and indexed
+  const bool MadeAhead = TakeFileAhead(pSrc->pAhead, pFileName, pDirName, &Ready);
+  if (MadeAhead) {
+    std::memcpy(ActualPath, Ready.Dir.c_str(), Ready.Dir.size() + 1);
+    Seen = Ready.Seen;
+  }
+  if (MadeAhead ||
+      LocateAndOpenFile(pFileName, pDirName, ActualPath, pSrc->hSearchPath, &hf, &Seen) == 0) {
     const std::string Path = std::string(ActualPath) + (pFileName ? pFileName : "");
     auto Known = pSrc->Numbers.find(Path);
     if (Known != pSrc->Numbers.end()) {
       FileNo = Known->second;
-      DosClose(hf);  // its reader, if any, is already made or will open the path
+      if (!MadeAhead)
+        DosClose(hf);  // its reader, if any, is already made or will open the path
     } else {
       SourceFile File;
       File.Dir = ActualPath;
       File.Path = Path;
+      File.AskedDir = pDirName ? pDirName : "";
       pSrc->Files.push_back(std::move(File));
       FileNo = static_cast<ULONG>(pSrc->Files.size());
       pSrc->Numbers.emplace(Path, FileNo);
-      pSrc->Held = HeldOpen{FileNo, hf, Seen};
+      if (MadeAhead) {
+        pSrc->Files.back().pAheadFBI = std::exchange(Ready.pFBI, nullptr);
+        pSrc->Files.back().pStarts = std::exchange(Ready.pStarts, nullptr);
+      } else {
+        pSrc->Held = HeldOpen{FileNo, hf, Seen};
+      }
       if (pSrc->pfnFound)
         pSrc->pfnFound(Path.c_str(), Seen, pSrc->pFoundContext);
     }
@@ -149,12 +175,19 @@ PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo) {
   if (!pFile->pFBI) {
     pSrc->LetGoOfHeld(FileNo);
     pSrc->MakeRoom();
-    pFile->pFBI = pSrc->Prime(FileNo);
+    if (pFile->pAheadFBI)
+      pFile->pFBI = std::exchange(pFile->pAheadFBI, nullptr);  // read and indexed by a worker
+    else
+      pFile->pFBI = pSrc->Prime(FileNo);
     if (!pFile->pFBI)
       return nullptr;
     pSrc->NumOpen++;
-    if (!pFile->pStarts)
+    if (!pFile->pStarts) {
       pFile->pStarts = IndexStartLines(pFile->pFBI, FALSE);  // nodes are found by offset only
+      if (pSrc->pAhead && FBHoldsWholeFile(pFile->pFBI))  // the workers go on from here
+        FollowFileTags(pSrc->pAhead, reinterpret_cast<const char *>(pFile->pFBI->pFileBuffer),
+                       pFile->pFBI->LastLinePos, pFile->AskedDir.c_str());
+    }
   }
   pFile->LastUse = ++pSrc->Clock;
   pSrc->Current = FileNo;

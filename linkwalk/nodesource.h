@@ -31,6 +31,10 @@ NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound = nullptr, void *pContext 
 // Closes the open readers and frees the set; null is accepted.
 void DeleteNodeSources(NODESOURCES *pSrc);
 
+// Lets Workers worker threads (0: none) make ready, ahead of the walk, the files that the file
+// tags of the files it opens name (linkwalk/fileahead). The walk's results are the same.
+void ReadSourcesAhead(NODESOURCES *pSrc, unsigned Workers);
+
 // The number (from 1) of file pFileName as LocateFile finds it from directory pDirName, asked
 // once per file and directory during the walk (the answer does not change while it runs); one
 // number per path found. 0 when the file is not found.

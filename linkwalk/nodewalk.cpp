@@ -407,6 +407,7 @@ ULONG WalkNodes(PCSZ pDirName, PCSZ pFileName, PCSZ pNode, const WalkRules &Rule
   if (pW && pSrc) {
     try {
       pW->pSrc = pSrc;
+      ReadSourcesAhead(pSrc, Rules.AheadWorkers);
       pW->Push(pDirName, pFileName, pNode, 0);
       Walk(*pW);
     } catch (const std::bad_alloc &) {
