@@ -16,6 +16,7 @@
 #include "linkwalk/fileahead.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <list>
@@ -397,10 +398,13 @@ void ForgetFile(FILEAHEAD *pAhead, PCSZ pFileName, PCSZ pDir) {
   }
 }
 
-// Whether the file is still as it was before the worker read it.
-bool Unchanged(const Slot &S, PCSZ) {
+// Whether the file is still there as it was before the worker read it: asked by its path, so
+// that a file removed or put in its place shows too.
+bool Unchanged(const Slot &S, PCSZ pFileName) {
+  char Path[QvPathBufferSize * 2];
+  std::snprintf(Path, sizeof Path, "%s%s", S.Ready.Dir.c_str(), pFileName);
   FILESTAMP Now{};
-  return QvQueryFileStamp(S.Ready.pFBI->CurrentFhd, &Now) == NO_ERROR && Now.Size == S.Ready.Seen.Stamp.Size &&
+  return QvQueryPathStamp(Path, &Now) == NO_ERROR && Now.Size == S.Ready.Seen.Stamp.Size &&
          Now.ModifiedNs == S.Ready.Seen.Stamp.ModifiedNs;
 }
 
