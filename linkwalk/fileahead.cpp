@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr size_t ReturnedMax = 16;  // readers left for the workers to close, at most
+constexpr size_t ReturnedMax = 8;  // readers left for the workers to close, at most
 
 enum SlotState : unsigned { SlotFree, SlotBusy, SlotReady };
 

@@ -26,7 +26,7 @@
 
 struct FILEAHEAD;  // the workers and slots of one walk (opaque)
 
-inline constexpr unsigned AheadSlots = 16;  // files made ready and not yet taken, at most
+inline constexpr unsigned AheadSlots = 8;  // files made ready and not yet taken, at most
 
 // A file made ready: what LocateAndOpenFile, PrimeFileBufferFrom and IndexStartLines
 // (without line numbers) give for it. It owns its reader and index until they are handed over.
