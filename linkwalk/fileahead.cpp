@@ -232,9 +232,6 @@ void FILEAHEAD::Serve() {
   for (;;) {
     const unsigned Seen = Changes.load();
     Slot *pSlot = nullptr;
-    for (PFILEBUFFERINFO pFBI : ToClose)
-      FBClose(pFBI);
-    ToClose.clear();
     {
       Hold H(Lock);
       if (Stopping)
@@ -255,6 +252,9 @@ void FILEAHEAD::Serve() {
         }
       }
     }
+    for (PFILEBUFFERINFO pFBI : ToClose)
+      FBClose(pFBI);
+    ToClose.clear();
     if (!pSlot) {
       Sleepers.fetch_add(1);
       Changes.wait(Seen);
