@@ -12,14 +12,17 @@
 // worker under the lock, Busy -> Ready by that worker, Ready -> Free by the walk), and the
 // lock is a short spin lock. Workers sleep only when there is nothing to make or no slot to
 // make it in; the walk wakes them when half the slots are free again, not per file. A walk that
-// reaches a file still being made waits for that worker, spinning first.
+// reaches a file still being made waits for that worker, spinning first. Sleeping and waking
+// go through a mutex and condition variables, taken only when someone sleeps.
 #include "linkwalk/fileahead.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <list>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -183,8 +186,11 @@ struct FILEAHEAD {
   std::unordered_set<std::string> Queued;  // keys of the files listed (or made) and not passed
   bool Stopping = false;
   std::atomic<unsigned> Changes{0};     // counts changes a sleeping worker waits for
-  std::atomic<unsigned> Sleepers{0};    // workers asleep
+  std::atomic<unsigned> Sleepers{0};    // workers asleep or about to sleep
   std::atomic<bool> WalkWaits{false};   // the walk waits for a Busy slot
+  std::mutex NapLock;                   // for sleeping only; taken when someone sleeps
+  std::condition_variable WorkerNap;    // workers sleep on it until Changes moves
+  std::condition_variable WalkNap;      // the walk sleeps on it until its slot is Ready
   std::vector<std::thread> Threads;     // started with the first files listed
   std::vector<PFILEBUFFERINFO> Returned;  // readers the walk is done with, for a worker to close
 
@@ -200,11 +206,23 @@ struct FILEAHEAD {
       if (Queued.insert(F.Key).second)
         List.insert(Where, Listed{F, -1});
   }
-  // Wakes the sleeping workers after a change they may wait for.
+  // Counts a change the workers may wait for, and wakes those asleep. The count goes up
+  // even when none sleeps: a worker that looked before the change and is about to sleep
+  // then finds it changed and looks again.
   void Wake() {
     Changes.fetch_add(1);
-    if (Sleepers.load() > 0)
-      Changes.notify_all();
+    if (Sleepers.load() > 0) {
+      std::lock_guard<std::mutex> Nap(NapLock);
+      WorkerNap.notify_all();
+    }
+  }
+  // Sleeps until Changes is no longer Seen.
+  void Sleep(unsigned Seen) {
+    std::unique_lock<std::mutex> Nap(NapLock);
+    Sleepers.fetch_add(1);
+    while (Changes.load() == Seen)
+      WorkerNap.wait(Nap);
+    Sleepers.fetch_sub(1);
   }
   // The first listed file no worker makes, when a slot is free for it; under the lock.
   ListedFiles::iterator NextToMake() {
@@ -256,9 +274,7 @@ void FILEAHEAD::Serve() {
       FBClose(pFBI);
     ToClose.clear();
     if (!pSlot) {
-      Sleepers.fetch_add(1);
-      Changes.wait(Seen);
-      Sleepers.fetch_sub(1);
+      Sleep(Seen);
       continue;
     }
     MakeReady(pSlot->Key, hSearchPath, *pSlot);
@@ -280,10 +296,12 @@ void FILEAHEAD::Serve() {
       }
     }
     pSlot->State.store(SlotReady);
-    if (WalkWaits.load())
-      pSlot->State.notify_all();
-    if (!Tags.empty() && Sleepers.load() > 0)
-      Wake();
+    if (WalkWaits.load()) {
+      std::lock_guard<std::mutex> Nap(NapLock);
+      WalkNap.notify_all();
+    }
+    if (!Tags.empty())
+      Wake();  // for another worker waiting for files to make
   }
 }
 
@@ -341,8 +359,11 @@ void AwaitReady(FILEAHEAD *pAhead, Slot &S) {
     Pause();
   }
   pAhead->WalkWaits.store(true);
-  while (S.State.load() == SlotBusy)
-    S.State.wait(SlotBusy);
+  {
+    std::unique_lock<std::mutex> Nap(pAhead->NapLock);
+    while (S.State.load() == SlotBusy)
+      pAhead->WalkNap.wait(Nap);
+  }
   pAhead->WalkWaits.store(false);
 }
 
@@ -446,7 +467,7 @@ BOOL TakeFileAhead(FILEAHEAD *pAhead, PCSZ pFileName, PCSZ pDirName, READYFILE *
       Hold H(pAhead->Lock);
       WakeWorkers = PassLocked(pAhead, S);
     }
-    if (WakeWorkers && pAhead->Sleepers.load() > 0)
+    if (WakeWorkers)
       pAhead->Wake();
     return Taken ? TRUE : FALSE;
   }
