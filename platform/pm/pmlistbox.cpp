@@ -5,8 +5,12 @@
 // that a list of many thousand rows is filled at once and costs only what is on the screen.
 // The rows are all one line high (one layout for all of them).
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -85,6 +89,47 @@ class ListModel : public QAbstractListModel {
   int virtualCount_ = 0;
 };
 
+// Draws a row as the style does, but lays out and shapes its text once instead of for each of
+// the style's measures; a text too wide for its row is left to the style, which elides it.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    if (text.isEmpty() || (opt.features & QStyleOptionViewItem::WrapText)) return QStyledItemDelegate::paint(painter, option, index);
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    opt.text.clear();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    QTextLayout layout(text, opt.font);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(textRect.width());
+    const bool oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!oneLine || line.naturalTextWidth() > textRect.width() || !(opt.displayAlignment & Qt::AlignVCenter))
+      return QStyledItemDelegate::paint(painter, option, index);
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);  // background, selection, focus
+    QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+    painter->save();
+    painter->setClipRect(opt.rect);
+    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    const QRect lineRect = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                               QSize(textRect.width(), static_cast<int>(line.height())), textRect);
+    layout.draw(painter, QPointF(textRect.x(), lineRect.y()));
+    painter->restore();
+  }
+};
+
 QListView *ViewOf(Window *w) { return static_cast<QListView *>(w->widget.data()); }
 ListModel *ModelOf(QListView *view) { return static_cast<ListModel *>(view->model()); }
 
@@ -109,6 +154,7 @@ QWidget *MakeListBox(Window *w, QWidget *parent) {
   HWND hwnd = w->hwnd;
   auto *view = new QListView(parent);
   view->setModel(new ListModel(view));
+  view->setItemDelegate(new RowDelegate(view));
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setUniformItemSizes(true);  // one-line rows: long lists lay out at once
   QItemSelectionModel *selection = view->selectionModel();
