@@ -91,6 +91,18 @@ class ListModel : public QAbstractListModel {
 
 // Draws a row as the style does, but lays out and shapes its text once instead of for each of
 // the style's measures; a text too wide for its row is left to the style, which elides it.
+// The focus frame of a row, as the style draws it after the row's text.
+void DrawFocus(QPainter *painter, QStyleOptionViewItem opt, QStyle *style, const QWidget *widget) {
+  opt.state |= QStyle::State_HasFocus;
+  QStyleOptionFocusRect frame;
+  frame.QStyleOption::operator=(opt);
+  frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+  frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+  const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+  frame.backgroundColor = opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+  style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+}
+
 class RowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -117,7 +129,9 @@ class RowDelegate : public QStyledItemDelegate {
     layout.endLayout();
     if (!oneLine || line.naturalTextWidth() > textRect.width() || !(opt.displayAlignment & Qt::AlignVCenter))
       return QStyledItemDelegate::paint(painter, option, index);
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);  // background, selection, focus
+    const bool focus = opt.state & QStyle::State_HasFocus;
+    opt.state &= ~QStyle::State_HasFocus;  // the focus frame goes over the text, as the style draws it
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);  // background and selection
     QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
     painter->save();
@@ -126,6 +140,7 @@ class RowDelegate : public QStyledItemDelegate {
     const QRect lineRect = QStyle::alignedRect(opt.direction, opt.displayAlignment,
                                                QSize(textRect.width(), static_cast<int>(line.height())), textRect);
     layout.draw(painter, QPointF(textRect.x(), lineRect.y()));
+    if (focus) DrawFocus(painter, opt, style, widget);
     painter->restore();
   }
 };
