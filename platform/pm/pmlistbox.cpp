@@ -4,6 +4,7 @@
 // their number: the text of a row is asked of the source when the row is drawn or queried, so
 // that a list of many thousand rows is filled at once and costs only what is on the screen.
 // The rows are all one line high (one layout for all of them).
+// A row whose text fits is drawn with that text laid out once; the style elides a wider one.
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QItemSelectionModel>
