@@ -94,16 +94,7 @@ class SpinLock {
   std::atomic<bool> Held_{false};
 };
 
-class Hold {
- public:
-  explicit Hold(SpinLock &L) : L_(L) { L_.lock(); }
-  ~Hold() { L_.unlock(); }
-  Hold(const Hold &) = delete;
-  Hold &operator=(const Hold &) = delete;
-
- private:
-  SpinLock &L_;
-};
+using Hold = std::lock_guard<SpinLock>;
 
 // The file tags of a whole file's text, in text order: every line that begins ";file(",
 // letter case ignored, names the file after its ')'. A guess of where the walk goes next;
