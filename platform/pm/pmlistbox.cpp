@@ -90,8 +90,6 @@ class ListModel : public QAbstractListModel {
   int virtualCount_ = 0;
 };
 
-// Draws a row as the style does, but lays out and shapes its text once instead of for each of
-// the style's measures; a text too wide for its row is left to the style, which elides it.
 // The focus frame of a row, as the style draws it after the row's text.
 void DrawFocus(QPainter *painter, QStyleOptionViewItem opt, QStyle *style, const QWidget *widget) {
   opt.state |= QStyle::State_HasFocus;
@@ -104,6 +102,8 @@ void DrawFocus(QPainter *painter, QStyleOptionViewItem opt, QStyle *style, const
   style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
 }
 
+// Draws a row as the style does, but lays out and shapes its text once instead of for each of
+// the style's measures; a text too wide for its row is left to the style, which elides it.
 class RowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
