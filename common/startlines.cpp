@@ -120,7 +120,14 @@ STARTLINEINDEX *IndexStartLinesOf(PCSZ pPath) {
 void FreeStartLineIndex(STARTLINEINDEX *pIndex) { delete pIndex; }
 
 BOOL FindStartLine(const STARTLINEINDEX *pIndex, PCSZ pName, STARTLINE *pLine) {
-  if (!pIndex || !pName || !pLine) return FALSE;
+  ULONG k = 0;
+  if (!pLine || !FindStartLineNumber(pIndex, pName, &k)) return FALSE;
+  *pLine = StartLineAt(pIndex, k);
+  return TRUE;
+}
+
+BOOL FindStartLineNumber(const STARTLINEINDEX *pIndex, PCSZ pName, ULONG *pK) {
+  if (!pIndex || !pName || !pK) return FALSE;
   const std::size_t len = std::strlen(pName);
   std::uint32_t hash = HashStart;
   for (std::size_t i = 0; i < len; ++i) hash = HashFolded(hash, pName[i]);
@@ -129,7 +136,7 @@ BOOL FindStartLine(const STARTLINEINDEX *pIndex, PCSZ pName, STARTLINE *pLine) {
                              [](const KeyEntry &e, std::uint32_t h) { return e.Hash < h; });
   for (; it != keys.end() && it->Hash == hash; ++it) {
     if (pIndex->Matches(it->Line, pName, len)) {
-      *pLine = StartLineAt(pIndex, it->Line);
+      *pK = it->Line;
       return TRUE;
     }
   }

@@ -42,6 +42,9 @@ void FreeStartLineIndex(STARTLINEINDEX *pIndex);
 // when the file has none (or for a null argument); *pLine is then unchanged.
 BOOL FindStartLine(const STARTLINEINDEX *pIndex, PCSZ pName, STARTLINE *pLine);
 
+// The same, giving the start line's number k (for StartLineAt) into *pK.
+BOOL FindStartLineNumber(const STARTLINEINDEX *pIndex, PCSZ pName, ULONG *pK);
+
 // The number of start lines in the file: lines that begin ";start(" and hold a ')' after it.
 ULONG StartLineCount(const STARTLINEINDEX *pIndex);
 

@@ -41,6 +41,16 @@ namespace {
 
 constexpr size_t ReturnedMax = 8;  // readers left for the workers to close, at most
 
+// A reader the walk is done with and the nodes read ahead of its file, for a worker to free.
+struct DoneFile {
+  PFILEBUFFERINFO pFBI;
+  NODESAHEAD *pNodes;
+  void Free() const {
+    FBClose(pFBI);
+    FreeNodesAhead(pNodes);
+  }
+};
+
 enum SlotState : unsigned { SlotFree, SlotBusy, SlotReady };
 
 // A file to make ready: its name as a file tag gives it, and the directory it is asked from.
@@ -126,10 +136,11 @@ void ScanFileTags(const char *pText, ULONG Len, PCSZ pDirName, std::vector<Wante
   }
 }
 
-// Locates, opens and indexes a file as the walk would; Made tells whether all three worked.
+// Locates, opens and indexes a file as the walk would, then reads its nodes; Made tells
+// whether the first three worked (nodes not read are read by the walk).
 // The stamp comes from the open, before the read, so that a change after it shows when the
 // walk takes the file.
-void MakeReady(const WantedFile &Want, ULONG hSearchPath, Slot &S) {
+void MakeReady(const WantedFile &Want, ULONG hSearchPath, NodeText Keep, Slot &S) {
   char ActualPath[QvPathBufferSize] = "";
   HFILE hf = QV_INVALID_HFILE;
   if (LocateAndOpenFile(Want.File.c_str(), Want.Dir.c_str(), ActualPath, hSearchPath, &hf,
@@ -146,6 +157,8 @@ void MakeReady(const WantedFile &Want, ULONG hSearchPath, Slot &S) {
     return;
   S.Ready.pStarts = IndexStartLines(S.Ready.pFBI, FALSE);
   S.Made = S.Ready.pStarts != nullptr;
+  if (S.Made)
+    S.Ready.pNodes = ReadNodesAhead(S.Ready.pFBI, S.Ready.pStarts, Want.Dir.c_str(), Keep);
 }
 
 }  // namespace
@@ -153,8 +166,10 @@ void MakeReady(const WantedFile &Want, ULONG hSearchPath, Slot &S) {
 void READYFILE::Clear() {
   FBClose(pFBI);
   FreeStartLineIndex(pStarts);
+  FreeNodesAhead(pNodes);
   pFBI = nullptr;
   pStarts = nullptr;
+  pNodes = nullptr;
 }
 
 READYFILE &READYFILE::operator=(READYFILE &&Other) noexcept {
@@ -164,6 +179,7 @@ READYFILE &READYFILE::operator=(READYFILE &&Other) noexcept {
     Seen = Other.Seen;
     pFBI = std::exchange(Other.pFBI, nullptr);
     pStarts = std::exchange(Other.pStarts, nullptr);
+    pNodes = std::exchange(Other.pNodes, nullptr);
   }
   return *this;
 }
@@ -171,6 +187,7 @@ READYFILE &READYFILE::operator=(READYFILE &&Other) noexcept {
 struct FILEAHEAD {
   ULONG hSearchPath = 0;
   unsigned Workers = 1;                 // threads to start once there is work
+  NodeText Keep = NodeText::Shown;      // the form the walk reads nodes in
   Slot Slots[AheadSlots];
   SpinLock Lock;                        // guards the list, Queued, the slots' At, Stopping
   ListedFiles List;                     // files not taken by the walk, in its guessed order
@@ -183,7 +200,7 @@ struct FILEAHEAD {
   std::condition_variable WorkerNap;    // workers sleep on it until Changes moves
   std::condition_variable WalkNap;      // the walk sleeps on it until its slot is Ready
   std::vector<std::thread> Threads;     // started with the first files listed
-  std::vector<PFILEBUFFERINFO> Returned;  // readers the walk is done with, for a worker to close
+  std::vector<DoneFile> Returned;       // readers the walk is done with, for a worker to close
 
   int FreeSlotNo() const {
     for (unsigned i = 0; i < AheadSlots; i++)
@@ -237,7 +254,7 @@ struct FILEAHEAD {
 
 void FILEAHEAD::Serve() {
   std::vector<WantedFile> Tags;
-  std::vector<PFILEBUFFERINFO> ToClose;
+  std::vector<DoneFile> ToClose;
   for (;;) {
     const unsigned Seen = Changes.load();
     Slot *pSlot = nullptr;
@@ -261,14 +278,14 @@ void FILEAHEAD::Serve() {
         }
       }
     }
-    for (PFILEBUFFERINFO pFBI : ToClose)
-      FBClose(pFBI);
+    for (const DoneFile &Done : ToClose)
+      Done.Free();
     ToClose.clear();
     if (!pSlot) {
       Sleep(Seen);
       continue;
     }
-    MakeReady(pSlot->Key, hSearchPath, *pSlot);
+    MakeReady(pSlot->Key, hSearchPath, Keep, *pSlot);
     Tags.clear();
     if (pSlot->Made && FBHoldsWholeFile(pSlot->Ready.pFBI)) {
       try {
@@ -296,11 +313,12 @@ void FILEAHEAD::Serve() {
   }
 }
 
-FILEAHEAD *CreateFileAhead(unsigned Workers, ULONG hSearchPath) {
+FILEAHEAD *CreateFileAhead(unsigned Workers, ULONG hSearchPath, NodeText Keep) {
   auto *pAhead = new (std::nothrow) FILEAHEAD;
   if (!pAhead)
     return nullptr;
   pAhead->hSearchPath = hSearchPath;
+  pAhead->Keep = Keep;
   pAhead->Workers = Workers ? Workers : 1;
   return pAhead;
 }
@@ -317,8 +335,8 @@ void DeleteFileAhead(FILEAHEAD *pAhead) {
     T.join();
   for (Slot &S : pAhead->Slots)
     S.Ready.Clear();
-  for (PFILEBUFFERINFO pFBI : pAhead->Returned)
-    FBClose(pFBI);
+  for (const DoneFile &Done : pAhead->Returned)
+    Done.Free();
   delete pAhead;
 }
 
@@ -422,20 +440,21 @@ bool Unchanged(const Slot &S, PCSZ pFileName) {
 
 }  // namespace
 
-void CloseReaderAhead(FILEAHEAD *pAhead, PFILEBUFFERINFO pFBI) {
-  if (!pFBI)
+void CloseReaderAhead(FILEAHEAD *pAhead, PFILEBUFFERINFO pFBI, NODESAHEAD *pNodes) {
+  const DoneFile Done{pFBI, pNodes};
+  if (!pFBI && !pNodes)
     return;
   if (pAhead) {
     Hold H(pAhead->Lock);
     if (!pAhead->Threads.empty() && pAhead->Returned.size() < ReturnedMax) {
       try {
-        pAhead->Returned.push_back(pFBI);
+        pAhead->Returned.push_back(Done);
         return;
       } catch (const std::bad_alloc &) {
       }
     }
   }
-  FBClose(pFBI);
+  Done.Free();
 }
 
 BOOL TakeFileAhead(FILEAHEAD *pAhead, PCSZ pFileName, PCSZ pDirName, READYFILE *pReady) {

@@ -14,6 +14,7 @@
 #include "common/locfile.h"
 #include "common/startlines.h"
 #include "linkwalk/fileahead.h"
+#include "linkwalk/nodeahead.h"
 #include "platform/os/chartext.h"
 
 // One located file: where it is, its start lines once noted, its reader while open.
@@ -23,6 +24,10 @@ struct SourceFile {
   STARTLINEINDEX *pStarts = nullptr;  // its start lines, once noted; owned
   PFILEBUFFERINFO pFBI = nullptr;   // its reader, or null while closed
   PFILEBUFFERINFO pAheadFBI = nullptr;  // its reader as a worker made it, until first opened
+  NODESAHEAD *pNodes = nullptr;     // its nodes as a worker read them, while its reader is open
+  ULONG FoundLine = 0;              // the start line FindSourceNode found last, if bFound
+  bool bFound = false;
+  bool bSeekOwed = false;           // the reader is not yet positioned after it
   std::string AskedDir;             // the directory it was first asked from
   uint64_t LastUse = 0;             // when it was last opened, to choose which to close
 };
@@ -53,8 +58,9 @@ struct NODESOURCES {
     SourceFile *pFile = File(FileNo);
     if (!pFile || !pFile->pFBI)
       return;
-    CloseReaderAhead(pAhead, pFile->pFBI);
+    CloseReaderAhead(pAhead, pFile->pFBI, pFile->pNodes);  // a file opened again is read by the walk
     pFile->pFBI = nullptr;
+    pFile->pNodes = nullptr;
     NumOpen--;
     if (Current == FileNo)
       Current = 0;
@@ -95,6 +101,7 @@ struct NODESOURCES {
       FBClose(F.pFBI);
       FBClose(F.pAheadFBI);
       FreeStartLineIndex(F.pStarts);
+      FreeNodesAhead(F.pNodes);
     }
   }
 };
@@ -111,9 +118,9 @@ NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound, void *pContext, ULONG hSe
 
 void DeleteNodeSources(NODESOURCES *pSrc) { delete pSrc; }
 
-void ReadSourcesAhead(NODESOURCES *pSrc, unsigned Workers) {
+void ReadSourcesAhead(NODESOURCES *pSrc, unsigned Workers, NodeText Keep) {
   if (pSrc && !pSrc->pAhead && Workers > 0)
-    pSrc->pAhead = CreateFileAhead(Workers, pSrc->hSearchPath);
+    pSrc->pAhead = CreateFileAhead(Workers, pSrc->hSearchPath, Keep);
 }
 
 ULONG LocateSourceFile(NODESOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
@@ -151,6 +158,7 @@ ULONG LocateSourceFile(NODESOURCES *pSrc, PCSZ pFileName, PCSZ pDirName) {
       if (MadeAhead) {
         pSrc->Files.back().pAheadFBI = std::exchange(Ready.pFBI, nullptr);
         pSrc->Files.back().pStarts = std::exchange(Ready.pStarts, nullptr);
+        pSrc->Files.back().pNodes = std::exchange(Ready.pNodes, nullptr);
       } else {
         pSrc->Held = HeldOpen{FileNo, hf, Seen};
       }
@@ -196,17 +204,57 @@ PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo) {
 
 void CloseSourceFile(NODESOURCES *pSrc, ULONG FileNo) { pSrc->Close(FileNo); }
 
+namespace {
+
+// Positions the file's reader just after start line FoundLine. FALSE (the reader then ends)
+// when that fails.
+BOOL SeekPastStartLine(SourceFile *pFile) {
+  PFILEBUFFERINFO pFBI = pFile->pFBI;
+  pFile->bSeekOwed = false;
+  if (!FBSeekLine(pFBI, StartLineAt(pFile->pStarts, pFile->FoundLine).Offset)) {
+    pFile->bFound = false;
+    FBSeekLine(pFBI, pFBI->FileSize);
+    return FALSE;
+  }
+  ULONG Len = 0;
+  FBNextLineInPlace(pFBI, &Len);  // past the start line itself
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL FindSourceNode(NODESOURCES *pSrc, PCSZ pName) {
   SourceFile *pFile = pSrc->File(pSrc->Current);
   if (!pFile || !pFile->pFBI || !pName)
     return FALSE;
   PFILEBUFFERINFO pFBI = pFile->pFBI;
-  STARTLINE Start{};
-  if (FindStartLine(pFile->pStarts, pName, &Start) && FBSeekLine(pFBI, Start.Offset)) {
-    ULONG Len = 0;
-    FBNextLineInPlace(pFBI, &Len);  // past the start line itself
+  ULONG k = 0;
+  pFile->bFound = pFile->bSeekOwed = false;
+  if (!FindStartLineNumber(pFile->pStarts, pName, &k)) {
+    FBSeekLine(pFBI, pFBI->FileSize);  // as a scan that found nothing: the reader has ended
+    return FALSE;
+  }
+  pFile->FoundLine = k;
+  pFile->bFound = true;
+  if (HasNodeAhead(pFile->pNodes, k, pName)) {
+    pFile->bSeekOwed = true;  // the node is taken as read; the reader moves only if it is not
     return TRUE;
   }
-  FBSeekLine(pFBI, pFBI->FileSize);  // as a scan that found nothing: the reader has ended
-  return FALSE;
+  return SeekPastStartLine(pFile);
+}
+
+void ReadSourceNode(NODESOURCES *pSrc, PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName,
+                    NodeParts &Parts, NodeText Keep) {
+  SourceFile *pFile = pSrc->File(pSrc->Current);
+  const bool bFound = pFile && pFile->pFBI == pFBI && pFile->bFound;
+  if (!bFound) {
+    ReadNode(pFBI, LinkStr, pDirName, Parts, Keep);
+    return;
+  }
+  pFile->bFound = false;  // a node found is read once
+  if (TakeNodeAhead(pFile->pNodes, pFile->FoundLine, LinkStr, pDirName, Keep, Parts))
+    return;
+  if (pFile->bSeekOwed && !SeekPastStartLine(pFile))
+    return;  // not in a reader that holds its whole file
+  ReadNode(pFBI, LinkStr, pDirName, Parts, Keep);
 }

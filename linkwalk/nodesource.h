@@ -11,6 +11,7 @@
 
 #include "common/filebuff.h"
 #include "common/qvpath.h"
+#include "linkwalk/nodereader.h"
 #include "platform/os/os.h"
 #include "platform/os/ostypes.h"
 
@@ -32,8 +33,9 @@ NODESOURCES *CreateNodeSources(SourceFoundFn pfnFound = nullptr, void *pContext 
 void DeleteNodeSources(NODESOURCES *pSrc);
 
 // Lets Workers worker threads (0: none) make ready, ahead of the walk, the files that the file
-// tags of the files it opens name (linkwalk/fileahead). The walk's results are the same.
-void ReadSourcesAhead(NODESOURCES *pSrc, unsigned Workers);
+// tags of the files it opens name (linkwalk/fileahead), their nodes read in Keep's form. The
+// walk's results are the same.
+void ReadSourcesAhead(NODESOURCES *pSrc, unsigned Workers, NodeText Keep);
 
 // The number (from 1) of file pFileName as LocateFile finds it from directory pDirName, asked
 // once per file and directory during the walk (the answer does not change while it runs); one
@@ -53,5 +55,11 @@ PFILEBUFFERINFO OpenSourceFile(NODESOURCES *pSrc, ULONG FileNo);
 void CloseSourceFile(NODESOURCES *pSrc, ULONG FileNo);
 
 // Positions the reader of the file opened last just after the first start line of node pName;
-// FALSE (the reader then ends) when the file has none.
+// FALSE (the reader then ends) when the file has none. When a worker read that node ahead
+// under that name, the reader stays where it is until ReadSourceNode reads the node itself.
 BOOL FindSourceNode(NODESOURCES *pSrc, PCSZ pName);
+
+// Reads the node FindSourceNode found last, named LinkStr, from reader pFBI (that file's), as
+// ReadNode does; a node a worker read ahead under that name is copied instead of read.
+void ReadSourceNode(NODESOURCES *pSrc, PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ pDirName,
+                    NodeParts &Parts, NodeText Keep);

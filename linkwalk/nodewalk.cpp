@@ -297,6 +297,8 @@ std::string LookupName(const WalkRules &Rules, const std::string &NodeName) {
   return Name;
 }
 
+NodeText KeptText(const WalkRules &Rules) { return Rules.LinksOnly ? NodeText::LinksOnly : NodeText::Shown; }
+
 // Puts the node's links on the stack so that the first is visited next.
 void PushLinks(WalkState &W, uint32_t PlaceId, ULONG Level) {
   const NodeParts &P = W.Parts;
@@ -308,8 +310,8 @@ void PushLinks(WalkState &W, uint32_t PlaceId, ULONG Level) {
 // file tag, or its links (unless the leaf rule stops there).
 void TakeNode(WalkState &W, const std::string &LinkStr, uint32_t PlaceId, ULONG Level,
               PFILEBUFFERINFO pFBI) {
-  ReadNode(pFBI, LinkStr.c_str(), W.Names.Text(W.Places[PlaceId].Dir).c_str(), W.Parts,
-           W.Rules.LinksOnly ? NodeText::LinksOnly : NodeText::Shown);
+  ReadSourceNode(W.pSrc, pFBI, LinkStr.c_str(), W.Names.Text(W.Places[PlaceId].Dir).c_str(),
+                 W.Parts, KeptText(W.Rules));
   if (!W.Parts.bEnd)
     return;
   if (const NEWFILE *pTo = W.Parts.pRedirect) {
@@ -407,7 +409,7 @@ ULONG WalkNodes(PCSZ pDirName, PCSZ pFileName, PCSZ pNode, const WalkRules &Rule
   if (pW && pSrc) {
     try {
       pW->pSrc = pSrc;
-      ReadSourcesAhead(pSrc, Rules.AheadWorkers);
+      ReadSourcesAhead(pSrc, Rules.AheadWorkers, KeptText(Rules));
       pW->Push(pDirName, pFileName, pNode, 0);
       Walk(*pW);
     } catch (const std::bad_alloc &) {

@@ -136,19 +136,42 @@ void WriteLongFirst(const std::string &Dir) {
     WriteFileBytes(Dir + FileName(k), TreeFile(k, 2 * k + 1 < 7 ? 2 * k + 1 : -1, 2 * k + 2 < 7 ? 2 * k + 2 : -1));
 }
 
+// Nodes of a file made ahead asked for under names other than their start lines give (another
+// letter case, a name with a ')' that ends the start line's name early, blanks around it), a
+// start line given twice, and a file reached under two spellings of its folder, whose file tag
+// names no folder.
+void WriteOtherNames(const std::string &Dir) {
+  WriteFileBytes(Dir + "ODD.TXT",
+                 CrLf(Join({Node("O0", {"~O1~ ~O2~ ~O4~ ~O5~"}), Node("O1", {";file() A.TXT a0"}),
+                            Node("O2", {";file() A.TXT A0"}), Node("O4", {";file() " + Dir + "sub/S.TXT S0"}),
+                            Node("O5", {";file() " + Dir + "SUB/s.txt S2"})})));
+  WriteFileBytes(Dir + "A.TXT",
+                 CrLf(Join({Node("A0", {"~A1~ ~a1~ ~ A3 ~ ~B)C~ ~B~ and `A` ~A2~"}), Node("A1", {"first A1"}),
+                            Node("A1", {"second A1"}), Node("A3", {"blanks around"}),
+                            {";start(B)C) first", "B and B)C", ";end(B)", "only B)C", ";end(B)C)"},
+                            Node("A2", {";file() B.TXT B0"})})));
+  WriteFileBytes(Dir + "B.TXT", CrLf(Join({Node("B0", {"~B1~"}), Node("B1", {"end of B"})})));
+  WriteFileBytes(Dir + "sub/S.TXT", CrLf(Join({Node("S0", {"~S1~"}), Node("S1", {";file() T.TXT T0"}),
+                                                Node("S2", {";file() T.TXT T1"})})));
+  WriteFileBytes(Dir + "sub/T.TXT", CrLf(Join({Node("T0", {"in the folder"}), Node("T1", {"from the other spelling"})})));
+}
+
 const Shape Shapes[] = {
     {"binary tree of files", WriteBinaryTree, "F0.TXT", "N0.0"},
     {"chain of files", WriteChain, "F0.TXT", "N0.0"},
     {"hub with tags out of order", WriteHub, "HUB.TXT", "H0"},
     {"file that tags itself", WriteSelf, "SELF.TXT", "S0"},
     {"long first file", WriteLongFirst, "LONG.TXT", "L0"},
+    {"nodes asked for under other names", WriteOtherNames, "ODD.TXT", "O0"},
 };
 
 std::vector<std::string> Walk(const std::string &Dir, const Shape &S, unsigned Workers, bool LinksOnly,
-                              const std::function<void(const std::string &)> &OnNode = nullptr) {
+                              const std::function<void(const std::string &)> &OnNode = nullptr,
+                              bool TrimBlanks = false) {
   WalkRules Rules;
   Rules.AheadWorkers = Workers;
   Rules.LinksOnly = LinksOnly;
+  Rules.TrimBlanks = TrimBlanks;
   Recorder R;
   R.OnNode = OnNode;
   const ULONG Count = WalkNodes(Dir.c_str(), S.StartFile, S.StartNode, Rules, R);
@@ -163,11 +186,14 @@ TEST(WalkThreads, EveryShapeWalksAsOnOneThread) {
     const std::string Dir = Scratch.path() + "/";
     S.Write(Dir);
     for (bool LinksOnly : {false, true}) {
-      const std::vector<std::string> Alone = Walk(Dir, S, 0, LinksOnly);
-      ASSERT_GT(Alone.size(), 4u);
-      for (unsigned Workers : {1u, 2u, 4u}) {
-        SCOPED_TRACE(Workers);
-        EXPECT_EQ(Walk(Dir, S, Workers, LinksOnly), Alone);
+      for (bool TrimBlanks : {false, true}) {
+        SCOPED_TRACE(TrimBlanks ? "names trimmed" : "names whole");
+        const std::vector<std::string> Alone = Walk(Dir, S, 0, LinksOnly, nullptr, TrimBlanks);
+        ASSERT_GT(Alone.size(), 4u);
+        for (unsigned Workers : {1u, 2u, 4u}) {
+          SCOPED_TRACE(Workers);
+          EXPECT_EQ(Walk(Dir, S, Workers, LinksOnly, nullptr, TrimBlanks), Alone);
+        }
       }
     }
   }
