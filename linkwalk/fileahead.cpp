@@ -140,7 +140,7 @@ void ScanFileTags(const char *pText, ULONG Len, PCSZ pDirName, std::vector<Wante
 // whether the first three worked (nodes not read are read by the walk).
 // The stamp comes from the open, before the read, so that a change after it shows when the
 // walk takes the file.
-void MakeReady(const WantedFile &Want, ULONG hSearchPath, NodeText Keep, Slot &S) {
+void MakeReady(const WantedFile &Want, ULONG hSearchPath, NodeText Keep, NodeParts &Scratch, Slot &S) {
   char ActualPath[QvPathBufferSize] = "";
   HFILE hf = QV_INVALID_HFILE;
   if (LocateAndOpenFile(Want.File.c_str(), Want.Dir.c_str(), ActualPath, hSearchPath, &hf,
@@ -158,7 +158,7 @@ void MakeReady(const WantedFile &Want, ULONG hSearchPath, NodeText Keep, Slot &S
   S.Ready.pStarts = IndexStartLines(S.Ready.pFBI, FALSE);
   S.Made = S.Ready.pStarts != nullptr;
   if (S.Made)
-    S.Ready.pNodes = ReadNodesAhead(S.Ready.pFBI, S.Ready.pStarts, Want.Dir.c_str(), Keep);
+    S.Ready.pNodes = ReadNodesAhead(S.Ready.pFBI, S.Ready.pStarts, Want.Dir.c_str(), Keep, Scratch);
 }
 
 }  // namespace
@@ -253,6 +253,7 @@ struct FILEAHEAD {
 };
 
 void FILEAHEAD::Serve() {
+  NodeParts Scratch;  // the node being read ahead, its blocks kept from file to file
   std::vector<WantedFile> Tags;
   std::vector<DoneFile> ToClose;
   for (;;) {
@@ -285,7 +286,7 @@ void FILEAHEAD::Serve() {
       Sleep(Seen);
       continue;
     }
-    MakeReady(pSlot->Key, hSearchPath, Keep, *pSlot);
+    MakeReady(pSlot->Key, hSearchPath, Keep, Scratch, *pSlot);
     Tags.clear();
     if (pSlot->Made && FBHoldsWholeFile(pSlot->Ready.pFBI)) {
       try {

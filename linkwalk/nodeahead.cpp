@@ -82,7 +82,7 @@ struct NODESAHEAD {
 };
 
 NODESAHEAD *ReadNodesAhead(PFILEBUFFERINFO pFBI, const STARTLINEINDEX *pStarts, PCSZ pDirName,
-                           NodeText Keep) {
+                           NodeText Keep, NodeParts &Parts) {
   const ULONG Count = StartLineCount(pStarts);
   if (!pFBI || Count == 0 || !FBHoldsWholeFile(pFBI))
     return nullptr;
@@ -94,7 +94,6 @@ NODESAHEAD *ReadNodesAhead(PFILEBUFFERINFO pFBI, const STARTLINEINDEX *pStarts, 
     pNodes->Keep = Keep;
     pNodes->Nodes.resize(Count);
     pNodes->Bytes.reserve(pFBI->FileSize + 2 * Count);  // the shown text is never longer, but for its NULs
-    NodeParts Parts;
     std::string Name;
     for (ULONG k = 0; k < Count; k++) {
       ULONG NameLen = 0;
@@ -111,6 +110,7 @@ NODESAHEAD *ReadNodesAhead(PFILEBUFFERINFO pFBI, const STARTLINEINDEX *pStarts, 
       pNodes->KeepNode(k, Name, Parts);
     }
   } catch (const std::bad_alloc &) {
+    Parts.Release();
     delete pNodes;
     return nullptr;
   }

@@ -21,10 +21,11 @@
 struct NODESAHEAD;  // the nodes of one file, read (opaque)
 
 // Reads, as ReadNode(pFBI, name, pDirName, Parts, Keep) does, the node of every start line of
-// the file pFBI holds whole and pStarts indexes; the reader is left anywhere. Null when the
+// the file pFBI holds whole and pStarts indexes, through Scratch (kept by the caller from file
+// to file, so that its blocks are allocated once); the reader is left anywhere. Null when the
 // reader does not hold its whole file, the file has no start line, or memory runs out.
 NODESAHEAD *ReadNodesAhead(PFILEBUFFERINFO pFBI, const STARTLINEINDEX *pStarts, PCSZ pDirName,
-                           NodeText Keep);
+                           NodeText Keep, NodeParts &Scratch);
 
 // Frees the nodes; null is accepted.
 void FreeNodesAhead(NODESAHEAD *pNodes);

@@ -27,7 +27,7 @@ struct WalkRules {
   ULONG hSearchPath = hQVPath;   // where files are looked for after their directory: the program's
                                  // search path, or a document's (the viewer's)
   ULONG hLookUpTable = hSecondaryFile;  // the lookup table: the program's, or a document's
-  unsigned AheadWorkers = 3;     // threads that read the files file tags name ahead of the walk
+  unsigned AheadWorkers = 2;     // threads that read the files file tags name ahead of the walk
 };
 
 // What the walk tells its caller. Level is a record's depth: 0 for the first, one more for a
