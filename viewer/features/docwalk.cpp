@@ -297,14 +297,29 @@ void SortByStart(DocFile &File) {
                    [](const DocNode &a, const DocNode &b) { return a.StartLine < b.StartLine; });
 }
 
-bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const DocReadLimit &Limit,
-              const std::atomic<bool> *pCancel) {
+constexpr ULONG ToTheEnd = ~0u;
+
+// What reading a stretch of a file left: its lines, and whether every node begun in it ended.
+struct StretchRead {
+  ULONG Lines = 0;
+  bool AllEnded = true;
+};
+
+// Reads the lines of the file from offset From (a line start) up to the line that begins at To
+// (or to its end) into File, numbered from 1 within the stretch.
+bool ReadStretch(DocFile &File, const std::string &Path, ULONG From, ULONG To, ULONG hSearchPath,
+                 const DocReadLimit &Limit, const std::atomic<bool> *pCancel, StretchRead *pRead) {
   PFILEBUFFERINFO pFBI = PrimeFileBuffer(Path.c_str());
   if (!pFBI) return false;
+  if (From > 0 && !FBSeekLine(pFBI, From)) {
+    FBClose(pFBI);
+    return false;
+  }
   std::string Tag;  // the tag line being read, NUL-terminated
   FileReader R(File, hSearchPath, Limit);
   while (!FBDone(pFBI)) {
     if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
+    if (To != ToTheEnd && FBLineOffset(pFBI) >= To) break;
     ULONG n = 0;
     PCSZ pText = FBNextLineInPlace(pFBI, &n);
     if (!pText) continue;
@@ -320,6 +335,75 @@ bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const D
   }
   FBClose(pFBI);
   SortByStart(File);
+  pRead->Lines = R.LineNo;
+  pRead->AllEnded = R.Open.empty();
+  return true;
+}
+
+bool ReadFile(DocFile &File, const std::string &Path, ULONG hSearchPath, const DocReadLimit &Limit,
+              const std::atomic<bool> *pCancel) {
+  StretchRead Read;
+  return ReadStretch(File, Path, 0, ToTheEnd, hSearchPath, Limit, pCancel, &Read);
+}
+
+// A large file is read in parts side by side, each from a start line on: the round of a walk
+// otherwise waits for its largest file on one thread.
+constexpr ULONG PartBytes = 128 << 10;  // the least size of a part
+constexpr ULONG MostParts = 8;
+constexpr ULONG CutLookAhead = 16 << 10;  // how far past a part's size its start line is looked for
+
+// Where the parts of a file of Size bytes begin after the first: at each multiple of the part
+// size, the first start line within the look-ahead (";start(" just after a line end). None for
+// a file smaller than two parts, or one that cannot be read.
+std::vector<ULONG> PartCuts(const std::string &Path, ULONG Size) {
+  std::vector<ULONG> Cuts;
+  const ULONG Parts = std::min(MostParts, Size / PartBytes);
+  if (Parts < 2) return Cuts;
+  HFILE hf = QV_INVALID_HFILE;
+  QVOPENEDFILE Seen{};
+  if (QvOpenForReading(Path.c_str(), &hf, &Seen) != NO_ERROR) return Cuts;
+  std::string Window(CutLookAhead, '\0');
+  for (ULONG k = 1; k < Parts; k++) {
+    const ULONG At = static_cast<ULONG>(static_cast<unsigned long long>(Size) * k / Parts);
+    if (!Cuts.empty() && At <= Cuts.back()) continue;
+    ULONG Pos = 0, Got = 0;
+    if (DosSetFilePtr(hf, static_cast<LONG>(At), FILE_BEGIN, &Pos) != NO_ERROR || Pos != At ||
+        DosRead(hf, Window.data(), CutLookAhead, &Got) != NO_ERROR)
+      break;
+    for (ULONG i = 0; i + StartKeyLen < Got; i++)
+      if ((Window[i] == '\n' || Window[i] == '\r') && QvAsciiNCaseCmp(&Window[i + 1], StartTag, StartKeyLen) == 0) {
+        Cuts.push_back(At + i + 1);
+        break;
+      }
+  }
+  DosClose(hf);
+  return Cuts;
+}
+
+// One part of a file being read in parts.
+struct FilePart {
+  ULONG From = 0, To = ToTheEnd;  // its offsets: a start line, and the next part's (or the end)
+  DocFile Got;                    // its nodes and ;file() tags, lines numbered within the part
+  StretchRead Read;
+  bool Ok = false;                // read to its end
+};
+
+// Joins the parts into File, in order, each part's lines numbered on from the lines before it.
+// FALSE when a part began inside a node that the parts before it left open: its start line was
+// that node's comment, and the file has to be read whole.
+bool JoinParts(DocFile &File, std::vector<FilePart> &Parts) {
+  for (size_t p = 0; p < Parts.size(); p++)
+    if (!Parts[p].Ok || (p + 1 < Parts.size() && !Parts[p].Read.AllEnded)) return false;
+  ULONG LinesBefore = 0;
+  for (FilePart &Part : Parts) {
+    for (DocNode &Node : Part.Got.Nodes) {
+      Node.StartLine += LinesBefore;
+      for (DocLine &Line : Node.Lines) Line.FileLine += LinesBefore;
+      File.Nodes.push_back(std::move(Node));
+    }
+    for (std::string &Tag : Part.Got.FileTags) File.FileTags.push_back(std::move(Tag));
+    LinesBefore += Part.Read.Lines;
+  }
   return true;
 }
 
@@ -342,6 +426,8 @@ struct WaveFile {
   bool Ready = false;                   // Done, and the caller's work on the reading threads done
   ULONG hSearchPath = 0;                // the document's search path
   const DocReadLimit *pLimit = nullptr;  // where its ;show() files may lie
+  std::vector<FilePart> Parts;          // a large file's parts, read side by side; else empty
+  size_t PartsLeft = 0;                 // parts not yet read (under the round's lock)
 };
 
 // Takes the file from the cache when its size and time are unchanged; FALSE when it has to be
@@ -355,14 +441,59 @@ bool TakeFromCache(DocCache &Cache, WaveFile &W) {
   return W.Done = true;
 }
 
-void ReadWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
+std::shared_ptr<DocFile> NewRecord(const WaveFile &W) {
   auto File = std::make_shared<DocFile>();
   File->Dir = W.Dir;
   File->Name = W.Name;
   File->Size = W.Size;
   File->MTime = W.Time;
+  return File;
+}
+
+void ReadWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
+  auto File = NewRecord(W);
   if (ReadFile(*File, W.Dir + W.Name, W.hSearchPath, *W.pLimit, pCancel) && !(pCancel && pCancel->load()))
     W.File = std::move(File);
+  W.Read = true;
+}
+
+// Splits a large file to be read into parts that begin at its start lines.
+void PlanParts(WaveFile &W) {
+  if (W.Done || W.Size < 2 * static_cast<long long>(PartBytes) || W.Size > 0xFFFFFFFFll) return;
+  const std::vector<ULONG> Cuts = PartCuts(W.Dir + W.Name, static_cast<ULONG>(W.Size));
+  if (Cuts.empty()) return;
+  W.Parts.resize(Cuts.size() + 1);
+  for (size_t p = 0; p < Cuts.size(); p++) {
+    W.Parts[p].To = Cuts[p];
+    W.Parts[p + 1].From = Cuts[p];
+  }
+  W.PartsLeft = W.Parts.size();
+}
+
+// The bytes of part p of a file (the whole file when it is not read in parts).
+long long PartSize(const WaveFile &W, size_t p) {
+  if (W.Parts.empty()) return W.Size;
+  const FilePart &Part = W.Parts[p];
+  return (Part.To == ToTheEnd ? W.Size : Part.To) - Part.From;
+}
+
+void ReadPart(WaveFile &W, size_t p, const std::atomic<bool> *pCancel) {
+  FilePart &Part = W.Parts[p];
+  Part.Ok = ReadStretch(Part.Got, W.Dir + W.Name, Part.From, Part.To, W.hSearchPath, *W.pLimit, pCancel, &Part.Read) &&
+            !(pCancel && pCancel->load());
+}
+
+// Joins the parts of a file once all are read (read whole when they cannot be joined).
+void JoinWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
+  auto File = NewRecord(W);
+  const bool Joined = JoinParts(*File, W.Parts);
+  W.Parts.clear();
+  if (!Joined) {
+    if (!(pCancel && pCancel->load())) ReadWaveFile(W, pCancel);
+    W.Read = true;
+    return;
+  }
+  W.File = std::move(File);
   W.Read = true;
 }
 
@@ -378,11 +509,17 @@ class Wave {
       : Files_(Files), pCancel_(pCancel), OnEachFile_(OnEachFile) {
     for (size_t k = 0; k < Files.size(); k++) {
       WaveFile &F = Files[k];
-      if (!F.Done || (OnEachFile && F.File && (!HeldNeedsWork || HeldNeedsWork(*F.File)))) ToDo_.push_back(k);
-      else F.Ready = true;
+      PlanParts(F);
+      if (!F.Done || (OnEachFile && F.File && (!HeldNeedsWork || HeldNeedsWork(*F.File))))
+        for (size_t p = 0; p < std::max<size_t>(1, F.Parts.size()); p++) ToDo_.push_back({k, p});
+      else
+        F.Ready = true;
     }
-    if (ToDo_.size() > 2)
-      std::stable_sort(ToDo_.begin() + 1, ToDo_.end(), [&](size_t a, size_t b) { return Files[a].Size > Files[b].Size; });
+    // The first file's parts go first, then the largest parts.
+    const auto FirstRest = std::find_if(ToDo_.begin(), ToDo_.end(), [&](const Piece &e) { return e.File != ToDo_[0].File; });
+    std::stable_sort(FirstRest, ToDo_.end(), [&](const Piece &a, const Piece &b) {
+      return PartSize(Files[a.File], a.Part) > PartSize(Files[b.File], b.Part);
+    });
     // A round of one file (the starting file's) is read on the walk's own thread.
     if (ToDo_.size() == 1) {
       Work();
@@ -399,10 +536,29 @@ class Wave {
   }
 
  private:
+  // A file, or one part of a file read in parts.
+  struct Piece {
+    size_t File, Part;
+  };
+  // Reads a piece of a file not held; TRUE when the file is then read whole (its last part was).
+  bool ReadPiece(const Piece &e) {
+    WaveFile &W = Files_[e.File];
+    if (W.Parts.empty()) {
+      ReadWaveFile(W, pCancel_);
+      return true;
+    }
+    ReadPart(W, e.Part, pCancel_);
+    {
+      std::lock_guard<std::mutex> Hold(Lock_);
+      if (--W.PartsLeft > 0) return false;
+    }
+    JoinWaveFile(W, pCancel_);
+    return true;
+  }
   void Work() {
     for (size_t i; (i = Next_++) < ToDo_.size();) {
-      WaveFile &W = Files_[ToDo_[i]];
-      if (!W.Done) ReadWaveFile(W, pCancel_);
+      WaveFile &W = Files_[ToDo_[i].File];
+      if (!W.Done && !ReadPiece(ToDo_[i])) continue;
       if (OnEachFile_ && W.File && !(pCancel_ && pCancel_->load())) OnEachFile_(W.File);
       std::lock_guard<std::mutex> Hold(Lock_);
       W.Done = W.Ready = true;
@@ -412,7 +568,7 @@ class Wave {
   std::vector<WaveFile> &Files_;
   const std::atomic<bool> *pCancel_;
   const DocFileFn &OnEachFile_;
-  std::vector<size_t> ToDo_;
+  std::vector<Piece> ToDo_;
   std::atomic<size_t> Next_{0};
   std::mutex Lock_;
   std::condition_variable Ready_;

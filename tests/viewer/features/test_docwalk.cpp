@@ -411,6 +411,99 @@ TEST_F(DocWalk, WalksAtOnceShareTheReadingCrew) {
   }
 }
 
+// A generated file of many nodes, as bytes, and what a walk must read from it: per node in
+// start-line order "name|title|start line|;file() target" then "row file-line text" per line.
+// Line ends vary (CR LF, LF, lone CR), every fifth node holds a node of its own, and with
+// Enclosed every node lies inside one node that spans the whole file.
+struct Generated {
+  std::string Bytes;
+  std::vector<std::string> Expected;
+};
+
+Generated ManyNodes(int Nodes, bool Enclosed) {
+  Generated G;
+  ULONG LineNo = 0, WholeRow = 0;
+  std::vector<std::string> Whole;  // the enclosing node's lines
+  auto Put = [&](const std::string &Line, int k) {
+    G.Bytes += Line + (k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\n" : "\r");
+    return ++LineNo;
+  };
+  // A text line: the node's own unless it is a ;file() node, the inner node's when it is open.
+  auto Text = [&](std::vector<std::string> *pLines, ULONG &Row, const std::string &Line, int k, ULONG *pInnerRow,
+                  std::vector<std::string> *pInner) {
+    const ULONG At = Put(Line, k);
+    if (!Line.empty() && pLines) pLines->push_back(std::to_string(Row) + " " + std::to_string(At) + " " + Line);
+    Row++;
+    if (!Line.empty() && Enclosed) Whole.push_back(std::to_string(WholeRow) + " " + std::to_string(At) + " " + Line);
+    WholeRow++;
+    if (pInner) {
+      if (!Line.empty()) pInner->push_back(std::to_string(*pInnerRow) + " " + std::to_string(At) + " " + Line);
+      ++*pInnerRow;
+    }
+  };
+  if (Enclosed) Put(";start(Whole)", 0);
+  std::vector<std::string> PerNode;
+  for (int k = 0; k < Nodes; k++) {
+    const std::string Name = "Node " + std::to_string(k);
+    const ULONG Start = Put(";start(" + Name + ")", k);
+    Put(";title(" + Name + ") Title " + std::to_string(k), k);  // its own: not the enclosing node's
+    std::string Target;
+    if (k % 11 == 0) Put(";file(" + Name + ") " + (Target = "elsewhere" + std::to_string(k) + ".txt Top"), k);
+    std::vector<std::string> Lines, Inner;
+    ULONG Row = 0, InnerRow = 0, InnerStart = 0;
+    for (int j = 0; j < 40; j++) {
+      if (k % 5 == 0 && j == 20) InnerStart = Put(";start(Inner " + std::to_string(k) + ")", k);
+      const bool InInner = k % 5 == 0 && j >= 20 && j < 25;
+      std::string Line = j % 9 == 4 ? "" : "line " + std::to_string(j) + " of node " + std::to_string(k) + " caf\xC3\xA9 and more words";
+      Text(Target.empty() ? &Lines : nullptr, Row, Line, k, &InnerRow, InInner ? &Inner : nullptr);  // a ;file() node has no text
+      if (k % 5 == 0 && j == 24) Put(";end(Inner " + std::to_string(k) + ")", k);
+    }
+    Put(";end(" + Name + ")", k);
+    std::vector<std::string> Out = {Name + "|Title " + std::to_string(k) + "|" + std::to_string(Start) + "|" + Target};
+    Out.insert(Out.end(), Lines.begin(), Lines.end());
+    if (k % 5 == 0) {
+      Out.push_back("Inner " + std::to_string(k) + "|Inner " + std::to_string(k) + "|" + std::to_string(InnerStart) + "|");
+      Out.insert(Out.end(), Inner.begin(), Inner.end());
+    }
+    PerNode.insert(PerNode.end(), Out.begin(), Out.end());
+  }
+  if (Enclosed) {
+    Put(";end(Whole)", 0);
+    G.Expected = {"Whole|Whole|1|"};
+    G.Expected.insert(G.Expected.end(), Whole.begin(), Whole.end());
+  }
+  G.Expected.insert(G.Expected.end(), PerNode.begin(), PerNode.end());
+  return G;
+}
+
+std::vector<std::string> Read(const DocFile &File) {
+  std::vector<std::string> Out;
+  size_t Tag = 0;
+  for (const DocNode &Node : File.Nodes) {
+    std::string Target = Node.Redirect && Tag < File.FileTags.size() ? File.FileTags[Tag++] : "";
+    Out.push_back(Node.Name + "|" + Node.Title + "|" + std::to_string(Node.StartLine) + "|" + Target);
+    for (const DocLine &L : Node.Lines)
+      Out.push_back(std::to_string(L.Row) + " " + std::to_string(L.FileLine) + " " + LineText(Node, L));
+  }
+  return Out;
+}
+
+// A file of several hundred kilobytes is read in parts side by side, each from a start line; the
+// nodes, their lines and line numbers are those of a reading from the first line to the last,
+// also where every start line lies inside a node that spans the file.
+TEST_F(DocWalk, ALargeFileIsReadAsOneReadingFromItsFirstLineWouldReadIt) {
+  for (bool Enclosed : {false, true}) {
+    const Generated G = ManyNodes(900, Enclosed);
+    ASSERT_GT(G.Bytes.size(), 700000u);
+    qvtest::WriteFileBytes(Dir + "large.txt", G.Bytes);
+    auto Own = NewDocCache();
+    auto Snap = WalkDocument(*Own, DocWalkStart{Dir, "large.txt", {}, 0, {}}, nullptr, nullptr);
+    ASSERT_TRUE(Snap);
+    ASSERT_FALSE(Snap->Files.empty());
+    EXPECT_EQ(Read(*Snap->Files[0]), G.Expected) << "enclosed " << Enclosed;
+  }
+}
+
 TEST_F(DocWalk, GoToListTakesWordsInAnyOrderBestFirst) {
   DocSnapshot Snap;
   auto File = std::make_shared<DocFile>();
