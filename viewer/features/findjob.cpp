@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 
 #include "viewer/window/globals.h"
 #include "viewer/window/modelapi.h"
@@ -103,24 +104,27 @@ std::unique_ptr<HeldHits> HeldFrom(const JobInput &In) {
   return std::make_unique<HeldHits>(In.Before->Snap, In.Before->Hits, In.Before->SkippedByFile);
 }
 
-// While the walk of Walking still reads (the job's own walk waits for it), the files it has
-// handed on are matched here, one after another, and kept alive in Kept so that their hits stay
-// theirs. Once it has ended, the files left are matched by the job's own walk, side by side.
+// While the walk of Walking still reads (the job's own walk waits for it), each file it has read
+// (or handed on, when held) is matched here as soon as it is there, one after another, and kept
+// alive in Kept so that its hits stay its own. Once that walk has ended, the files left are
+// matched by the job's own walk, side by side.
 void MatchWhileWalking(const JobInput &In, FindJob &Job, const HeldHits *pHeld, const DocFileFn &Match,
                        std::vector<std::shared_ptr<const DocFile>> &Kept) {
   if (!In.Walking || !In.Pattern) return;
-  for (size_t Next = 0; !Job.Cancel.load();) {
+  std::set<const DocFile *> Taken;
+  for (size_t NextRead = 0, NextWalked = 0; !Job.Cancel.load();) {
     std::shared_ptr<const DocFile> File;
     {
       std::lock_guard<std::mutex> Guard(In.Walking->Lock);
       if (In.Walking->Done || !In.Walking->Snap) return;
-      if (Next < In.Walking->Snap->Files.size()) File = In.Walking->Snap->Files[Next++];
+      if (NextRead < In.Walking->ReadAhead.size()) File = In.Walking->ReadAhead[NextRead++];
+      else if (NextWalked < In.Walking->Snap->Files.size()) File = In.Walking->Snap->Files[NextWalked++];
     }
     if (!File) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       continue;
     }
-    if (pHeld && pHeld->Of(File.get())) continue;
+    if (!Taken.insert(File.get()).second || (pHeld && pHeld->Of(File.get()))) continue;
     Kept.push_back(File);
     Match(File);
   }
@@ -133,10 +137,15 @@ void MatchWhileWalking(const JobInput &In, FindJob &Job, const HeldHits *pHeld, 
 void RunJob(FindJob &Job, const JobInput &In) {
   Batcher B{Job};
   MatchedFiles Matched;
-  DocFileFn Match;
+  DocFileFn EachFile;  // done on the reading threads for each file: matched, or told as read
   const std::unique_ptr<HeldHits> Held = In.Pattern ? HeldFrom(In) : nullptr;
-  if (In.Pattern)
-    Match = [&](const std::shared_ptr<const DocFile> &File) {
+  if (!In.Pattern)
+    EachFile = [&](const std::shared_ptr<const DocFile> &File) {  // a walk alone: each file read is told
+      std::lock_guard<std::mutex> Guard(Job.List->Lock);
+      Job.List->ReadAhead.push_back(File);
+    };
+  else
+    EachFile = [&](const std::shared_ptr<const DocFile> &File) {
       FileHits Found;
       FindInFile(*File, 0, *In.Pattern, In.Asked.UserLevel, In.Asked.PassWordGiven, &Job.Cancel, [&Found](const DocHit *pHit) {
         if (pHit) Found.Hits.push_back(*pHit);
@@ -146,7 +155,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
       Matched.Put(File.get(), std::move(Found));
     };
   std::vector<std::shared_ptr<const DocFile>> MatchedEarly;
-  MatchWhileWalking(In, Job, Held.get(), Match, MatchedEarly);
+  MatchWhileWalking(In, Job, Held.get(), EachFile, MatchedEarly);
   WalkDocument(
       *In.Cache, In.Start, &Job.Cancel, &Job.Progress,
       [&](const std::shared_ptr<const DocFile> &File) {
@@ -161,7 +170,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
         }
         if (In.Pattern) B.Take(std::move(Found), f);
       },
-      Match, [&](const DocFile &File) { return !(Held && Held->Of(&File)) && !Matched.Has(&File); });
+      EachFile, [&](const DocFile &File) { return In.Pattern && !(Held && Held->Of(&File)) && !Matched.Has(&File); });
   B.Flush(false);
   {
     std::lock_guard<std::mutex> Guard(Job.List->Lock);

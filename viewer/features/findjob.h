@@ -7,8 +7,9 @@
 // Typing in the dialog never waits for a job: a new search cancels the one before. A search
 // given the whole list of an earlier one asked alike takes that list's hits for every file the
 // walk finds unchanged, and matches only the others. A search started while another walk of
-// the document still reads (the dialog's early walk) matches the files that walk has read
-// while it waits for it, and its own walk then takes those hits for the files it finds unchanged.
+// the document still reads (the dialog's early walk) matches each file that walk has read, as
+// soon as it is read, while it waits for it; its own walk then takes those hits for the files it
+// finds unchanged.
 //
 //   DocCacheFor       the run's cache of the document that starts at a file
 //   StartFindJob      starts a walk, with a search when a pattern is given
@@ -58,6 +59,9 @@ struct HitList {
   std::string Word;                           // what was searched for
   FindAsk Asked;                              // the same, with how and by whom
   std::vector<ULONG> SkippedByFile;           // Skipped, per file of Snap
+  // A walk without a pattern: the files read so far, as each was read (in no set order), for a
+  // search that waits for the walk to match them meanwhile.
+  std::vector<std::shared_ptr<const DocFile>> ReadAhead;
 };
 
 struct FindJob {
