@@ -104,36 +104,70 @@ std::unique_ptr<HeldHits> HeldFrom(const JobInput &In) {
   return std::make_unique<HeldHits>(In.Before->Snap, In.Before->Hits, In.Before->SkippedByFile);
 }
 
-// While the walk of Walking still reads (the job's own walk waits for it), each file it has read
-// (or handed on, when held) is matched here as soon as it is there, one after another, and kept
-// alive in Kept so that its hits stay its own. Once that walk has ended, the files left are
-// matched by the job's own walk, side by side.
-void MatchWhileWalking(const JobInput &In, FindJob &Job, const HeldHits *pHeld, const DocFileFn &Match,
-                       std::vector<std::shared_ptr<const DocFile>> &Kept) {
-  if (!In.Walking || !In.Pattern) return;
+bool SameStart(const DocWalkStart &a, const DocWalkStart &b) {
+  return a.Dir == b.Dir && a.File == b.File && a.LookUpLines == b.LookUpLines && a.hSearchPath == b.hSearchPath &&
+         a.Limit.Anywhere == b.Limit.Anywhere && a.Limit.Folders == b.Limit.Folders;
+}
+
+// TRUE when the search can take the files of the walk of Walking as its own: a walk without a
+// pattern of the same document from the same start, still reading or ended a moment ago (its
+// files' state is then as fresh as a walk of the search's own would find it).
+bool CanFollow(const JobInput &In) {
+  constexpr auto Fresh = std::chrono::seconds(2);
+  if (!In.Walking || !In.Pattern) return false;
+  std::lock_guard<std::mutex> Guard(In.Walking->Lock);
+  const HitList &W = *In.Walking;
+  if (!W.Word.empty() || !W.Snap || !SameStart(W.Start, In.Start)) return false;
+  return !W.Done || (!W.Stopped && std::chrono::steady_clock::now() - W.EndedAt <= Fresh);
+}
+
+// The search takes the files of the walk of Walking as they come: each file is matched as soon
+// as that walk has read it (Match keeps its hits in Matched), and the hits of the files that walk
+// has handed on, in walk order, go to the list (held ones from Held). When that walk was stopped
+// before its end, so is the search.
+void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, MatchedFiles &Matched, const DocFileFn &Match,
+                Batcher &B) {
+  HitList &W = *In.Walking;
   std::set<const DocFile *> Taken;
   for (size_t NextRead = 0, NextWalked = 0; !Job.Cancel.load();) {
-    std::shared_ptr<const DocFile> File;
+    std::shared_ptr<const DocFile> Walked, Read;
+    bool Ended = false;
     {
-      std::lock_guard<std::mutex> Guard(In.Walking->Lock);
-      if (In.Walking->Done || !In.Walking->Snap) return;
-      if (NextRead < In.Walking->ReadAhead.size()) File = In.Walking->ReadAhead[NextRead++];
-      else if (NextWalked < In.Walking->Snap->Files.size()) File = In.Walking->Snap->Files[NextWalked++];
+      std::lock_guard<std::mutex> Guard(W.Lock);
+      if (NextWalked < W.Snap->Files.size()) Walked = W.Snap->Files[NextWalked];
+      else if (NextRead < W.ReadAhead.size()) Read = W.ReadAhead[NextRead++];
+      else if (W.Done) Ended = true;
+      if (W.Done && W.Stopped) Job.Cancel = true;
+      Job.Progress.FilesOutside = W.FilesOutside;
     }
-    if (!File) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (Ended) return;
+    if (!Walked && !Read) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
       continue;
     }
-    if (!Taken.insert(File.get()).second || (pHeld && pHeld->Of(File.get()))) continue;
-    Kept.push_back(File);
-    Match(File);
+    const std::shared_ptr<const DocFile> &File = Walked ? Walked : Read;
+    const FileHits *pHeldHits = pHeld ? pHeld->Of(File.get()) : nullptr;
+    if (!pHeldHits && Taken.insert(File.get()).second) Match(File);
+    if (!Walked) continue;
+    NextWalked++;
+    Job.Progress.FilesDone++;
+    FileHits Found = pHeldHits ? *pHeldHits : Matched.Take(File.get());
+    ULONG f = 0;
+    {
+      std::lock_guard<std::mutex> Guard(Job.List->Lock);
+      f = static_cast<ULONG>(Job.List->Snap->Files.size());
+      Job.List->Snap->Files.push_back(File);
+      Job.List->SkippedByFile.push_back(Found.Skipped);
+    }
+    B.Take(std::move(Found), f);
   }
 }
 
 // Each file is matched on the thread that read it (or that took it from the cache), side by
 // side with the other files of its round; the walk then hands the files' hits to the list in
 // walk order, so the first hits come before the rest of the document has been read. A file
-// whose hits are held from an earlier search is not matched again.
+// whose hits are held from an earlier search is not matched again. A search that can follow the
+// dialog's early walk takes that walk's files instead of walking the document again.
 void RunJob(FindJob &Job, const JobInput &In) {
   Batcher B{Job};
   MatchedFiles Matched;
@@ -154,9 +188,8 @@ void RunJob(FindJob &Job, const JobInput &In) {
       });
       Matched.Put(File.get(), std::move(Found));
     };
-  std::vector<std::shared_ptr<const DocFile>> MatchedEarly;
-  MatchWhileWalking(In, Job, Held.get(), EachFile, MatchedEarly);
-  WalkDocument(
+  if (CanFollow(In)) FollowWalk(In, Job, Held.get(), Matched, EachFile, B);
+  else WalkDocument(
       *In.Cache, In.Start, &Job.Cancel, &Job.Progress,
       [&](const std::shared_ptr<const DocFile> &File) {
         const FileHits *pHeld = Held ? Held->Of(File.get()) : nullptr;
@@ -210,6 +243,7 @@ std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr
   Job->List->Snap = std::make_shared<DocSnapshot>();
   Job->List->Word = Asked.Word;
   Job->List->Asked = Asked;
+  Job->List->Start = Start;
   Job->Notify = hwndNotify;
   hmqMain = hmq;
   JobInput In{Start, DocCacheFor(Start.Dir, Start.File), std::move(Pattern), std::move(Asked), std::move(Before),

@@ -7,9 +7,9 @@
 // Typing in the dialog never waits for a job: a new search cancels the one before. A search
 // given the whole list of an earlier one asked alike takes that list's hits for every file the
 // walk finds unchanged, and matches only the others. A search started while another walk of
-// the document still reads (the dialog's early walk) matches each file that walk has read, as
-// soon as it is read, while it waits for it; its own walk then takes those hits for the files it
-// finds unchanged.
+// the same document still reads (the dialog's early walk), or a moment after it ended, takes
+// that walk's files as its own: it matches each file as soon as that walk has read it, and
+// lists the hits in walk order as the walk hands the files on.
 //
 //   DocCacheFor       the run's cache of the document that starts at a file
 //   StartFindJob      starts a walk, with a search when a pattern is given
@@ -62,6 +62,7 @@ struct HitList {
   // A walk without a pattern: the files read so far, as each was read (in no set order), for a
   // search that waits for the walk to match them meanwhile.
   std::vector<std::shared_ptr<const DocFile>> ReadAhead;
+  DocWalkStart Start;                         // where the walk began: which document
 };
 
 struct FindJob {
