@@ -1,8 +1,8 @@
 // findjob.cpp - the worker thread of the document walk and search.
 //
 // Each file is matched on a thread of the walk's reading crew; its hits go to the list file by
-// file in walk order, and the dialog is told of the first ones soon after the start, so that it
-// shows them while the rest of the document is still being read. The reader's level is taken
+// file in walk order, and the dialog is told of the first ones at once, so that it shows them
+// while the rest of the document is still being read. The reader's level is taken
 // when the job starts: the password dialog never runs off the main thread.
 #include "viewer/features/findjob.h"
 
@@ -18,9 +18,6 @@ namespace {
 std::atomic<int> RunningJobs{0};
 
 constexpr auto NewsInterval = std::chrono::milliseconds(30);  // least time between two posts
-// The first hits are told once the search has run this long: a search that ends sooner is told
-// once, at its end, so that the dialog draws its list once rather than twice in a few ms.
-constexpr auto FirstNewsDelay = std::chrono::milliseconds(20);
 
 std::atomic<HMQ> hmqMain{0};  // the main thread's queue, woken at a job's end
 
@@ -58,7 +55,7 @@ struct Batcher {
   FindJob &Job;
   std::vector<DocHit> Pending;
   ULONG Skipped = 0;
-  std::chrono::steady_clock::time_point LastPost = std::chrono::steady_clock::now();  // the start, until a post
+  std::chrono::steady_clock::time_point LastPost;  // the last post
   bool Posted = false;
 
   // Hands the pending hits to the list; with Tell, tells the window too.
@@ -75,15 +72,16 @@ struct Batcher {
     Posted = true;
     PostNews(Job, false);
   }
-  // The hits of file f. The window hears of the first hits a little after the start, then at
-  // most once an interval, so that its queue has time to be idle (to paint, to take the
-  // reader's typing) in a search of many hits; the list itself takes them at once.
+  // The hits of file f. The window hears of the first hits at once, so that it draws the first
+  // rows while the rest of the document is searched, then at most once an interval, so that
+  // its queue has time to be idle (to paint, to take the reader's typing) in a search of many
+  // hits; the list itself takes them at once.
   void Take(FileHits &&File, ULONG f) {
     for (DocHit &Hit : File.Hits) Hit.File = f;
     Pending.insert(Pending.end(), File.Hits.begin(), File.Hits.end());
     Skipped += File.Skipped;
     if (Pending.empty() && !Skipped) return;
-    Flush(std::chrono::steady_clock::now() - LastPost >= (Posted ? NewsInterval : FirstNewsDelay));
+    Flush(!Posted || std::chrono::steady_clock::now() - LastPost >= NewsInterval);
   }
 };
 
