@@ -254,7 +254,7 @@ void ReadSourceNode(NODESOURCES *pSrc, PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ 
   pFile->bFound = false;  // a node found is read once
   if (TakeNodeAhead(pFile->pNodes, pFile->FoundLine, LinkStr, pDirName, Keep, Parts))
     return;
-  if (pFile->bSeekOwed && !SeekPastStartLine(pFile))
-    return;  // not in a reader that holds its whole file
+  if (pFile->bSeekOwed)
+    SeekPastStartLine(pFile);  // should that fail, the reader has ended and the node reads empty
   ReadNode(pFBI, LinkStr, pDirName, Parts, Keep);
 }
