@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <map>
-#include <set>
 
+#include "viewer/features/readingcrew.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/modelapi.h"
 
@@ -119,34 +119,68 @@ bool CanFollow(const JobInput &In) {
   return !W.Done || (!W.Stopped && std::chrono::steady_clock::now() - W.EndedAt <= Fresh);
 }
 
-// The search takes the files of the walk of Walking as they come: each file is matched as soon
-// as that walk has read it (Match keeps its hits in Matched), and the hits of the files that walk
-// has handed on, in walk order, go to the list (held ones from Held). When that walk was stopped
-// before its end, so is the search.
-void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, MatchedFiles &Matched, const DocFileFn &Match,
-                Batcher &B) {
+// What a search that follows a walk shares with the walk's reading threads, which match the
+// files they read for it: kept alive by whichever ends last.
+struct Following {
+  MatchedFiles Matched;
+  std::atomic<bool> Cancel{false};
+};
+
+// The search takes the files of the walk of Walking as they come: from now on each file that
+// walk reads is matched on the thread that read it; the files it read before are matched here
+// meanwhile; and the hits of the files that walk has handed on, in walk order, go to the list
+// (held ones from Held). When that walk was stopped before its end, so is the search.
+void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, Batcher &B) {
   HitList &W = *In.Walking;
-  std::set<const DocFile *> Taken;
-  for (size_t NextRead = 0, NextWalked = 0; !Job.Cancel.load();) {
-    std::shared_ptr<const DocFile> Walked, Read;
+  auto Shared = std::make_shared<Following>();
+  const auto Match = std::make_shared<const DocFileFn>([Shared, Pattern = In.Pattern, Asked = In.Asked](
+                                                           const std::shared_ptr<const DocFile> &File) {
+    FileHits Found;
+    FindInFile(*File, 0, *Pattern, Asked.UserLevel, Asked.PassWordGiven, &Shared->Cancel, [&Found](const DocHit *pHit) {
+      if (pHit) Found.Hits.push_back(*pHit);
+      else Found.Skipped++;
+      return true;
+    });
+    Shared->Matched.Put(File.get(), std::move(Found));
+  });
+  std::vector<std::shared_ptr<const DocFile>> ReadBefore;  // the files that walk read before the search came
+  {
+    std::lock_guard<std::mutex> Guard(W.Lock);
+    W.Follower = Match;
+    for (const auto &File : W.ReadAhead)
+      if (!(pHeld && pHeld->Of(File.get()))) ReadBefore.push_back(File);
+  }
+  // Those are matched side by side, on the crew and on this thread.
+  std::atomic<size_t> Next{0};
+  const auto MatchBefore = [&] {
+    for (size_t i; (i = Next++) < ReadBefore.size() && !Job.Cancel.load();) (*Match)(ReadBefore[i]);
+  };
+  if (ReadBefore.size() > 1) {
+    CrewRound Round(MatchBefore, ReadBefore.size() - 1);
+    MatchBefore();
+  }
+  MatchBefore();
+  MatchedFiles &Matched = Shared->Matched;
+  for (size_t NextWalked = 0; !Job.Cancel.load();) {
+    std::shared_ptr<const DocFile> Walked;
     bool Ended = false;
     {
       std::lock_guard<std::mutex> Guard(W.Lock);
       if (NextWalked < W.Snap->Files.size()) Walked = W.Snap->Files[NextWalked];
-      else if (NextRead < W.ReadAhead.size()) Read = W.ReadAhead[NextRead++];
       else if (W.Done) Ended = true;
       if (W.Done && W.Stopped) Job.Cancel = true;
       Job.Progress.FilesOutside = W.FilesOutside;
     }
-    if (Ended) return;
-    if (!Walked && !Read) {
+    if (Ended) break;
+    if (!Walked) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
       continue;
     }
-    const std::shared_ptr<const DocFile> &File = Walked ? Walked : Read;
+    // A file read since the search came was matched before the walk handed it on; one taken
+    // from the cache was not read, and is matched here.
+    const std::shared_ptr<const DocFile> &File = Walked;
     const FileHits *pHeldHits = pHeld ? pHeld->Of(File.get()) : nullptr;
-    if (!pHeldHits && Taken.insert(File.get()).second) Match(File);
-    if (!Walked) continue;
+    if (!pHeldHits && !Matched.Has(File.get())) (*Match)(File);
     NextWalked++;
     Job.Progress.FilesDone++;
     FileHits Found = pHeldHits ? *pHeldHits : Matched.Take(File.get());
@@ -159,6 +193,9 @@ void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, Matched
     }
     B.Take(std::move(Found), f);
   }
+  Shared->Cancel = true;
+  std::lock_guard<std::mutex> Guard(W.Lock);
+  if (W.Follower == Match) W.Follower = nullptr;
 }
 
 // Each file is matched on the thread that read it (or that took it from the cache), side by
@@ -173,8 +210,13 @@ void RunJob(FindJob &Job, const JobInput &In) {
   const std::unique_ptr<HeldHits> Held = In.Pattern ? HeldFrom(In) : nullptr;
   if (!In.Pattern)
     EachFile = [&](const std::shared_ptr<const DocFile> &File) {  // a walk alone: each file read is told
-      std::lock_guard<std::mutex> Guard(Job.List->Lock);
-      Job.List->ReadAhead.push_back(File);
+      std::shared_ptr<const DocFileFn> Follower;
+      {
+        std::lock_guard<std::mutex> Guard(Job.List->Lock);
+        Job.List->ReadAhead.push_back(File);
+        Follower = Job.List->Follower;
+      }
+      if (Follower) (*Follower)(File);
     };
   else
     EachFile = [&](const std::shared_ptr<const DocFile> &File) {
@@ -186,7 +228,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
       });
       Matched.Put(File.get(), std::move(Found));
     };
-  if (CanFollow(In)) FollowWalk(In, Job, Held.get(), Matched, EachFile, B);
+  if (CanFollow(In)) FollowWalk(In, Job, Held.get(), B);
   else WalkDocument(
       *In.Cache, In.Start, &Job.Cancel, &Job.Progress,
       [&](const std::shared_ptr<const DocFile> &File) {

@@ -62,6 +62,9 @@ struct HitList {
   // A walk without a pattern: the files read so far, as each was read (in no set order), for a
   // search that waits for the walk to match them meanwhile.
   std::vector<std::shared_ptr<const DocFile>> ReadAhead;
+  // A walk without a pattern that a search follows: what each file the walk reads from now on
+  // is given to on the thread that read it (the search's matching), else null.
+  std::shared_ptr<const DocFileFn> Follower;
   DocWalkStart Start;                         // where the walk began: which document
 };
 

@@ -36,8 +36,13 @@ class Crew {
     for (size_t k = 0; k < R.Left_; k++) Queue_.push_back(&R);
     Waiting_.notify_all();
   }
+  // Calls of the round that no thread has begun are dropped: the round's owner has seen its
+  // work done, and need not wait for threads still waking.
   void Wait(CrewRound &R) {
     std::unique_lock<std::mutex> Hold(Lock_);
+    const size_t Queued = Queue_.size();
+    Queue_.erase(std::remove(Queue_.begin(), Queue_.end(), &R), Queue_.end());
+    R.Left_ -= Queued - Queue_.size();
     Done_.wait(Hold, [&] { return R.Left_ == 0; });
   }
 

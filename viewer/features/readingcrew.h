@@ -16,7 +16,8 @@ class CrewRound {
   // Runs Work on min(n, the crew's size) threads at once; each call of Work takes what is left
   // of the round and returns when nothing is. Two rounds at once share the crew.
   CrewRound(std::function<void()> Work, size_t n);
-  // Waits until every call of Work has returned.
+  // Waits until every call of Work that a thread has begun has returned; calls not yet begun are
+  // dropped. The round's owner ends it once the work is done (or is to be left undone).
   ~CrewRound();
   CrewRound(const CrewRound &) = delete;
   CrewRound &operator=(const CrewRound &) = delete;
