@@ -497,8 +497,8 @@ void JoinWaveFile(WaveFile &W, const std::atomic<bool> *pCancel) {
   W.Read = true;
 }
 
-// The files of one round of the walk: those the cache lacks are read side by side, each by a
-// thread of the reading crew (kept for the run, readingcrew.h), which also does the caller's work on each file (held ones too), and
+// The files of one round of the walk: those the cache lacks are read side by side (a large one
+// in parts), each by a thread of the reading crew (kept for the run, readingcrew.h), which also does the caller's work on each file (held ones too), and
 // they are handed to the walk in their order as soon as each and those before it are there, so
 // that the first file's hits need not wait for the last file to be read. The first file is
 // taken first, then the largest: the round ends when its largest file is done.

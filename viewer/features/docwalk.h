@@ -9,7 +9,10 @@
 // with the line reader; its nodes are taken as the node builder takes them: text lines up to
 // the node's own end line, markers removed as shown, a ;show() node's text taken from its file
 // as the window takes it (located and bounded as shownfile.h says). A node without its end line shows nothing and is left
-// out; a ;file() node stands for another node, so it is listed by name but has no text.
+// out; a ;file() node stands for another node, so it is listed by name but has no text. A large
+// file is read in parts side by side, each from one of its start lines; the parts are joined
+// where no node runs across a cut, else the file is read whole, so its nodes are always those
+// of one reading from its first line to its last.
 //
 // What a walk read is kept for the run, per file (names, titles and shown text; where a node
 // starts for a fetch is the run-wide start-line cache's business): a later walk reads a file again only when
