@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <thread>
 
 #include "viewer/features/readingcrew.h"
 #include "viewer/window/globals.h"
@@ -290,14 +291,14 @@ std::unique_ptr<FindJob> StartFindJob(const DocWalkStart &Start, std::shared_ptr
               std::move(Walking)};
   RunningJobs++;
   FindJob *pJob = Job.get();
-  Job->Thread = std::thread([pJob, In] { RunJob(*pJob, In); });
+  Job->Ended = RunOnJobThread([pJob, In] { RunJob(*pJob, In); });
   return Job;
 }
 
 FindJob::~FindJob() {
   Notify = 0;
   Cancel = true;
-  if (Thread.joinable()) Thread.join();
+  if (Ended) Ended->Wait();
 }
 
 void StopFindJob(std::unique_ptr<FindJob> &pJob) { pJob.reset(); }

@@ -1,4 +1,4 @@
-// findjob.h - the document walk and search, run on a thread of their own.
+// findjob.h - the document walk and search, run on a thread of their own (one kept for the run).
 //
 // A job walks the document (reading only what its cache lacks or what changed), then, when it
 // was given a pattern, matches it in every searchable node. What it finds goes into a HitList
@@ -27,12 +27,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/pm/pm.h"
 #include "viewer/features/docsearch.h"
 #include "viewer/features/heldhits.h"
+#include "viewer/features/jobthreads.h"
 
 inline constexpr ULONG UM_FINDNEWS = WM_USER + 40;  // a job has news (no parameters)
 
@@ -74,8 +74,8 @@ struct FindJob {
   std::atomic<HWND> Notify{0};
   DocWalkProgress Progress;
   std::shared_ptr<HitList> List;
-  std::thread Thread;
-  ~FindJob();  // cancels and waits, so that no thread outlives its job
+  std::shared_ptr<JobEnd> Ended;             // the job's run on a kept thread (jobthreads.h)
+  ~FindJob();  // cancels and waits, so that no run outlives its job
 };
 
 // The cache of the document whose starting file is Dir + File, kept for the run. Main thread.
