@@ -128,9 +128,10 @@ struct Following {
 };
 
 // The search takes the files of the walk of Walking as they come: from now on each file that
-// walk reads is matched on the thread that read it; the files it read before are matched here
-// meanwhile; and the hits of the files that walk has handed on, in walk order, go to the list
-// (held ones from Held). When that walk was stopped before its end, so is the search.
+// walk reads is matched on the thread that read it; the files it read before are matched first,
+// side by side on the crew and on this thread; and the hits of the files that walk has handed
+// on, in walk order, go to the list (held ones from Held). When that walk was stopped before
+// its end, so is the search.
 void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, Batcher &B) {
   HitList &W = *In.Walking;
   auto Shared = std::make_shared<Following>();
