@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "viewer/features/readingcrew.h"
@@ -128,8 +129,8 @@ struct Following {
 };
 
 // The search takes the files of the walk of Walking as they come: from now on each file that
-// walk reads is matched on the thread that read it; the files it read before are matched first,
-// side by side on the crew and on this thread; and the hits of the files that walk has handed
+// walk reads is matched on the thread that read it; the files it read or handed on before are
+// matched first, side by side on the crew and on this thread; and the hits of the files that walk has handed
 // on, in walk order, go to the list (held ones from Held). When that walk was stopped before
 // its end, so is the search.
 void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, Batcher &B) {
@@ -145,12 +146,15 @@ void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, Batcher
     });
     Shared->Matched.Put(File.get(), std::move(Found));
   });
-  std::vector<std::shared_ptr<const DocFile>> ReadBefore;  // the files that walk read before the search came
+  // The files that walk read or handed on before the search came.
+  std::vector<std::shared_ptr<const DocFile>> ReadBefore;
   {
     std::lock_guard<std::mutex> Guard(W.Lock);
     W.Follower = Match;
-    for (const auto &File : W.ReadAhead)
-      if (!(pHeld && pHeld->Of(File.get()))) ReadBefore.push_back(File);
+    std::set<const DocFile *> Taken;
+    for (const auto *pFiles : {&W.Snap->Files, &W.ReadAhead})
+      for (const auto &File : *pFiles)
+        if (!(pHeld && pHeld->Of(File.get())) && Taken.insert(File.get()).second) ReadBefore.push_back(File);
   }
   // Those are matched side by side, on the crew and on this thread.
   std::atomic<size_t> Next{0};
