@@ -7,12 +7,14 @@
 // A row whose text fits is drawn with that text laid out once; the style elides a wider one.
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QCache>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
+#include <new>
 #include <vector>
 
 #include "platform/pm/pmint.h"
@@ -104,6 +106,10 @@ void DrawFocus(QPainter *painter, QStyleOptionViewItem opt, QStyle *style, const
 
 // Draws a row as the style does, but lays out and shapes its text once instead of for each of
 // the style's measures; a text too wide for its row is left to the style, which elides it.
+//
+// The layouts of the rows drawn last, in every list box, are kept (at most LayoutsKept of them,
+// by text, font and room), so that a row drawn again (a scroll back, a new selection, the same
+// hits listed in a dialog opened again) is not laid out and shaped again.
 class RowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -117,18 +123,8 @@ class RowDelegate : public QStyledItemDelegate {
     opt.text.clear();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(opt.direction);
-    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    QTextLayout layout(text, opt.font);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(textRect.width());
-    const bool oneLine = !layout.createLine().isValid();
-    layout.endLayout();
-    if (!oneLine || line.naturalTextWidth() > textRect.width() || !(opt.displayAlignment & Qt::AlignVCenter))
+    const LaidOutRow *row = LayoutOf(text, opt, textRect.width());
+    if (!row || !row->fits || !(opt.displayAlignment & Qt::AlignVCenter))
       return QStyledItemDelegate::paint(painter, option, index);
     const bool focus = opt.state & QStyle::State_HasFocus;
     opt.state &= ~QStyle::State_HasFocus;  // the focus frame goes over the text, as the style draws it
@@ -139,10 +135,54 @@ class RowDelegate : public QStyledItemDelegate {
     painter->setClipRect(opt.rect);
     painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     const QRect lineRect = QStyle::alignedRect(opt.direction, opt.displayAlignment,
-                                               QSize(textRect.width(), static_cast<int>(line.height())), textRect);
-    layout.draw(painter, QPointF(textRect.x(), lineRect.y()));
+                                               QSize(textRect.width(), static_cast<int>(row->height)), textRect);
+    row->layout.draw(painter, QPointF(textRect.x(), lineRect.y()));
     if (focus) DrawFocus(painter, opt, style, widget);
     painter->restore();
+  }
+
+ private:
+  static constexpr int LayoutsKept = 256;  // a few screens of rows
+  struct LaidOutRow {
+    LaidOutRow(const QString &text, const QFont &font) : layout(text, font) {}
+    QTextLayout layout;
+    qreal height = 0;   // of its one line
+    bool fits = false;  // one line, no wider than the room it was laid out in
+  };
+  // The row text's layout in the room of Width pixels, as the option's font and direction give
+  // it; kept for the next paint. Null only when memory runs out.
+  const LaidOutRow *LayoutOf(const QString &text, const QStyleOptionViewItem &opt, int width) const {
+    const QString key = QString::number(width) + QLatin1Char('\x1f') + QString::number(int(opt.direction)) +
+                        QLatin1Char('\x1f') + QString::number(int(opt.displayAlignment)) + QLatin1Char('\x1f') +
+                        opt.font.key() + QLatin1Char('\x1f') + text;
+    QCache<QString, LaidOutRow> &kept = KeptLayouts();
+    if (const LaidOutRow *row = kept.object(key)) return row;
+    auto *row = new (std::nothrow) LaidOutRow(text, opt.font);
+    if (!row) return nullptr;
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    row->layout.setTextOption(textOption);
+    row->layout.beginLayout();
+    QTextLine line = row->layout.createLine();
+    line.setLineWidth(width);
+    const bool oneLine = !row->layout.createLine().isValid();
+    row->layout.endLayout();
+    row->height = line.height();
+    row->fits = oneLine && line.naturalTextWidth() <= width;
+    kept.insert(key, row);  // the cache owns it now
+    return kept.object(key);
+  }
+  // Shared by the list boxes of the run (all drawn on the window thread); emptied as the
+  // application quits, while its fonts are still there.
+  static QCache<QString, LaidOutRow> &KeptLayouts() {
+    static QCache<QString, LaidOutRow> *kept = [] {
+      auto *cache = new QCache<QString, LaidOutRow>(LayoutsKept);
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, [cache] { cache->clear(); });
+      return cache;
+    }();
+    return *kept;
   }
 };
 
