@@ -274,6 +274,56 @@ TEST_F(Dialog, ListWithASourceAsksOnlyForTheRowsItShows) {
   EXPECT_EQ(V.after, "own");
 }
 
+// A list drawn with one set of rows, then another, then the first again (laid-out rows are
+// kept from paint to paint): each picture shows the rows it holds, the first and last alike.
+struct RowPictures {
+  std::vector<std::string> files;
+  static void Fill(HWND hwnd, std::initializer_list<const char *> Rows) {
+    WinSendDlgItemMsg(hwnd, 360, LM_DELETEALL, nullptr, nullptr);
+    for (const char *row : Rows)
+      WinSendDlgItemMsg(hwnd, 360, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(row));
+  }
+  static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_INITDLG) {
+      WinSetWindowPtr(hwnd, 0, PVOIDFROMMP(mp2));
+      return nullptr;
+    }
+    if (msg != WM_COMMAND) return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    RowPictures &P = *static_cast<RowPictures *>(WinQueryWindowPtr(hwnd, 0));
+    const HWND list = WinWindowFromID(hwnd, 360);
+    for (int pass = 0; pass < 3; pass++) {
+      if (pass == 1) Fill(hwnd, {"Other rows entirely", "of other widths", "here"});
+      else Fill(hwnd, {"The first row", "a second, longer row of the list", "3"});
+      P.files.push_back(::testing::TempDir() + "rows" + std::to_string(pass) + ".png");
+      EXPECT_TRUE(pmtest::TdSaveWindowImage(list, P.files.back()));
+    }
+    WinDismissDlg(hwnd, SHORT1FROMMP(mp1));
+    return nullptr;
+  }
+};
+
+std::string FileBytes(const std::string &Path) {
+  std::string Bytes;
+  if (FILE *f = std::fopen(Path.c_str(), "rb")) {
+    char Buffer[4096];
+    for (size_t n; (n = std::fread(Buffer, 1, sizeof Buffer, f)) > 0;) Bytes.append(Buffer, n);
+    std::fclose(f);
+  }
+  return Bytes;
+}
+
+TEST_F(Dialog, ListRowsDrawnAgainShowTheirOwnTexts) {
+  RowPictures P;
+  pmtest::TdQueueAnswer({{pmtest::AnswerStep::Press, 370, "", 0}});
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame, &RowPictures::Proc, 0, 350, &P), 370u);
+  ASSERT_EQ(P.files.size(), 3u);
+  const std::string First = FileBytes(P.files[0]), Other = FileBytes(P.files[1]), Again = FileBytes(P.files[2]);
+  ASSERT_FALSE(First.empty());
+  EXPECT_NE(First, Other);
+  EXPECT_EQ(First, Again);
+  for (const std::string &File : P.files) std::remove(File.c_str());
+}
+
 TEST_F(Dialog, RadioButtonsFormOneGroupAndReportClicks) {
   pmtest::TdQueueAnswer({{pmtest::AnswerStep::Check, 453, "", 0},
                          {pmtest::AnswerStep::Type, 460, "out.txt", 0},
