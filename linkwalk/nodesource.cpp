@@ -252,9 +252,10 @@ void ReadSourceNode(NODESOURCES *pSrc, PFILEBUFFERINFO pFBI, PCSZ LinkStr, PCSZ 
     return;
   }
   pFile->bFound = false;  // a node found is read once
-  if (TakeNodeAhead(pFile->pNodes, pFile->FoundLine, LinkStr, pDirName, Keep, Parts))
-    return;
-  if (pFile->bSeekOwed)
+  if (pFile->bSeekOwed) {  // FindSourceNode saw it read ahead under this name
+    if (TakeNodeAhead(pFile->pNodes, pFile->FoundLine, LinkStr, pDirName, Keep, Parts))
+      return;
     SeekPastStartLine(pFile);  // should that fail, the reader has ended and the node reads empty
+  }
   ReadNode(pFBI, LinkStr, pDirName, Parts, Keep);
 }
