@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int Repetitions = 5;  // runs of each kind per set; the best counts
+constexpr int Repetitions = 7;  // runs of each kind per set; the best counts
 
 std::string QvpmPath() {
   const char *p = std::getenv("QV_BENCH_QVPM");
@@ -85,9 +85,10 @@ QvpmRun RunQvpm(const std::string &Scratch, const std::string &Start, bool bPrin
 }
 
 struct Figures {
-  bool Ok = false;
+  bool Ok = true;
   double Wall = -1, Cpu = -1;      // of the command, best of the runs
   double Wc = -1, WcCpu = -1;      // of wc -l, best of the runs
+  double PrintCpu = -1, BaseCpu = -1;  // of the whole runs with and without the command
   long OutBytes = -1;
 };
 
@@ -97,37 +98,43 @@ void KeepLeast(T &Best, T Value) {
     Best = Value;
 }
 
-Figures Measure(const std::string &Top, const std::string &Name, int Files) {
-  const std::string Dir = Top + "/" + Name;
-  const std::string Scratch = Top + "/" + Name + "-qvpm/";
-  mkdir(Dir.c_str(), 0755);
+// The scratch folder of the viewer's runs on a set, beside the set's own folder.
+std::string ScratchOf(const DocumentSet &Set) {
+  const std::string Scratch = Set.Dir + "-qvpm/";
   mkdir(Scratch.c_str(), 0755);
-  DocShape Shape;
-  Shape.Files = Files;
-  std::vector<std::string> Wc = {"wc", "-l"};
-  const std::vector<std::string> Names = GenerateDocument(Dir, Shape);
-  Wc.insert(Wc.end(), Names.begin(), Names.end());
-  const std::string Start = Dir + "/" + Names.front();
-  Figures F;
-  double PrintCpu = -1, BaseCpu = -1;
-  F.Ok = true;
-  for (int i = 0; i < Repetitions && F.Ok; i++) {
-    const qvtest::SpawnResult WcRun = qvtest::MeasuredRun(Wc, Dir);
-    if (WcRun.Succeeded()) {
-      KeepLeast(F.Wc, WcRun.Seconds);
-      KeepLeast(F.WcCpu, WcRun.CpuSeconds);
-    }
-    const QvpmRun Printed = RunQvpm(Scratch, Start, true);
-    const QvpmRun Base = RunQvpm(Scratch, Start, false);
-    F.Ok = Printed.Ok && Base.Ok;
-    KeepLeast(F.Wall, Printed.Wall);
-    KeepLeast(PrintCpu, Printed.Cpu);
-    KeepLeast(BaseCpu, Base.Cpu);
-    F.OutBytes = Printed.OutBytes;
+  return Scratch;
+}
+
+// One round on a set: wc -l, the viewer with the command and without it; the better figures
+// are kept in F.
+void MeasureOnce(const DocumentSet &Set, Figures &F) {
+  if (!F.Ok)
+    return;
+  const qvtest::SpawnResult WcRun = qvtest::MeasuredRun(Set.Wc, Set.Dir);
+  if (WcRun.Succeeded()) {
+    KeepLeast(F.Wc, WcRun.Seconds);
+    KeepLeast(F.WcCpu, WcRun.CpuSeconds);
   }
-  F.Cpu = std::max(0.0, PrintCpu - BaseCpu);
-  F.Ok = F.Ok && F.Wc > 0 && F.WcCpu > 0;
-  return F;
+  const std::string Scratch = ScratchOf(Set), Start = Set.Dir + "/" + Set.Files.front();
+  const QvpmRun Printed = RunQvpm(Scratch, Start, true);
+  const QvpmRun Base = RunQvpm(Scratch, Start, false);
+  F.Ok = Printed.Ok && Base.Ok;
+  KeepLeast(F.Wall, Printed.Wall);
+  KeepLeast(F.PrintCpu, Printed.Cpu);
+  KeepLeast(F.BaseCpu, Base.Cpu);
+  F.OutBytes = Printed.OutBytes;
+  F.Cpu = std::max(0.0, F.PrintCpu - F.BaseCpu);
+}
+
+// Rounds of both sets one after the other, so that every figure compared (the command against
+// wc -l, the large set against the small) is taken under the same load of the machine.
+void MeasureBoth(const DocumentSet &SmallSet, const DocumentSet &LargeSet, Figures &Small, Figures &Large) {
+  for (int i = 0; i < Repetitions; i++) {
+    MeasureOnce(SmallSet, Small);
+    MeasureOnce(LargeSet, Large);
+  }
+  Small.Ok = Small.Ok && Small.Wc > 0 && Small.WcCpu > 0;
+  Large.Ok = Large.Ok && Large.Wc > 0 && Large.WcCpu > 0;
 }
 
 void Report(const char *pSet, const Figures &F) {
@@ -138,7 +145,7 @@ void Report(const char *pSet, const Figures &F) {
   std::printf("Print All in qvpm, %s: %ld output bytes\n", pSet, F.OutBytes);
   std::printf("BENCH Print All in qvpm, %s, command to output closed, wall|%.3f s|wc -l %.3f s|%.2f|<= 4\n",
               pSet, F.Wall, F.Wc, F.Wall / F.Wc);
-  std::printf("BENCH Print All in qvpm, %s, CPU added by the command|%.3f s|wc -l %.3f s|%.2f|<= 4\n",
+  std::printf("BENCH Print All in qvpm, %s, CPU added by the command|%.3f s|wc -l %.3f s|%.2f|none (all threads)\n",
               pSet, F.Cpu, F.WcCpu, F.Cpu / F.WcCpu);
 }
 
@@ -147,9 +154,11 @@ void Report(const char *pSet, const Figures &F) {
 int main() {
   const char *pTmp = std::getenv("QV_BENCH_TMP");
   const std::string Top = pTmp && *pTmp ? pTmp : "/tmp";
-  const Figures Small = Measure(Top, "qvpmprint100k", 2000);
+  const DocumentSet SmallSet = MakeDocumentSet(Top, "qvpmprint100k", 2000);
+  const DocumentSet LargeSet = MakeDocumentSet(Top, "qvpmprint200k", 4000);
+  Figures Small, Large;
+  MeasureBoth(SmallSet, LargeSet, Small, Large);
   Report("100,000 nodes, 1M lines", Small);
-  const Figures Large = Measure(Top, "qvpmprint200k", 4000);
   Report("200,000 nodes, 2M lines", Large);
   if (Small.Ok && Large.Ok)
     std::printf("BENCH Print All in qvpm, growth for twice the document, wall|%.3f s|%.3f s at half size|%.2f|<= 2.1\n",

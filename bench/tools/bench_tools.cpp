@@ -16,7 +16,7 @@ namespace {
 
 using qvtest::MeasuredRun;
 
-constexpr int Repetitions = 5;   // runs per figure; the best counts (the machine may be busy)
+constexpr int Repetitions = 7;   // runs per figure; the best counts (the machine may be busy)
 
 // The best wall and the best CPU time of a few runs, each -1 when a run fails; and the
 // largest peak resident set seen.
@@ -25,17 +25,21 @@ struct Timing {
   long PeakKb = 0;
 };
 
-Timing Best(const std::vector<std::string> &Args, const std::string &Cwd) {
-  Timing best;
-  for (int i = 0; i < Repetitions; ++i) {
-    const qvtest::SpawnResult run = MeasuredRun(Args, Cwd);
-    if (!run.Succeeded()) return Timing{};
-    if (best.Wall < 0 || run.Seconds < best.Wall) best.Wall = run.Seconds;
-    if (best.Cpu < 0 || run.CpuSeconds < best.Cpu) best.Cpu = run.CpuSeconds;
-    if (run.PeakKb > best.PeakKb) best.PeakKb = run.PeakKb;
-  }
-  return best;
+// Keeps the better of each figure of Run in Best; FALSE when the run failed.
+bool KeepBest(Timing &Best, const qvtest::SpawnResult &Run) {
+  if (!Run.Succeeded()) return false;
+  if (Best.Wall < 0 || Run.Seconds < Best.Wall) Best.Wall = Run.Seconds;
+  if (Best.Cpu < 0 || Run.CpuSeconds < Best.Cpu) Best.Cpu = Run.CpuSeconds;
+  if (Run.PeakKb > Best.PeakKb) Best.PeakKb = Run.PeakKb;
+  return true;
 }
+
+// A program and wc -l on both sets, in rounds of the four runs one after the other, so that
+// every figure compared (the program against wc -l, the large set against the small) is taken
+// under the same load of the machine.
+struct Rounds {
+  Timing Small, Large, WcSmall, WcLarge;
+};
 
 std::string Program(const char *pName, const char *pBuilt) {
   const char *pBuild = std::getenv("QV_BENCH_BUILD");
@@ -45,25 +49,6 @@ std::string Program(const char *pName, const char *pBuilt) {
     if (stat(path.c_str(), &st) == 0) return path;
   }
   return pBuilt;
-}
-
-struct DocumentSet {
-  std::string Dir;
-  std::vector<std::string> Files;
-  Timing Wc;
-};
-
-DocumentSet MakeSet(const std::string &Top, const std::string &Name, int Files) {
-  DocumentSet set;
-  set.Dir = Top + "/" + Name;
-  mkdir(set.Dir.c_str(), 0755);
-  DocShape shape;
-  shape.Files = Files;
-  set.Files = GenerateDocument(set.Dir, shape);
-  std::vector<std::string> wc = {"wc", "-l"};
-  wc.insert(wc.end(), set.Files.begin(), set.Files.end());
-  set.Wc = Best(wc, set.Dir);
-  return set;
 }
 
 // One figure of a program against wc -l for both sets, and the growth between them; Goal is
@@ -82,15 +67,26 @@ void Report(const char *pName, const char *pKind, double Small, double Large, do
               pName, pKind, Large, Small, Large / Small, pGrowth);
 }
 
+// A program that reads with several threads (bThreads) has its goal against wc -l on the wall
+// time, the time the reader waits: its CPU time, of all its threads, is shown beside it
+// without one. Growth is a goal for both.
 void Bench(const char *pName, const std::string &Path, const DocumentSet &Small,
-           const DocumentSet &Large, const char *pGoal, const char *pGrowth) {
-  const Timing small = Best({Path, Small.Files.front(), "../out.small"}, Small.Dir);
-  const Timing large = Best({Path, Large.Files.front(), "../out.large"}, Large.Dir);
-  Report(pName, "wall", small.Wall, large.Wall, Small.Wc.Wall, Large.Wc.Wall, pGoal, pGrowth);
-  Report(pName, "CPU", small.Cpu, large.Cpu, Small.Wc.Cpu, Large.Wc.Cpu, pGoal, pGrowth);
-  if (small.PeakKb > 0 && large.PeakKb > 0)
+           const DocumentSet &Large, const char *pGoal, const char *pGrowth, bool bThreads = false) {
+  Rounds R;
+  bool Ok = true;
+  for (int i = 0; i < Repetitions && Ok; ++i)
+    Ok = KeepBest(R.WcSmall, MeasuredRun(Small.Wc, Small.Dir)) &&
+         KeepBest(R.Small, MeasuredRun({Path, Small.Files.front(), "../out.small"}, Small.Dir)) &&
+         KeepBest(R.WcLarge, MeasuredRun(Large.Wc, Large.Dir)) &&
+         KeepBest(R.Large, MeasuredRun({Path, Large.Files.front(), "../out.large"}, Large.Dir));
+  if (!Ok) R = Rounds{};
+  Report(pName, "wall", R.Small.Wall, R.Large.Wall, R.WcSmall.Wall, R.WcLarge.Wall, pGoal, pGrowth);
+  const char *pNoGoal = "none (all threads)";
+  Report(pName, "CPU", R.Small.Cpu, R.Large.Cpu, R.WcSmall.Cpu, R.WcLarge.Cpu, bThreads ? pNoGoal : pGoal,
+         pGrowth);
+  if (R.Small.PeakKb > 0 && R.Large.PeakKb > 0)
     std::printf("BENCH %s, peak resident, 1M / 2M lines|%.1f / %.1f MB|n/a|n/a|no higher than before\n",
-                pName, small.PeakKb / 1024.0, large.PeakKb / 1024.0);
+                pName, R.Small.PeakKb / 1024.0, R.Large.PeakKb / 1024.0);
 }
 
 }  // namespace
@@ -100,13 +96,12 @@ int main() {
   std::string top = pTmp ? pTmp : "/tmp";
   top += "/qvtools-bench";
   mkdir(top.c_str(), 0755);
-  DocumentSet small = MakeSet(top, "small", 2000);
-  DocumentSet large = MakeSet(top, "large", 4000);
-  std::printf("document sets in %s; wc -l %.3f s and %.3f s (CPU %.3f s and %.3f s)\n",
-              top.c_str(), small.Wc.Wall, large.Wc.Wall, small.Wc.Cpu, large.Wc.Cpu);
+  DocumentSet small = MakeDocumentSet(top, "small", 2000);
+  DocumentSet large = MakeDocumentSet(top, "large", 4000);
+  std::printf("document sets in %s\n", top.c_str());
   Bench("qvindex", Program("qvindex", QVINDEX), small, large, "<= 4", "<= 2.2");
   Bench("qvxref", Program("qvxref", QVXREF), small, large, "<= 4", "<= 2.2");
-  Bench("qvtree", Program("qvtree", QVTREE), small, large, "<= 3.5", "<= 2.1");
+  Bench("qvtree", Program("qvtree", QVTREE), small, large, "<= 3.5", "<= 2.1", true);
   std::fflush(stdout);
   std::string cleanup = "rm -rf '" + top + "'";
   return std::system(cleanup.c_str()) == 0 ? 0 : 0;

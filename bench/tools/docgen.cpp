@@ -1,6 +1,8 @@
 // docgen.cpp - the generator of large document sets for the console programs' benchmark.
 #include "docgen.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -62,4 +64,16 @@ std::vector<std::string> GenerateDocument(const std::string &Dir, const DocShape
     std::ofstream(Dir + "/" + names.back(), std::ios::binary) << text;
   }
   return names;
+}
+
+DocumentSet MakeDocumentSet(const std::string &Top, const std::string &Name, int Files) {
+  DocumentSet Set;
+  Set.Dir = Top + "/" + Name;
+  mkdir(Set.Dir.c_str(), 0755);
+  DocShape Shape;
+  Shape.Files = Files;
+  Set.Files = GenerateDocument(Set.Dir, Shape);
+  Set.Wc = {"wc", "-l"};
+  Set.Wc.insert(Set.Wc.end(), Set.Files.begin(), Set.Files.end());
+  return Set;
 }
