@@ -107,9 +107,10 @@ void DrawFocus(QPainter *painter, QStyleOptionViewItem opt, QStyle *style, const
 // Draws a row as the style does, but lays out and shapes its text once instead of for each of
 // the style's measures; a text too wide for its row is left to the style, which elides it.
 //
-// The layouts of the rows drawn last, in every list box, are kept (at most LayoutsKept of them,
-// by text, font and room), so that a row drawn again (a scroll back, a new selection, the same
-// hits listed in a dialog opened again) is not laid out and shaped again.
+// The layouts of the rows drawn last, in every list box, are kept with their shaped glyphs (at
+// most LayoutsKept of them, by text, font and room), so that a row drawn again (a scroll back, a
+// new selection, the same hits listed in a dialog opened again) is not laid out and shaped again;
+// without its glyphs kept, a layout is shaped once more each time it is drawn.
 class RowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -164,6 +165,7 @@ class RowDelegate : public QStyledItemDelegate {
     textOption.setTextDirection(opt.direction);
     textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
     row->layout.setTextOption(textOption);
+    row->layout.setCacheEnabled(true);  // keeps the shaped glyphs: a kept layout is drawn without shaping again
     row->layout.beginLayout();
     QTextLine line = row->layout.createLine();
     line.setLineWidth(width);
