@@ -96,6 +96,9 @@ SearchTimes TimeSearch(ViewerWindow &W, const std::string &Word) {
   Poll.start(0);
   WinSendMsg(W.hwndClient, WM_COMMAND, MPFROMSHORT(IDM_FINDDOC), 0);
   Poll.stop();
+  // The viewer's own loop comes round between two commands of a reader, and deletes the closed
+  // dialog's widgets there; the command above was sent from outside that loop, so it is run here.
+  pmtest::TdRunUntilIdle(10000);
   const WindowFind &F = FindStateOf(W.pWinData);
   if (F.Hits) T.Hits = F.Hits->Hits.size();
   if (F.EarlyWalk) {
