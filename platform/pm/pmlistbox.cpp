@@ -28,6 +28,11 @@ class ListModel : public QAbstractListModel {
   explicit ListModel(QObject *parent) : QAbstractListModel(parent) {}
 
   int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : Count(); }
+  // The index Qt's list model gives, without its two virtual calls: the view asks for one per row,
+  // twice, each time it lays out a list of many thousand rows.
+  QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override {
+    return row >= 0 && column == 0 && row < Count() && !parent.isValid() ? createIndex(row, column) : QModelIndex();
+  }
   QVariant data(const QModelIndex &index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count()) return {};
     return Text(index.row());
