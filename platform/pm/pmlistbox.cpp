@@ -175,9 +175,12 @@ class RowDelegate : public QStyledItemDelegate {
     QTextLine line = row->layout.createLine();
     line.setLineWidth(width);
     const bool oneLine = !row->layout.createLine().isValid();
-    row->layout.endLayout();
     row->height = line.height();
     row->fits = oneLine && line.naturalTextWidth() <= width;
+    // A row too wide is drawn by the style, never from its layout: its glyphs go as it ends, so
+    // that what is kept stays within a row's room however long the rows' texts are.
+    if (!row->fits) row->layout.setCacheEnabled(false);
+    row->layout.endLayout();
     kept.insert(key, row);  // the cache owns it now
     return kept.object(key);
   }
