@@ -321,6 +321,7 @@ struct LISTITEMSOURCE {
 };
 
 // Entry fields.
+inline constexpr ULONG EM_SETSEL = 0x0142;               // mp1 = MPFROM2SHORT(first, past the last)
 inline constexpr ULONG EM_SETTEXTLIMIT = 0x0143;         // mp1 low = most characters
 inline constexpr USHORT EN_CHANGE = 4;                   // WM_CONTROL code: text changed
 

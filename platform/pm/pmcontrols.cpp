@@ -8,6 +8,8 @@
 // A scroll bar does not move itself on arrow and page clicks: the program moves it with
 // SBM_SETPOS; a slider drag reports SB_SLIDERTRACK while dragging and SB_SLIDERPOSITION once,
 // on release.
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -161,6 +163,23 @@ MRESULT ScrollProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
+// EM_SETSEL selects the characters from the first to before the second of mp1 (both cut to the
+// text; the second before the first selects backwards); the cursor goes to the second.
+MRESULT EntryProc(Window *w, ULONG msg, MPARAM mp1) {
+  auto *edit = static_cast<QLineEdit *>(w->widget.data());
+  if (msg == EM_SETTEXTLIMIT) {
+    edit->setMaxLength(SHORT1FROMMP(mp1));
+    return MRFROMLONG(TRUE);
+  }
+  if (msg == EM_SETSEL) {
+    const int Length = static_cast<int>(edit->text().size());
+    const int First = std::min<int>(SHORT1FROMMP(mp1), Length), Last = std::min<int>(SHORT2FROMMP(mp1), Length);
+    edit->setSelection(First, Last - First);
+    return MRFROMLONG(TRUE);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QString PlainText(PCSZ text) {
@@ -227,11 +246,7 @@ MRESULT ControlProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case Kind::ScrollBar:
       return ScrollProc(w, msg, mp1, mp2);
     case Kind::Entry:
-      if (msg == EM_SETTEXTLIMIT) {
-        static_cast<QLineEdit *>(w->widget.data())->setMaxLength(SHORT1FROMMP(mp1));
-        return MRFROMLONG(TRUE);
-      }
-      return nullptr;
+      return EntryProc(w, msg, mp1);
     default:
       return nullptr;
   }

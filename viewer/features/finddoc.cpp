@@ -247,6 +247,8 @@ MRESULT EXPENTRY FindDocDlg(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   // Setting the text starts its search (EN_CHANGE).
   WinSetDlgItemText(hwndDlg, IDE_FINDTEXT, F.LastWord.c_str());
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, IDE_FINDTEXT));
+  // The last word comes selected: the reader's first key replaces it, Enter shows its hits.
+  WinSendDlgItemMsg(hwndDlg, IDE_FINDTEXT, EM_SETSEL, MPFROM2SHORT(0, 0xFFFF), 0);
   return MRFROMSHORT(TRUE);
 }
 

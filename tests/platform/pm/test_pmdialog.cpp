@@ -358,6 +358,36 @@ TEST_F(Dialog, KeyboardTypingEnterAndEsc) {
   EXPECT_STREQ(word, "hi");
 }
 
+// EM_SETSEL: what is selected is replaced by the first key typed; a selection cut to the text,
+// or an empty one at the end, leaves the text to be typed after.
+TEST_F(Dialog, SelectedEntryTextIsReplacedByTyping) {
+  struct Case {
+    USHORT First, Last;
+    const char *pWord;
+  };
+  static USHORT First, Last;
+  struct Probe {
+    static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+      if (msg != WM_INITDLG) return SearchDlg(hwnd, msg, mp1, mp2);
+      SearchDlg(hwnd, msg, mp1, mp2);
+      WinSendDlgItemMsg(hwnd, 202, EM_SETSEL, MPFROM2SHORT(First, Last), nullptr);
+      return MRFROMLONG(TRUE);
+    }
+  };
+  for (const Case &c : {Case{0, 0xFFFF, "new"}, Case{1, 3, "onew"}, Case{3, 3, "oldnew"}, Case{9, 9, "oldnew"}}) {
+    SCOPED_TRACE(c.pWord);
+    First = c.First;
+    Last = c.Last;
+    std::free(word);
+    word = strdup("old");
+    pmtest::TdQueueAnswer({});
+    pmtest::TdRunScriptText("key n\nkey e\nkey w\nkey Enter\n", false);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame, Probe::Proc, 0, 200, &word), 1u);
+    ASSERT_NE(word, nullptr);
+    EXPECT_STREQ(word, c.pWord);
+  }
+}
+
 // A key the focused entry field does not use (Down) reaches the dialog procedure as WM_CHAR;
 // the letters it types do not. Used (TRUE), Down goes no further.
 TEST_F(Dialog, AKeyTheEntryFieldLeavesReachesTheDialogProcedure) {
