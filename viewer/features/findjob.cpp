@@ -121,6 +121,26 @@ bool CanFollow(const JobInput &In) {
   return !W.Done || (!W.Stopped && std::chrono::steady_clock::now() - W.EndedAt <= Fresh);
 }
 
+// The hits of Pattern in one file, for the reader Asked names, and the nodes not searched.
+FileHits MatchFile(const DocFile &File, const FindPattern &Pattern, const FindAsk &Asked,
+                   const std::atomic<bool> *pCancel) {
+  FileHits Found;
+  FindInFile(File, 0, Pattern, Asked.UserLevel, Asked.PassWordGiven, pCancel, [&Found](const DocHit *pHit) {
+    if (pHit) Found.Hits.push_back(*pHit);
+    else Found.Skipped++;
+    return true;
+  });
+  return Found;
+}
+
+// Adds a file the walk handed on to the job's list; its place there.
+ULONG ListFile(FindJob &Job, const std::shared_ptr<const DocFile> &File, ULONG Skipped) {
+  std::lock_guard<std::mutex> Guard(Job.List->Lock);
+  Job.List->Snap->Files.push_back(File);
+  Job.List->SkippedByFile.push_back(Skipped);
+  return static_cast<ULONG>(Job.List->Snap->Files.size() - 1);
+}
+
 // What a search that follows a walk shares with the walk's reading threads, which match the
 // files they read for it: kept alive by whichever ends last.
 struct Following {
@@ -138,13 +158,7 @@ void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, Batcher
   auto Shared = std::make_shared<Following>();
   const auto Match = std::make_shared<const DocFileFn>([Shared, Pattern = In.Pattern, Asked = In.Asked](
                                                            const std::shared_ptr<const DocFile> &File) {
-    FileHits Found;
-    FindInFile(*File, 0, *Pattern, Asked.UserLevel, Asked.PassWordGiven, &Shared->Cancel, [&Found](const DocHit *pHit) {
-      if (pHit) Found.Hits.push_back(*pHit);
-      else Found.Skipped++;
-      return true;
-    });
-    Shared->Matched.Put(File.get(), std::move(Found));
+    Shared->Matched.Put(File.get(), MatchFile(*File, *Pattern, Asked, &Shared->Cancel));
   });
   // The files that walk read or handed on before the search came.
   std::vector<std::shared_ptr<const DocFile>> ReadBefore;
@@ -190,13 +204,7 @@ void FollowWalk(const JobInput &In, FindJob &Job, const HeldHits *pHeld, Batcher
     NextWalked++;
     Job.Progress.FilesDone++;
     FileHits Found = pHeldHits ? *pHeldHits : Matched.Take(File.get());
-    ULONG f = 0;
-    {
-      std::lock_guard<std::mutex> Guard(Job.List->Lock);
-      f = static_cast<ULONG>(Job.List->Snap->Files.size());
-      Job.List->Snap->Files.push_back(File);
-      Job.List->SkippedByFile.push_back(Found.Skipped);
-    }
+    const ULONG f = ListFile(Job, File, Found.Skipped);
     B.Take(std::move(Found), f);
   }
   Shared->Cancel = true;
@@ -226,13 +234,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
     };
   else
     EachFile = [&](const std::shared_ptr<const DocFile> &File) {
-      FileHits Found;
-      FindInFile(*File, 0, *In.Pattern, In.Asked.UserLevel, In.Asked.PassWordGiven, &Job.Cancel, [&Found](const DocHit *pHit) {
-        if (pHit) Found.Hits.push_back(*pHit);
-        else Found.Skipped++;
-        return true;
-      });
-      Matched.Put(File.get(), std::move(Found));
+      Matched.Put(File.get(), MatchFile(*File, *In.Pattern, In.Asked, &Job.Cancel));
     };
   if (CanFollow(In)) FollowWalk(In, Job, Held.get(), B);
   else WalkDocument(
@@ -240,13 +242,7 @@ void RunJob(FindJob &Job, const JobInput &In) {
       [&](const std::shared_ptr<const DocFile> &File) {
         const FileHits *pHeld = Held ? Held->Of(File.get()) : nullptr;
         FileHits Found = !In.Pattern ? FileHits{} : pHeld ? *pHeld : Matched.Take(File.get());
-        ULONG f = 0;
-        {
-          std::lock_guard<std::mutex> Guard(Job.List->Lock);
-          f = static_cast<ULONG>(Job.List->Snap->Files.size());
-          Job.List->Snap->Files.push_back(File);
-          Job.List->SkippedByFile.push_back(Found.Skipped);
-        }
+        const ULONG f = ListFile(Job, File, Found.Skipped);
         if (In.Pattern) B.Take(std::move(Found), f);
       },
       EachFile, [&](const DocFile &File) { return In.Pattern && !(Held && Held->Of(&File)) && !Matched.Has(&File); });
