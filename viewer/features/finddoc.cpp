@@ -14,6 +14,7 @@
 #include "viewer/features/finding.h"
 #include "viewer/features/findstate.h"
 #include "viewer/features/lboxitem.h"
+#include "viewer/window/fonts.h"
 #include "viewer/window/globals.h"
 #include "viewer/window/hitbox.h"
 #include "viewer/window/qvpm.h"
@@ -274,7 +275,8 @@ HOTSPOTSTEXT *LinkAt(const NODEOBJECT *pNodeObj, ULONG Row, ULONG Col) {
 
 void KeepInView(WindowData *pWinData, const PendingHit &H) {
   PositionWithinNode *pPWN = pWinData->pPWN;
-  const ULONG Rows = pWinData->NumScreenRows ? pWinData->NumScreenRows : 1;
+  // A hit on the last row, partly shown, is out of view too.
+  const ULONG Rows = WholeScreenRows(pWinData->cyClient, pWinData->Ch.yChar);
   if (H.Row < pPWN->CurRow || H.Row >= pPWN->CurRow + Rows) pPWN->CurRow = H.Row > Rows / 3 ? H.Row - Rows / 3 : 0;
   const ULONG Cols = pWinData->NumScreenCols ? pWinData->NumScreenCols : 1;
   if (H.Col < pPWN->CurCol || H.Col + H.Len > pPWN->CurCol + Cols) pPWN->CurCol = H.Col > 8 ? H.Col - 8 : 0;

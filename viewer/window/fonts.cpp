@@ -89,6 +89,11 @@ USHORT ScreenRows(SHORT cyClient, USHORT yChar) {
   return static_cast<USHORT>(cyClient / yChar + 1);
 }
 
+USHORT WholeScreenRows(SHORT cyClient, USHORT yChar) {
+  const int Whole = yChar == 0 || cyClient < 0 ? 0 : cyClient / yChar;
+  return static_cast<USHORT>(Whole > 0 ? Whole : 1);
+}
+
 USHORT ScreenCols(SHORT cxClient, USHORT xChar) {
   const LONG Width = static_cast<LONG>(cxClient) - TextMargin(xChar);
   if (xChar == 0 || Width < 0)

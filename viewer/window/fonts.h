@@ -38,6 +38,8 @@ inline USHORT TextMargin(USHORT xChar) { return static_cast<USHORT>(xChar / 2 + 
 // Rows a client height holds (a partly shown last row counts) and whole columns of a width
 // (the text margin left aside).
 USHORT ScreenRows(SHORT cyClient, USHORT yChar);
+// Rows a client height shows whole (at least one).
+USHORT WholeScreenRows(SHORT cyClient, USHORT yChar);
 USHORT ScreenCols(SHORT cxClient, USHORT xChar);
 
 // Chooses the largest System Monospaced size at which all of pNodeObj's lines fit the window's

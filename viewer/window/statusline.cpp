@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/pm/pmdesktop.h"
+#include "viewer/window/fonts.h"
 #include "viewer/window/globals.h"
 
 namespace {
@@ -41,8 +42,7 @@ std::string PositionText(const WindowData *pWinData) {
   const ULONG Total = pNodeObj->MaxLines;
   const ULONG First = Total ? pWinData->pPWN->CurRow + 1 : 0;
   // The last row counts when it is shown whole.
-  const ULONG Whole = pWinData->Ch.yChar ? pWinData->cyClient / pWinData->Ch.yChar : 0;
-  ULONG Last = pWinData->pPWN->CurRow + (Whole ? Whole : 1);
+  ULONG Last = pWinData->pPWN->CurRow + WholeScreenRows(pWinData->cyClient, pWinData->Ch.yChar);
   if (Last > Total)
     Last = Total;
   Text += " | lines " + std::to_string(First) + "-" + std::to_string(Last) + " of " + std::to_string(Total);

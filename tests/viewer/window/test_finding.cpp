@@ -119,6 +119,29 @@ TEST_F(Finding, NextAndPreviousHitStepAcrossNodesAndWrap) {
   EXPECT_TRUE(Has(F5, "search 0 17 Needle")) << Dump(F5);
 }
 
+// The window's last row is partly shown: a hit there is scrolled up into the rows shown whole.
+TEST_F(Finding, AHitOnThePartlyShownLastRowIsScrolledIntoTheWholeRows) {
+  const auto WriteMain = [&](long NeedleRow) {
+    std::vector<std::string> Lines = {";start(Main)"};
+    for (long i = 0; i < 120; i++) Lines.push_back(i == NeedleRow ? "a needle at the foot" : "filler line " + std::to_string(i));
+    Lines.push_back(";end(Main)");
+    Write("main.txt", Lines);
+  };
+  WriteMain(-1);
+  const std::vector<std::string> Before = Run("state r0.txt\n", "r0.txt");
+  const std::string Font = LineStarting(Before, "font ");
+  ASSERT_FALSE(Font.empty()) << Dump(Before);
+  const long Rows = std::stol(Font.substr(Font.find(" rows ") + 6));  // the partly shown one included
+  ASSERT_GT(Rows, 2) << Dump(Before);
+  ASSERT_EQ(TopRow(Before), 0) << Dump(Before);
+  const long Foot = Rows - 1;  // the partly shown row while the top row is 0
+  WriteMain(Foot);
+  const std::vector<std::string> S = Run("answer type 701 needle\nanswer press 1\nkey Ctrl+S\nidle\nstate s.txt\n", "s.txt");
+  EXPECT_TRUE(Has(S, "search " + std::to_string(Foot) + " 2 needle")) << Dump(S);
+  const long Top = TopRow(S);
+  EXPECT_TRUE(Top > 0 && Foot < Top + Rows - 1) << Dump(S);
+}
+
 TEST_F(Finding, CaseAndExpressionBoxesAndABadExpression) {
   const std::vector<std::string> S = Run(
       "answer check 702\n"
